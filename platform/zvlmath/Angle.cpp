@@ -1,0 +1,1 @@
+#include "zvlmath/Angle.h"

@@ -1,0 +1,3 @@
+#pragma once
+
+#define ZVLMATH_API __attribute__((visibility("default")))
