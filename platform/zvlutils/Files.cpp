@@ -1,0 +1,417 @@
+#include "zvlutils/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace zvl {
+
+namespace {
+
+// The UTF-8 form handed to the system; false when the path names nothing.
+bool ToSystemPath(const WString& path, std::string& out)
+{
+    if (path.IsEmpty() || path.Find(L'\0') >= 0)
+        return false;
+    out = NormalizePath(path).ToUtf8();
+    return !out.empty();
+}
+
+bool StatPath(const WString& path, struct stat& st)
+{
+    std::string sys;
+    return ToSystemPath(path, sys) && ::stat(sys.c_str(), &st) == 0;
+}
+
+bool WriteAll(int fd, const unsigned char* p, std::size_t n)
+{
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (w == 0)
+            return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+WString HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return WString::FromUtf8(home);
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return WString::FromUtf8(found->pw_dir);
+    return WString();
+}
+
+WString WithoutTrailingSeparators(WString path)
+{
+    while (path.GetLength() > 1 && IsPathSeparator(path[path.GetLength() - 1]))
+        path.Truncate(path.GetLength() - 1);
+    return path;
+}
+
+} // namespace
+
+bool IsPathSeparator(wchar_t ch) noexcept { return ch == L'/' || ch == L'\\'; }
+
+WString NormalizePath(const WString& path)
+{
+    if (path.IsEmpty())
+        return WString();
+    const std::wstring& s = path.str();
+    const bool absolute = IsPathSeparator(s.front());
+    const bool trailing = IsPathSeparator(s.back());
+
+    std::vector<std::wstring> parts;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && IsPathSeparator(s[i]))
+            ++i;
+        std::size_t j = i;
+        while (j < s.size() && !IsPathSeparator(s[j]))
+            ++j;
+        if (j > i) {
+            std::wstring part = s.substr(i, j - i);
+            if (part == L"..") {
+                if (!parts.empty() && parts.back() != L"..")
+                    parts.pop_back();
+                else if (!absolute)
+                    parts.push_back(part);
+            } else if (part != L".") {
+                parts.push_back(std::move(part));
+            }
+        }
+        i = j;
+    }
+
+    std::wstring out;
+    if (absolute)
+        out = L"/";
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0)
+            out += L'/';
+        out += parts[k];
+    }
+    if (out.empty())
+        return WString(L".");
+    if (trailing && !parts.empty())
+        out += L'/';
+    return WString(std::move(out));
+}
+
+WString GetFolderPart(const WString& path)
+{
+    for (int i = path.GetLength() - 1; i >= 0; --i) {
+        if (IsPathSeparator(path[i]))
+            return path.Left(i + 1);
+    }
+    return WString();
+}
+
+WString GetFileNamePart(const WString& path)
+{
+    for (int i = path.GetLength() - 1; i >= 0; --i) {
+        if (IsPathSeparator(path[i]))
+            return path.Mid(i + 1);
+    }
+    return path;
+}
+
+WString GetExtensionPart(const WString& path)
+{
+    const WString name = GetFileNamePart(path);
+    const int dot = name.ReverseFind(L'.');
+    return dot < 0 ? WString() : name.Mid(dot);
+}
+
+WString WithTrailingSeparator(const WString& folder)
+{
+    if (folder.IsEmpty() || IsPathSeparator(folder[folder.GetLength() - 1]))
+        return folder;
+    return folder + L'/';
+}
+
+WString IncludeTrailingDelimiter(const WString& folder)
+{
+    if (folder.IsEmpty() || IsPathSeparator(folder[folder.GetLength() - 1]))
+        return folder;
+    return folder + L'\\';
+}
+
+WString GetFullPath(const WString& path)
+{
+    if (path.IsEmpty() || path.Find(L'\0') >= 0)
+        return WString();
+    if (IsPathSeparator(path[0]))
+        return NormalizePath(path);
+    std::string cwd(PATH_MAX, '\0');
+    while (::getcwd(cwd.data(), cwd.size()) == nullptr) {
+        if (errno != ERANGE || cwd.size() > (1u << 20))
+            return WString();
+        cwd.resize(cwd.size() * 2);
+    }
+    cwd.resize(std::char_traits<char>::length(cwd.c_str()));
+    return NormalizePath(WString::FromUtf8(cwd) + L'/' + path);
+}
+
+WString GetAppDataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/')
+        return WithoutTrailingSeparators(WString::FromUtf8(xdg));
+    WString home = HomeFolder();
+    if (home.IsEmpty())
+        return WString();
+    return WithTrailingSeparator(WithoutTrailingSeparators(home)) + L".local/share";
+}
+
+bool FileExists(const WString& path)
+{
+    struct stat st {};
+    return StatPath(path, st) && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const WString& path)
+{
+    struct stat st {};
+    return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+bool CreateFolder(const WString& path)
+{
+    std::string sys;
+    if (!ToSystemPath(path, sys))
+        return false;
+    std::error_code ec;
+    try {
+        std::filesystem::create_directories(std::filesystem::path(sys), ec);
+    } catch (...) {
+        return false;
+    }
+    return FolderExists(path);
+}
+
+bool DeleteFile(const WString& path, bool force)
+{
+    std::string sys;
+    if (!ToSystemPath(path, sys))
+        return false;
+    struct stat st {};
+    if (::lstat(sys.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    if (!force && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        return false;
+    return ::unlink(sys.c_str()) == 0;
+}
+
+bool CopyFile(const WString& source, const WString& target, int replace)
+{
+    std::string from;
+    std::string to;
+    if (!ToSystemPath(source, from) || !ToSystemPath(target, to))
+        return false;
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::error_code ec;
+    try {
+        auto options = replace != 0 ? std::filesystem::copy_options::overwrite_existing
+                                    : std::filesystem::copy_options::none;
+        return std::filesystem::copy_file(from, to, options, ec) && !ec;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MatchesFilePattern(const WString& name, const WString& pattern) noexcept
+{
+    const std::wstring& p = pattern.str();
+    if (p.empty() || p == L"*" || p == L"*.*")
+        return true;
+    const std::wstring& n = name.str();
+    // Greedy match with one back-track point: linear in practice, no recursion.
+    std::size_t ni = 0, pi = 0;
+    std::size_t starP = std::wstring::npos, starN = 0;
+    while (ni < n.size()) {
+        if (pi < p.size() && p[pi] == L'*') {
+            starP = pi++;
+            starN = ni;
+        } else if (pi < p.size() && (p[pi] == L'?' || FoldCase(p[pi]) == FoldCase(n[ni]))) {
+            ++pi;
+            ++ni;
+        } else if (starP != std::wstring::npos) {
+            pi = starP + 1;
+            ni = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == L'*')
+        ++pi;
+    return pi == p.size();
+}
+
+std::vector<WString> ListFiles(const WString& folder, const WString& pattern, int options)
+{
+    std::vector<WString> names;
+    // An empty folder text is the current folder.
+    std::string dir;
+    if (!ToSystemPath(folder.IsEmpty() ? WString(L".") : folder, dir))
+        return names;
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), &::closedir);
+    if (!d)
+        return names;
+    try {
+        const std::string prefix = dir.back() == '/' ? dir : dir + '/';
+        while (struct dirent* e = ::readdir(d.get())) {
+            std::string raw = e->d_name;
+            if (raw == "." || raw == "..")
+                continue;
+            WString name = WString::FromUtf8(raw);
+            // A name that does not survive the round trip could not be opened again.
+            if (name.ToUtf8() != raw)
+                continue;
+            struct stat st {};
+            if (::stat((prefix + raw).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+                continue;
+            if (MatchesFilePattern(name, pattern))
+                names.push_back(std::move(name));
+        }
+    } catch (...) {
+        names.clear();
+        return names;
+    }
+    if (options & ListFilesSorted) {
+        std::sort(names.begin(), names.end(), [](const WString& a, const WString& b) {
+            int c = a.CompareNoCase(b);
+            return c != 0 ? c < 0 : a.Compare(b) < 0;
+        });
+    }
+    return names;
+}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : m_handle(other.m_handle) { other.m_handle = InvalidHandle; }
+
+File& File::operator=(File&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_handle = other.m_handle;
+        other.m_handle = InvalidHandle;
+    }
+    return *this;
+}
+
+bool File::Open(const WString& path, int mode)
+{
+    Close();
+    std::string sys;
+    if (!ToSystemPath(path, sys))
+        return false;
+    // Only regular files. O_NONBLOCK keeps the open of a pipe without reader from waiting;
+    // anything but a regular file is closed again below, before a byte is written.
+    struct stat st {};
+    if (::stat(sys.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return false;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    if (mode == ModeAppend)
+        flags |= O_APPEND;
+    else if (mode == ModeWrite)
+        flags |= O_TRUNC;
+    else
+        return false;
+    int fd;
+    do {
+        fd = ::open(sys.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_handle = fd;
+    return true;
+}
+
+bool File::Close() noexcept
+{
+    if (m_handle == InvalidHandle)
+        return false;
+    int rc = ::close(m_handle);
+    m_handle = InvalidHandle;
+    return rc == 0;
+}
+
+bool File::WriteBytes(const void* data, std::size_t count)
+{
+    if (!IsOpen() || (data == nullptr && count > 0))
+        return false;
+    return WriteAll(m_handle, static_cast<const unsigned char*>(data), count);
+}
+
+bool File::WriteText(const WString& text)
+{
+    if (!IsOpen())
+        return false;
+    const std::string bytes = text.ToUtf8();
+    return WriteBytes(bytes.data(), bytes.size());
+}
+
+bool File::WriteTextOtherMode(const WString& text)
+{
+    if (!IsOpen())
+        return false;
+    const std::u16string units = text.ToUtf16();
+    std::string bytes;
+    bytes.reserve(units.size() * 2);
+    for (char16_t u : units) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>(u >> 8);
+    }
+    return WriteBytes(bytes.data(), bytes.size());
+}
+
+bool File::Prepare()
+{
+    if (!IsOpen())
+        return false;
+    struct stat st {};
+    if (::fstat(m_handle, &st) != 0)
+        return false;
+    if (st.st_size != 0)
+        return true;
+    static const unsigned char bom[2] = {0xFF, 0xFE};
+    return WriteBytes(bom, sizeof bom);
+}
+
+} // namespace zvl

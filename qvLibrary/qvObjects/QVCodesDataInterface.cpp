@@ -1,0 +1,455 @@
+#include "qvObjects/QVCodesDataInterface.h"
+
+#include "qvObjects/QVDataDictionary.h"
+#include "qvUtils/QVDataCloner.h"
+#include "zvlutils/Log.h"
+
+#include <algorithm>
+#include <concepts>
+#include <cmath>
+#include <limits>
+
+namespace zvl::qv {
+
+namespace {
+
+const char* const kSource = "qvObjects/QVCodesDataInterface";
+constexpr int kLineStringOutOfRange = 271;
+
+constexpr std::uint32_t kKindText = 0;
+constexpr std::uint32_t kKindInteger = 1;
+constexpr std::uint32_t kKindReal = 2;
+
+QVAttributeValue TextValue(const zvl::WString& text) { return QVAttributeValue{text, 0.0, kKindText}; }
+QVAttributeValue IntValue(std::int32_t value) { return QVAttributeValue{zvl::WString(), static_cast<double>(value), kKindInteger}; }
+QVAttributeValue RealValue(double value) { return QVAttributeValue{zvl::WString(), value, kKindReal}; }
+
+// Truncation toward zero that saturates instead of overflowing; NaN gives 0.
+std::int32_t TruncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (value <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+zvl::WString ValueAsText(const QVAttributeValue& value)
+{
+    switch (value.kind)
+    {
+    case kKindText:
+        return value.text;
+    case kKindInteger:
+        return zvl::WString::FromInt(TruncateToInt(value.number));
+    case kKindReal:
+        return zvl::WString::FromDouble(value.number);
+    default:
+        return zvl::WString();
+    }
+}
+
+std::int32_t ValueAsInt(const QVAttributeValue& value)
+{
+    switch (value.kind)
+    {
+    case kKindText:
+        return value.text.ToInt();
+    case kKindInteger:
+    case kKindReal:
+        return TruncateToInt(value.number);
+    default:
+        return 0;
+    }
+}
+
+double ValueAsDouble(const QVAttributeValue& value)
+{
+    switch (value.kind)
+    {
+    case kKindText:
+    {
+        zvl::WString text(value.text);
+        text.Replace(L',', L'.');
+        return text.ToDouble();
+    }
+    case kKindInteger:
+    case kKindReal:
+        return value.number;
+    default:
+        return 0.0;
+    }
+}
+
+// The cloner's copy of a feature code. While the cloner has no copy builder for feature codes
+// the copy refers to the source's definition.
+template <class Cloner>
+QVFeatureCode* CloneDefinition(Cloner* cloner, QVFeatureCode* definition)
+{
+    if constexpr (requires { { cloner->CloneObject(definition) } -> std::convertible_to<QVFeatureCode*>; })
+        return cloner->CloneObject(definition);
+    else
+        return definition;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// QVPointCode
+
+QVPointCode::QVPointCode(QVFeatureCode* definition) : m_definition(definition) {}
+
+QVPointCode::QVPointCode(const QVPointCode& other) = default;
+
+QVPointCode& QVPointCode::operator=(const QVPointCode& other)
+{
+    if (this == &other)
+        return *this;
+    m_values = other.m_values;
+    m_setIndices = other.m_setIndices;
+    m_strings = other.m_strings;
+    for (int i = 0; i < 3; ++i)
+        m_controlCodes[i] = other.m_controlCodes[i];
+    return *this;
+}
+
+QVPointCode::~QVPointCode() = default;
+
+void QVPointCode::AddValue(const zvl::WString& text)
+{
+    m_setIndices.insert(static_cast<std::int32_t>(m_values.size()));
+    m_values.push_back(TextValue(text));
+}
+
+void QVPointCode::AddValue(std::int32_t value)
+{
+    m_setIndices.insert(static_cast<std::int32_t>(m_values.size()));
+    m_values.push_back(IntValue(value));
+}
+
+void QVPointCode::AddValue(double value)
+{
+    m_setIndices.insert(static_cast<std::int32_t>(m_values.size()));
+    m_values.push_back(RealValue(value));
+}
+
+void QVPointCode::SetAttributeValue(const zvl::WString& name, const zvl::WString& text)
+{
+    StoreAttributeValue(name, TextValue(text));
+}
+
+void QVPointCode::SetAttributeValue(const zvl::WString& name, std::int32_t value)
+{
+    StoreAttributeValue(name, IntValue(value));
+}
+
+void QVPointCode::SetAttributeValue(const zvl::WString& name, double value)
+{
+    StoreAttributeValue(name, RealValue(value));
+}
+
+void QVPointCode::StoreAttributeValue(const zvl::WString& name, const QVAttributeValue& value)
+{
+    if (!m_definition)
+        return;
+
+    int index = m_definition->IndexOfAttributeDefinition(name);
+    if (index < 0)
+    {
+        m_definition->AddAttributeDefinition(new QVAttributeDefinition(name, 0));
+        index = m_definition->GetAttributeDefinitionCount() - 1;
+    }
+
+    // Positions before the attribute are padded with the definitions' default texts.
+    while (static_cast<int>(m_values.size()) < index)
+    {
+        const QVAttributeDefinition* filler = m_definition->GetAttributeDefinition(static_cast<int>(m_values.size()));
+        m_values.push_back(TextValue(filler ? filler->GetDefaultValue() : zvl::WString()));
+    }
+
+    if (index < static_cast<int>(m_values.size()))
+        m_values[static_cast<std::size_t>(index)] = value;
+    else
+        m_values.push_back(value);
+    m_setIndices.insert(index);
+}
+
+zvl::WString QVPointCode::GetValueText(int position) const
+{
+    if (position < 0 || position >= GetValueCount())
+        return zvl::WString();
+    return ValueAsText(m_values[static_cast<std::size_t>(position)]);
+}
+
+std::int32_t QVPointCode::GetValueInt(int position) const
+{
+    if (position < 0 || position >= GetValueCount())
+        return 0;
+    return ValueAsInt(m_values[static_cast<std::size_t>(position)]);
+}
+
+double QVPointCode::GetValueDouble(int position) const
+{
+    if (position < 0 || position >= GetValueCount())
+        return 0.0;
+    return ValueAsDouble(m_values[static_cast<std::size_t>(position)]);
+}
+
+int QVPointCode::GetAttributeIndex(const zvl::WString& name) const
+{
+    if (!m_definition)
+        return -1;
+    const int count = m_definition->GetAttributeDefinitionCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const QVAttributeDefinition* attribute = m_definition->GetAttributeDefinition(i);
+        if (attribute && attribute->GetName().Compare(name) == 0 && IsAttributeSet(i))
+            return i;
+    }
+    return -1;
+}
+
+bool QVPointCode::IsAttributeSet(int position) const { return m_setIndices.count(position) != 0; }
+
+bool QVPointCode::TryGetAttributeText(const zvl::WString& name, zvl::WString& out) const
+{
+    const int index = GetAttributeIndex(name);
+    if (index < 0)
+        return false;
+    out = GetValueText(index);
+    return true;
+}
+
+bool QVPointCode::TryGetAttributeInt(const zvl::WString& name, std::int32_t& out) const
+{
+    const int index = GetAttributeIndex(name);
+    if (index < 0)
+        return false;
+    out = GetValueInt(index);
+    return true;
+}
+
+bool QVPointCode::TryGetAttributeDouble(const zvl::WString& name, double& out) const
+{
+    const int index = GetAttributeIndex(name);
+    if (index < 0)
+        return false;
+    out = GetValueDouble(index);
+    return true;
+}
+
+zvl::WString QVPointCode::GetAttributeText(const zvl::WString& name) const
+{
+    zvl::WString text;
+    TryGetAttributeText(name, text);
+    return text;
+}
+
+std::int32_t QVPointCode::GetAttributeInt(const zvl::WString& name) const
+{
+    std::int32_t value = 0;
+    TryGetAttributeInt(name, value);
+    return value;
+}
+
+double QVPointCode::GetAttributeDouble(const zvl::WString& name) const
+{
+    double value = 0.0;
+    TryGetAttributeDouble(name, value);
+    return value;
+}
+
+void QVPointCode::AddString(const zvl::WString& text)
+{
+    if (!zvl::ContainsString(m_strings, text))
+        m_strings.push_back(text);
+}
+
+zvl::WString QVPointCode::GetString(int position) const
+{
+    if (position < 0 || position >= GetStringCount())
+    {
+        zvl_err_log(kSource, kLineStringOutOfRange, "");
+        return zvl::WString();
+    }
+    return m_strings[static_cast<std::size_t>(position)];
+}
+
+zvl::WString QVPointCode::GetControlCode(int index) const
+{
+    if (index < 0 || index > 2)
+        return zvl::WString();
+    return m_controlCodes[index];
+}
+
+void QVPointCode::SetControlCode(int index, const zvl::WString& code)
+{
+    if (index < 0 || index > 2)
+        return;
+    m_controlCodes[index] = code;
+}
+
+bool QVPointCode::HasControlCode(const zvl::WString& code) const
+{
+    return std::any_of(std::begin(m_controlCodes), std::end(m_controlCodes),
+                       [&code](const zvl::WString& held) { return held.Compare(code) == 0; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVPointCodeList
+
+QVPointCodeList::~QVPointCodeList() { Clear(); }
+
+void QVPointCodeList::AddCode(QVPointCode* code)
+{
+    // Holding one pointer twice would delete it twice.
+    if (code && std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end())
+        return;
+    m_codes.push_back(code);
+}
+
+QVPointCode* QVPointCodeList::GetCode(int position) const
+{
+    if (position < 0 || position >= GetCodeCount())
+        return nullptr;
+    return m_codes[static_cast<std::size_t>(position)];
+}
+
+QVPointCode* QVPointCodeList::FindCode(const zvl::WString& name, bool withStrings) const
+{
+    for (QVPointCode* code : m_codes)
+    {
+        if (!code || !code->GetDefinition())
+            continue;
+        const zvl::WString& codeName = code->GetDefinition()->GetName();
+        if (withStrings)
+        {
+            for (int i = 0; i < code->GetStringCount(); ++i)
+            {
+                if (name.Compare(codeName + code->GetString(i)) == 0)
+                    return code;
+            }
+        }
+        if (name.Compare(codeName) == 0)
+            return code;
+    }
+    return nullptr;
+}
+
+int QVPointCodeList::IndexOfCode(const zvl::WString& name) const
+{
+    for (std::size_t i = 0; i < m_codes.size(); ++i)
+    {
+        const QVPointCode* code = m_codes[i];
+        if (code && code->GetDefinition() && code->GetDefinition()->GetName().Compare(name) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool QVPointCodeList::RemoveCode(const zvl::WString& name)
+{
+    const int index = IndexOfCode(name);
+    if (index < 0)
+        return false;
+    delete m_codes[static_cast<std::size_t>(index)];
+    m_codes.erase(m_codes.begin() + index);
+    return true;
+}
+
+void QVPointCodeList::Clear()
+{
+    std::vector<QVPointCode*> codes;
+    codes.swap(m_codes);
+    for (QVPointCode* code : codes)
+        delete code;
+}
+
+zvl::WString QVPointCodeList::GetAttributeText(const zvl::WString& codeName, const zvl::WString& attributeName) const
+{
+    const QVPointCode* code = FindCode(codeName, false);
+    return code ? code->GetAttributeText(attributeName) : zvl::WString();
+}
+
+void QVPointCodeList::CopyCodesFrom(const QVPointCodeList& source, QVDataCloner* cloner)
+{
+    // By position over the count at the start, so that copying a list into itself ends.
+    const int count = source.GetCodeCount();
+    for (int i = 0; i < count; ++i)
+    {
+        const QVPointCode* code = source.GetCode(i);
+        if (code)
+            AddCode(CloneCode(*code, cloner));
+    }
+}
+
+QVPointCode* QVPointCodeList::CloneCode(const QVPointCode& source, QVDataCloner* cloner)
+{
+    QVFeatureCode* definition = source.GetDefinition();
+    if (definition && cloner)
+        definition = CloneDefinition(cloner, definition);
+    QVPointCode* copy = new QVPointCode(definition);
+    *copy = source;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVQuickCode
+
+QVQuickCode::QVQuickCode(QVFeatureCode* definition)
+{
+    if (definition)
+        AddCode(new QVPointCode(definition));
+}
+
+QVQuickCode::~QVQuickCode() = default;
+
+std::shared_ptr<QVQuickCode> QVQuickCode::Clone(const QVQuickCode& source, QVDataCloner* cloner)
+{
+    auto copy = std::make_shared<QVQuickCode>();
+    copy->m_int1 = source.m_int1;
+    copy->m_int2 = source.m_int2;
+    copy->CopyCodesFrom(source, cloner);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVQuickCodesGroup
+
+QVQuickCodesGroup::QVQuickCodesGroup(const zvl::WString& name, std::uint8_t flag) : m_flag(flag)
+{
+    m_name = name;
+}
+
+QVQuickCodesGroup::~QVQuickCodesGroup() = default;
+
+std::shared_ptr<QVQuickCode> QVQuickCodesGroup::GetItem(int position) const
+{
+    if (position < 0 || position >= GetItemCount())
+        return nullptr;
+    return m_items[static_cast<std::size_t>(position)];
+}
+
+void QVQuickCodesGroup::AddItem(const std::shared_ptr<QVQuickCode>& item) { m_items.push_back(item); }
+
+void QVQuickCodesGroup::CopyFrom(const QVQuickCodesGroup& source, QVDataCloner* cloner)
+{
+    const int count = source.GetItemCount();
+    for (int i = 0; i < count; ++i)
+    {
+        std::shared_ptr<QVQuickCode> item = source.GetItem(i);
+        if (item)
+            AddItem(QVQuickCode::Clone(*item, cloner));
+    }
+}
+
+std::shared_ptr<QVQuickCodesGroup> QVQuickCodesGroup::Clone() const
+{
+    auto copy = std::make_shared<QVQuickCodesGroup>(GetName(), m_flag);
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+} // namespace zvl::qv
