@@ -1,0 +1,303 @@
+#include "qvDefinitions/QVExternalData.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+using zvl::WString;
+using zvl::qv::QVExternalData;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSource = "qvDefinitions/QVExternalData";
+
+// A fresh folder with a jobs folder (data files) and a photos folder (sources).
+class ExternalDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        m_root = fs::temp_directory_path() /
+                 ("qv_extdata_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "jobs");
+        fs::create_directories(m_root / "photos");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    fs::path Path(const std::string& rel) const { return m_root / rel; }
+    WString W(const std::string& rel) const { return WString::FromUtf8(Path(rel).string()); }
+    void Write(const std::string& rel, const std::string& content) const
+    {
+        std::ofstream(Path(rel), std::ios::binary) << content;
+    }
+    std::string Read(const std::string& rel) const
+    {
+        std::ifstream in(Path(rel), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_root;
+};
+
+// Records every file handed over; refuses the call with the given number (1-based), if any.
+class RecordingTarget : public zvl::qv::QVExternalDataCopyTarget
+{
+public:
+    explicit RecordingTarget(int refuseCall = 0) : m_refuseCall(refuseCall) {}
+    bool AddFile(const wchar_t* source, const wchar_t* target, int value, void* data, bool flag) override
+    {
+        calls.emplace_back(WString(source), WString(target));
+        EXPECT_EQ(value, -1);
+        EXPECT_EQ(data, nullptr);
+        EXPECT_FALSE(flag);
+        return static_cast<int>(calls.size()) != m_refuseCall;
+    }
+    std::vector<std::pair<WString, WString>> calls;
+
+private:
+    int m_refuseCall;
+};
+
+} // namespace
+
+TEST(ExternalDataRecord, DefaultsSuffixCopyAndEquality)
+{
+    QVExternalData plain;
+    EXPECT_EQ(plain.GetFolderSuffix().Compare(L".extdata"), 0);
+    EXPECT_TRUE(plain.IsRequired());
+    EXPECT_FALSE(plain.IsNoCopy());
+    EXPECT_FALSE(plain.IsWithFolderFiles());
+    EXPECT_FALSE(plain.IsValid());   // required without a path
+
+    QVExternalData images(L"BkgImages");
+    EXPECT_EQ(images.GetFolderSuffix().Compare(L".extdata\\BkgImages"), 0);
+
+    images.SetFilePath(WString(L"C:\\Maps\\Map.tif"));
+    images.SetWithFolderFiles(true);
+    images.SetNoCopy();
+    QVExternalData copy(images);
+    EXPECT_TRUE(copy == images);
+    EXPECT_EQ(copy.GetFileName().Compare(L"Map.tif"), 0);
+
+    QVExternalData other(L"BkgImages");
+    other = images;
+    EXPECT_TRUE(other == images);
+    other = other;   // self-assignment keeps the record
+    EXPECT_TRUE(other == images);
+
+    QVExternalData caseDiffers(images);
+    caseDiffers.SetFilePath(WString(L"C:\\maps\\Map.tif"));
+    EXPECT_FALSE(caseDiffers == images);
+    EXPECT_FALSE(QVExternalData(L"PointClouds") == QVExternalData(L"BkgImages"));
+
+    other.Clear();
+    EXPECT_EQ(other.GetFolderSuffix().Compare(L".extdata\\BkgImages"), 0);
+    EXPECT_TRUE(other.GetStoredFilePath().IsEmpty());
+    EXPECT_FALSE(other.IsNoCopy());
+    EXPECT_FALSE(other.IsWithFolderFiles());
+    EXPECT_TRUE(other.IsRequired());
+
+    other.SetRequired(false);
+    EXPECT_TRUE(other.IsValid());
+    other.SetRequired(true);
+    other.SetFilePath(WString(L"x.tif"));
+    EXPECT_TRUE(other.IsValid());
+}
+
+TEST(ExternalDataRecord, FilePathFromDataFileAndRelativePath)
+{
+    QVExternalData record;
+    EXPECT_TRUE(record.SetFilePath(WString(L"C:\\jobs\\job1.ojf"), WString(L"job1.ojf.extdata\\p1.jpg")));
+    EXPECT_EQ(record.GetStoredFilePath().Compare(L"C:\\jobs\\job1.ojf.extdata\\p1.jpg"), 0);
+    EXPECT_EQ(record.GetFilePath().Compare(L"C:/jobs/job1.ojf.extdata/p1.jpg"), 0);
+    EXPECT_EQ(record.GetFileName().Compare(L"p1.jpg"), 0);
+}
+
+TEST(ExternalDataRecord, RelativePathsLeavingTheDataFolderAreRefused)
+{
+    struct Case
+    {
+        const wchar_t* relative;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {L"job1.ojf.extdata\\sub\\p1.jpg", true},
+        {L"job1.ojf.extdata/./p1.jpg", true},
+        {L"p1..jpg", true},
+        {L"..\\secret.txt", false},
+        {L"job1.ojf.extdata\\..\\..\\secret.txt", false},
+        {L"a/b/../../../secret.txt", false},
+        {L"..", false},
+        {L"/etc/passwd", false},
+        {L"\\etc\\passwd", false},
+        {L"\\\\server\\share\\f.jpg", false},
+        {L"C:\\Windows\\f.jpg", false},
+        {L"C:f.jpg", false},
+    };
+    for (const Case& c : cases) {
+        QVExternalData record;
+        record.SetFilePath(WString(L"/keep/me.jpg"));
+        const bool accepted = record.SetFilePath(WString(L"/data/job1.ojf"), WString(c.relative));
+        EXPECT_EQ(accepted, c.accepted) << WString(c.relative).ToUtf8();
+        if (accepted)
+            EXPECT_EQ(record.GetStoredFilePath().Compare(WString(L"/data/") + WString(c.relative)), 0);
+        else
+            EXPECT_EQ(record.GetStoredFilePath().Compare(L"/keep/me.jpg"), 0) << WString(c.relative).ToUtf8();
+    }
+}
+
+TEST_F(ExternalDataTest, StoresBesideTheDataFileAndKeepsTheFirstRelativePath)
+{
+    Write("photos/p1.jpg", "jpeg bytes");
+    QVExternalData record;
+    record.SetFilePath(W("photos/p1.jpg"));
+
+    WString relative;
+    ASSERT_TRUE(record.GetRelativePath(W("jobs/job1.ojf"), relative));
+    EXPECT_EQ(relative.Compare(L"job1.ojf.extdata\\p1.jpg"), 0);
+    EXPECT_EQ(Read("jobs/job1.ojf.extdata/p1.jpg"), "jpeg bytes");
+
+    // A later request, even for another data file, copies nothing.
+    WString again;
+    ASSERT_TRUE(record.GetRelativePath(W("jobs/job2.ojf"), again));
+    EXPECT_EQ(again.Compare(relative), 0);
+    EXPECT_FALSE(fs::exists(Path("jobs/job2.ojf.extdata")));
+
+    // The stored relative path leads back to the copy.
+    QVExternalData imported;
+    ASSERT_TRUE(imported.SetFilePath(W("jobs/job1.ojf"), relative));
+    EXPECT_TRUE(fs::exists(fs::path(imported.GetFilePath().ToUtf8())));
+}
+
+TEST_F(ExternalDataTest, SubfolderIsCreatedWithItsParents)
+{
+    Write("photos/map.tif", "tif");
+    QVExternalData record(L"BkgImages");
+    record.SetFilePath(W("photos/map.tif"));
+    WString relative;
+    ASSERT_TRUE(record.GetRelativePath(W("jobs/job1.ojf"), relative));
+    EXPECT_EQ(relative.Compare(L"job1.ojf.extdata\\BkgImages\\map.tif"), 0);
+    EXPECT_EQ(Read("jobs/job1.ojf.extdata/BkgImages/map.tif"), "tif");
+}
+
+TEST_F(ExternalDataTest, NoCopyFormsThePathOnly)
+{
+    QVExternalData record(L"PointClouds");
+    record.SetNoCopy();
+    ASSERT_TRUE(record.Store(W("jobs/job1.ojf"), W("photos/missing.las")));
+    EXPECT_EQ(record.GetStoredRelativePath().Compare(L"job1.ojf.extdata\\PointClouds\\missing.las"), 0);
+    EXPECT_FALSE(fs::exists(Path("jobs/job1.ojf.extdata")));
+}
+
+TEST_F(ExternalDataTest, FolderFilesTravelWithTheMainFileRegularFilesOnly)
+{
+    Write("photos/a.shp", "shp");
+    Write("photos/a.dbf", "dbf");
+    Write("photos/a.shx", "shx");
+    fs::create_directories(Path("photos/nested"));
+    ASSERT_EQ(::mkfifo(Path("photos/pipe").c_str(), 0600), 0);
+
+    QVExternalData record;
+    record.SetWithFolderFiles(true);
+    ASSERT_TRUE(record.Store(W("jobs/job1.ojf"), W("photos/a.shp")));
+    EXPECT_EQ(record.GetStoredRelativePath().Compare(L"job1.ojf.extdata\\a.shp"), 0);
+
+    std::vector<std::string> copied;
+    for (const auto& entry : fs::directory_iterator(Path("jobs/job1.ojf.extdata")))
+        copied.push_back(entry.path().filename().string());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"a.dbf", "a.shp", "a.shx"}));
+    EXPECT_EQ(Read("jobs/job1.ojf.extdata/a.dbf"), "dbf");
+}
+
+TEST_F(ExternalDataTest, StoreFailuresAreLoggedAndLeaveNoRelativePath)
+{
+    ASSERT_EQ(::mkfifo(Path("photos/pipe").c_str(), 0600), 0);
+    fs::create_directories(Path("photos/dir"));
+    Write("photos/p1.jpg", "x");
+    Write("jobs/blocked.ojf.extdata", "a file where the folder should be");
+
+    struct Case
+    {
+        const char* name;
+        const wchar_t* subfolder;
+        bool noCopy;
+        std::string dataFile;
+        std::string source;
+        int line;
+    };
+    const Case cases[] = {
+        {"missing source", L"", false, "jobs/job1.ojf", "photos/none.jpg", 101},
+        {"not a regular file", L"", false, "jobs/job1.ojf", "photos/pipe", 101},
+        {"a folder", L"", false, "jobs/job1.ojf", "photos/dir", 101},
+        {"folder blocked by a file", L"", false, "jobs/blocked.ojf", "photos/p1.jpg", 102},
+        {"suffix leaving the folder", L"BimProjects\\..\\..\\..\\escaped", false, "jobs/job1.ojf",
+         "photos/p1.jpg", 102},
+        {"no file name", L"", true, "jobs/job1.ojf", "photos/dir/", 103},
+        {"parent as file name", L"", true, "jobs/job1.ojf", "photos/dir/..", 103},
+    };
+    for (const Case& c : cases) {
+        qvtest::LogCapture cap;
+        QVExternalData record{WString(c.subfolder)};
+        if (c.noCopy)
+            record.SetNoCopy();
+        EXPECT_FALSE(record.Store(W(c.dataFile), W(c.source))) << c.name;
+        EXPECT_TRUE(cap.Has(kSource, c.line)) << c.name;
+        EXPECT_EQ(cap.Count(), 1u) << c.name;
+        EXPECT_TRUE(record.GetStoredRelativePath().IsEmpty()) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(Path("escaped")));
+    EXPECT_FALSE(fs::exists(Path("jobs/escaped")));
+}
+
+TEST_F(ExternalDataTest, RelativePathWithoutFilePathFailsQuietly)
+{
+    qvtest::LogCapture cap;
+    QVExternalData record;
+    WString relative(L"unchanged");
+    EXPECT_FALSE(record.GetRelativePath(W("jobs/job1.ojf"), relative));
+    EXPECT_EQ(relative.Compare(L"unchanged"), 0);
+    EXPECT_EQ(cap.Count(), 0u);
+}
+
+TEST_F(ExternalDataTest, CopyToHandsOverTheFileAndItsFolderFiles)
+{
+    Write("photos/a.shp", "shp");
+    Write("photos/a.dbf", "dbf");
+    QVExternalData record;
+    record.SetNoCopy();
+    record.SetFilePath(W("photos/a.shp"));
+    WString relative;
+    ASSERT_TRUE(record.GetRelativePath(W("jobs/job1.ojf"), relative));
+
+    RecordingTarget single;
+    ASSERT_TRUE(record.CopyTo(single));
+    ASSERT_EQ(single.calls.size(), 1u);
+    EXPECT_EQ(single.calls[0].first.Compare(W("photos/a.shp")), 0);
+    EXPECT_EQ(single.calls[0].second.Compare(L"job1.ojf.extdata\\a.shp"), 0);
+
+    record.SetWithFolderFiles(true);
+    RecordingTarget all;
+    ASSERT_TRUE(record.CopyTo(all));
+    ASSERT_EQ(all.calls.size(), 2u);
+    EXPECT_EQ(all.calls[1].first.Compare(W("photos/") + WString(L"a.dbf")), 0);
+    EXPECT_EQ(all.calls[1].second.Compare(L"job1.ojf.extdata\\a.dbf"), 0);
+
+    RecordingTarget refusesFirst(1);
+    EXPECT_FALSE(record.CopyTo(refusesFirst));
+    EXPECT_EQ(refusesFirst.calls.size(), 1u);
+}
