@@ -90,6 +90,9 @@ std::string ThreadNameOf(const char* name)
 void* Trampoline(void* raw)
 {
     auto* state = static_cast<ThreadState*>(raw);
+    // Named by the thread itself, so the name is in place before the body can run.
+    if (!state->name.empty())
+        pthread_setname_np(pthread_self(), state->name.c_str());
     bool run;
     {
         std::unique_lock<std::mutex> lock(state->mutex);
@@ -151,8 +154,6 @@ ThreadHandle CreateThread(const char* source, int line, const char* name, Thread
         delete state;
         return InvalidThreadHandle;
     }
-    if (!state->name.empty())
-        pthread_setname_np(state->thread, state->name.c_str());
     return reinterpret_cast<ThreadHandle>(state);
 }
 
