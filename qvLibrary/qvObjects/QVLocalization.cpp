@@ -1,6 +1,8 @@
 #include "qvObjects/QVLocalization.h"
 
+#include "qvObjects/QVCodesDataInterface.h"
 #include "qvObjects/QVCoords.h"
+#include "qvObjects/QVGPSRawData.h"
 
 #include <cmath>
 
@@ -22,7 +24,11 @@ QVLocalizationPair& QVLocalizationPair::operator=(const QVLocalizationPair& othe
     return *this;
 }
 
-QVLocalizationPair::~QVLocalizationPair() { delete m_localPoint; }
+QVLocalizationPair::~QVLocalizationPair()
+{
+    delete m_observation;
+    delete m_localPoint;
+}
 
 void QVLocalizationPair::GetUseFlags(bool& flag1, bool& flag2, bool& flag3) const
 {
@@ -38,6 +44,20 @@ void QVLocalizationPair::SetUseFlags(bool flag1, bool flag2, bool flag3)
     m_use3 = flag3;
 }
 
+void QVLocalizationPair::SetObservation(QVGnssObservation* observation)
+{
+    if (observation == m_observation)
+        return;
+    delete m_observation;
+    m_observation = observation;
+}
+
+void QVLocalizationPair::CopyCodes(const QVPointCodeList& codes)
+{
+    if (m_observation)
+        m_observation->CopyCodesFrom(codes, nullptr);
+}
+
 void QVLocalizationPair::SetLocalPoint(QVCoordTriple* point)
 {
     if (point == m_localPoint)
@@ -46,7 +66,7 @@ void QVLocalizationPair::SetLocalPoint(QVCoordTriple* point)
     m_localPoint = point;
 }
 
-void QVLocalizationPair::CopyFrom(const QVLocalizationPair& source, QVDataCloner*)
+void QVLocalizationPair::CopyFrom(const QVLocalizationPair& source, QVDataCloner* cloner)
 {
     if (this == &source)
         return;
@@ -58,6 +78,12 @@ void QVLocalizationPair::CopyFrom(const QVLocalizationPair& source, QVDataCloner
     QVCoordTriple* point = source.m_localPoint ? new QVCoordTriple(*source.m_localPoint) : nullptr;
     delete m_localPoint;
     m_localPoint = point;
+    delete m_observation;
+    m_observation = nullptr;
+    if (source.m_observation) {
+        m_observation = new QVGnssObservation();
+        m_observation->CopyFrom(*source.m_observation, cloner);
+    }
 }
 
 QVLocalizationPair* QVLocalizationPair::Clone(QVDataCloner* cloner) const
@@ -142,6 +168,19 @@ bool QVLocalization::HasUsedPairs() const
             return true;
     }
     return false;
+}
+
+void QVLocalization::CopyCodesToPair(const zvl::WString& name, const QVPointCodeList* codes)
+{
+    if (!codes)
+        return;
+    for (QVLocalizationPair* pair : m_pairs) {
+        QVGnssObservation* observation = pair ? pair->GetObservation() : nullptr;
+        if (observation && observation->GetName().Compare(name) == 0) {
+            pair->CopyCodes(*codes);
+            return;
+        }
+    }
 }
 
 zvl::WString QVLocalization::GetGridName() const { return m_grid ? m_grid->GetSecondName() : zvl::WString(); }

@@ -12,8 +12,11 @@ namespace zvl::qv {
 
 class QVCoordTriple;
 class QVDataCloner;
+class QVGnssObservation;
+class QVPointCodeList;
 
-// One point of a localization: the known local coordinates of a measured point.
+// One point of a localization: a GNSS observation and the known local coordinates of the same
+// point. Owns both.
 class QV_API QVLocalizationPair : public QVNamedObject
 {
 public:
@@ -27,6 +30,13 @@ public:
     bool HasUseFlag() const { return m_use1 || m_use2 || m_use3; }
 
     // Owned; may be null.
+    QVGnssObservation* GetObservation() const { return m_observation; }
+    // Takes ownership and frees the observation it replaces.
+    void SetObservation(QVGnssObservation* observation);
+    // Appends copies of the codes to the observation's codes; nothing without an observation.
+    void CopyCodes(const QVPointCodeList& codes);
+
+    // Owned; may be null.
     QVCoordTriple* GetLocalPoint() const { return m_localPoint; }
     // Takes ownership and frees the point it replaces.
     void SetLocalPoint(QVCoordTriple* point);
@@ -34,12 +44,14 @@ public:
     const zvl::WString& GetText() const { return m_text; }
     void SetText(const zvl::WString& text) { m_text = text; }
 
-    // Name, text, flags and a new copy of the local point.
+    // Name, text, flags, a new copy of the local point and a new observation copied from the
+    // source's (through the cloner when given).
     void CopyFrom(const QVLocalizationPair& source, QVDataCloner* cloner);
     // A new pair owned by the caller.
     QVLocalizationPair* Clone(QVDataCloner* cloner) const;
 
 private:
+    QVGnssObservation* m_observation = nullptr;
     QVCoordTriple* m_localPoint = nullptr;
     bool m_use1 = false;
     bool m_use2 = false;
@@ -80,6 +92,9 @@ public:
     // Takes ownership; null is ignored.
     void AddPair(QVLocalizationPair* pair);
     bool HasUsedPairs() const;
+    // The first pair with an observation of that name (case-sensitive) receives copies of the
+    // codes; nothing when there is none or the list is null.
+    void CopyCodesToPair(const zvl::WString& name, const QVPointCodeList* codes);
 
     std::shared_ptr<cs_utils::VuzOvav> GetGrid() const { return m_grid; }
     std::shared_ptr<cs_utils::ZidIzure> GetDatum() const { return m_datum; }

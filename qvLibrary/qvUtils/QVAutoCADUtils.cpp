@@ -1,5 +1,6 @@
 #include "qvUtils/QVAutoCADUtils.h"
 
+#include "qvObjects/QVObjects.h"
 #include "zvlutils/Log.h"
 
 #include <array>
@@ -411,6 +412,17 @@ void QVAutoCADUtils::ConvertOCSToWCS(double x, double y, double z, double nx, do
         *wy = x * ay + y * by + z * ny;
     if (wz)
         *wz = x * az + y * bz + z * nz;
+}
+
+bool QVAutoCADUtils::IsSingleSegmentLine(const QVLine* line)
+{
+    if (!line || line->GetVertexCount() != 2 || line->IsClosed() || line->GetFlag1() != 0)
+        return false;
+    const QVCoordRecord* first = line->GetVertex(0);
+    if (!first)
+        return false;
+    const double bulge = first->GetBulge();
+    return bulge >= -1e-12 && bulge <= 1e-12;
 }
 
 } // namespace zvl::qv

@@ -8,6 +8,8 @@
 
 namespace zvl::qv {
 
+class QVLine;
+
 // One palette entry; each component 0..255.
 struct QV_API QVRGBColor
 {
@@ -76,6 +78,10 @@ public:
     // direction (nx, ny, nz), by the arbitrary axis rule. Null outputs are skipped.
     void ConvertOCSToWCS(double x, double y, double z, double nx, double ny, double nz, double* wx,
                          double* wy, double* wz) const;
+
+    // A line of exactly two vertices, open, with flag1 clear, whose first vertex has a bulge within
+    // 1e-12 of 0: one straight segment. False for null.
+    static bool IsSingleSegmentLine(const QVLine* line);
 
 private:
     std::vector<QVRGBColor> m_palette;

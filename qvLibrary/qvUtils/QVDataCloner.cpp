@@ -1,19 +1,632 @@
 #include "qvUtils/QVDataCloner.h"
 
+#include "qvObjects/QVBlocks.h"
+#include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVCustomSymbols.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataDictionary.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVJobSettings.h"
+#include "qvObjects/QVLayers.h"
+#include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVAttributeSets.h"
+#include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVDLReports.h"
+#include "qvObjects/QVFieldReports.h"
+#include "qvObjects/QVHoleDictionary.h"
+#include "qvObjects/QVOrientationJob.h"
+#include "qvObjects/QVPairedPointSurface.h"
+#include "qvObjects/QVRaster.h"
+#include "qvObjects/QVRegion.h"
+#include "qvObjects/QVRoadSurveyList.h"
+#include "qvObjects/QVScanningSession.h"
+#include "qvObjects/QVStakeoutReports.h"
+#include "qvObjects/QVSurface.h"
+
+#include <type_traits>
+
 namespace zvl::qv {
+
+namespace {
+
+// A shared pointer to an item that hands out shared pointers to itself; empty for null.
+template <class T>
+std::shared_ptr<T> SharedSelf(void* item)
+{
+    return item ? static_cast<T*>(item)->weak_from_this().lock() : std::shared_ptr<T>();
+}
+
+// Fills a new copy from its source, through the cloner where the class takes one.
+template <class T>
+void FillCopy(T& copy, const T& source, QVDataCloner* cloner)
+{
+    if constexpr (requires { copy.CopyFrom(source, cloner); })
+        copy.CopyFrom(source, cloner);
+    else
+        copy.CopyFrom(source);
+}
+
+template <class T>
+T* RawOf(const std::unique_ptr<T>& holder)
+{
+    return holder.get();
+}
+
+template <class T>
+T* RawOf(const std::shared_ptr<T>& holder)
+{
+    return holder.get();
+}
+
+} // namespace
 
 QVDataCloner::QVDataCloner(QVData* source, QVData* target) : m_source(source), m_target(target) {}
 
-QVDataCloner::~QVDataCloner() = default;
+QVDataCloner::~QVDataCloner()
+{
+    m_copies.clear();
+    m_unowned.clear();
+    m_blocks.clear();
+    m_refused.clear();
+}
 
-// The object builders arrive with the data-object classes; until then nothing is copied.
-QVDataObject* QVDataCloner::CloneObject(QVDataObject*) { return nullptr; }
+bool QVDataCloner::Lookup(const void* source, void*& copy) const
+{
+    auto it = m_copies.find(source);
+    if (it == m_copies.end())
+        return false;
+    copy = it->second;
+    return true;
+}
+
+bool QVDataCloner::ReleaseCopy(const QVDataObject* copy)
+{
+    auto it = m_unowned.find(copy);
+    if (it == m_unowned.end())
+        return false;
+    it->second.release();
+    m_unowned.erase(it);
+    return true;
+}
+
+bool QVDataCloner::HoldsCopy(const QVDataObject* copy) const { return m_unowned.count(copy) != 0; }
+
+// ---------------------------------------------------------------------------------------------
+// data objects
+
+QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source)
+{
+    std::unique_ptr<QVDataObject> owned(CreateDataObject(source));
+    if (!owned)
+        return nullptr;
+    QVDataObject* copy = owned.get();
+    m_unowned.emplace(copy, std::move(owned));
+    Record(source, copy);
+    try
+    {
+        copy->CopyFrom(*source, this);
+    }
+    catch (...)
+    {
+        // The copy stays recorded, filled as far as it got.
+    }
+    if (m_currentTargetDataset)
+    {
+        // Detached first: AddObject may hand the object to the dataset's pieces at once.
+        auto it = m_unowned.find(copy);
+        std::unique_ptr<QVDataObject> held = std::move(it->second);
+        m_unowned.erase(it);
+        if (m_currentTargetDataset->AddObject(copy))
+            held.release();
+        else
+            m_unowned.emplace(copy, std::move(held));
+    }
+    return copy;
+}
+
+QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVDataObject*>(known);
+    QVDataObject* copy = BuildDataObject(source);
+    Record(source, copy);
+    return copy;
+}
+
+void QVDataCloner::SelectSourceDataset(QVDataset* sourceDataset)
+{
+    m_currentSourceDataset = sourceDataset;
+    if (!sourceDataset)
+        return;
+    if (!m_currentTargetDataset || m_currentTargetDataset->GetName().Compare(sourceDataset->GetName()) != 0)
+        m_currentTargetDataset = GetTargetDataset(sourceDataset);
+}
 
 QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVDataset* sourceDataset)
 {
-    if (sourceDataset)
-        m_currentSourceDataset = sourceDataset;
-    return CloneObject(source);
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVDataObject*>(known);
+    SelectSourceDataset(sourceDataset);
+    QVDataObject* copy = BuildDataObject(source);
+    Record(source, copy);
+    return copy;
+}
+
+QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition* block)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVDataObject*>(known);
+    m_currentBlock = block;
+    if (!block)
+        return nullptr;
+
+    QVDataset* savedSource = m_currentSourceDataset;
+    QVDataset* savedTarget = m_currentTargetDataset;
+    m_currentSourceDataset = nullptr;
+    m_currentTargetDataset = nullptr;
+    QVDataObject* copy = BuildDataObject(source);
+    if (copy && ReleaseCopy(copy))
+        block->AddObject(copy);
+    Record(source, copy);
+    m_currentSourceDataset = savedSource;
+    m_currentTargetDataset = savedTarget;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// datasets
+
+QVDataset* QVDataCloner::GetTargetDataset(QVDataset* sourceDataset)
+{
+    if (!sourceDataset || !m_target)
+        return nullptr;
+    if (QVDataset* found = m_target->FindDataset(sourceDataset->GetName()))
+        return found;
+
+    auto* created = new QVDataset(sourceDataset->GetName(), 0, false);
+    m_target->AddDataset(created);
+    created->CopySettings(*sourceDataset, this);
+
+    auto values = std::make_shared<QVOptionalValues>();
+    if (m_source)
+    {
+        if (const QVOptionalValues* held = m_source->GetOptionalValues(sourceDataset))
+            *values = *held;
+    }
+    m_target->SetOptionalValues(created, values);
+    return created;
+}
+
+QVDataset* QVDataCloner::CloneObject(QVDataset* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVDataset*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (QVDataset* found = m_target->FindDataset(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+
+    auto* copy = new QVDataset(source->GetName(), 0, false);
+    m_target->AddDataset(copy);
+    Record(source, copy);
+    copy->CopyContents(*source, this);
+
+    auto values = std::make_shared<QVOptionalValues>();
+    if (m_source)
+    {
+        if (const QVOptionalValues* held = m_source->GetOptionalValues(source))
+            *values = *held;
+    }
+    m_target->SetOptionalValues(copy, values);
+    return copy;
+}
+
+bool QVDataCloner::ShouldCopyObject(const QVDataObject* object)
+{
+    if (!object)
+        return false;
+    switch (object->GetObjectType())
+    {
+    case QVKindPoint:
+    case QVKindAnnotatedPoint:
+    case QVKindPointList:
+        return object->GetInt() != 0;
+    default:
+        return true;
+    }
+}
+
+QVDataset* QVDataCloner::FindSourceDatasetOfAlignment(const zvl::WString& name) const
+{
+    return m_source ? m_source->FindDatasetWithAlignment(name, nullptr) : nullptr;
+}
+
+QVDataset* QVDataCloner::FindSourceDatasetOfObject(const zvl::WString& name, std::uint32_t objectType) const
+{
+    return m_source ? m_source->FindDatasetWithObject(name, objectType, nullptr) : nullptr;
+}
+
+QVDataset* QVDataCloner::FindSourceDatasetOfRegion(const zvl::WString& name) const
+{
+    return m_source ? m_source->FindDatasetWithRegion(name) : nullptr;
+}
+
+QVDataset* QVDataCloner::FindDatasetWithPoint(const zvl::WString& name, std::uint32_t objectType) const
+{
+    return m_target ? m_target->FindDatasetWithObject(name, objectType, nullptr) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// blocks, layers and codes
+
+QVBlockDefinition* QVDataCloner::CloneObject(QVBlockDefinition* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVBlockDefinition*>(known);
+
+    QVBlockDefinitionList* targetBlocks = m_target ? m_target->GetBlockDefinitions() : nullptr;
+    if (targetBlocks)
+    {
+        if (std::shared_ptr<QVBlockDefinition> found = targetBlocks->FindBlock(source->GetName(), false))
+        {
+            Record(source, found.get());
+            return found.get();
+        }
+    }
+    QVBlockDefinitionList* sourceBlocks = m_source ? m_source->GetBlockDefinitions() : nullptr;
+    const bool listed = sourceBlocks && sourceBlocks->FindBlock(source->GetName(), false);
+
+    auto copy = std::make_shared<QVBlockDefinition>();
+    Record(source, copy.get());
+    try
+    {
+        copy->CopyFrom(*source, this);
+    }
+    catch (...)
+    {
+    }
+    if (!(listed && targetBlocks && targetBlocks->AddBlock(copy, false)))
+        m_blocks.push_back(copy);
+    return copy.get();
+}
+
+QVLayer* QVDataCloner::CloneObject(QVLayer* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVLayer*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+
+    auto copy = std::make_unique<QVLayer>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    QVLayersLibrary* library = m_target->GetOrCreateLayersLibrary();
+    QVLayer* layer = copy.release();
+    library->AddLayer(layer);
+
+    const QVLayersLibrary* sourceLibrary = m_source ? m_source->GetLayersLibrary() : nullptr;
+    if (sourceLibrary && sourceLibrary->GetCurrentLayer() == source)
+        library->SetCurrentLayer(library->GetLayerCount() - 1);
+    return layer;
+}
+
+QVFeatureCode* QVDataCloner::CloneObject(QVFeatureCode* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVFeatureCode*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+
+    QVDataDictionary* dictionary = m_target->GetOrCreateDataDictionary();
+    if (QVFeatureCode* found = dictionary->FindFeatureCode(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto copy = std::make_unique<QVFeatureCode>(source->GetName());
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    QVFeatureCode* code = copy.release();
+    dictionary->AddFeatureCode(code);
+    return code;
+}
+
+QVQuickCodesGroup* QVDataCloner::CloneObject(QVQuickCodesGroup* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVQuickCodesGroup*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+
+    auto copy = std::make_shared<QVQuickCodesGroup>(source->GetName(), source->GetFlag());
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    m_target->GetOrCreateDataDictionary()->AddGroup(copy);
+    return copy.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// custom symbols
+
+std::shared_ptr<QVCustomPointSymbol> QVDataCloner::CloneObject(QVCustomPointSymbol* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return SharedSelf<QVCustomPointSymbol>(known);
+    QVCustomSymbolsLibrary* library = m_target ? m_target->GetCustomSymbols() : nullptr;
+    if (!library)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVCustomPointSymbol> found = library->FindPointSymbol(source->GetName(), true))
+    {
+        Record(source, found.get());
+        return found;
+    }
+    auto copy = std::make_shared<QVCustomPointSymbol>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    if (!library->AddPointSymbol(copy, true))
+        m_refused.push_back(copy);
+    return copy;
+}
+
+std::shared_ptr<QVCustomLineStyle> QVDataCloner::CloneObject(QVCustomLineStyle* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return SharedSelf<QVCustomLineStyle>(known);
+    QVCustomSymbolsLibrary* library = m_target ? m_target->GetCustomSymbols() : nullptr;
+    if (!library)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVCustomLineStyle> found = library->FindLineStyle(source->GetName()))
+    {
+        Record(source, found.get());
+        return found;
+    }
+    auto copy = std::make_shared<QVCustomLineStyle>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    if (!library->AddLineStyle(copy))
+        m_refused.push_back(copy);
+    return copy;
+}
+
+std::shared_ptr<QVCustomFillPattern> QVDataCloner::CloneObject(QVCustomFillPattern* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return SharedSelf<QVCustomFillPattern>(known);
+    QVCustomSymbolsLibrary* library = m_target ? m_target->GetCustomSymbols() : nullptr;
+    if (!library)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVCustomFillPattern> found = library->FindFillPattern(source->GetName()))
+    {
+        Record(source, found.get());
+        return found;
+    }
+    // A pattern without an image gets a copy without one.
+    std::shared_ptr<QVCustomSymbolImage> image = CloneObject(source->GetImage().get());
+    auto copy = std::make_shared<QVCustomFillPattern>(image);
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    if (!library->AddFillPattern(copy))
+        m_refused.push_back(copy);
+    return copy;
+}
+
+std::shared_ptr<QVCustomSymbolImage> QVDataCloner::CloneObject(QVCustomSymbolImage* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return SharedSelf<QVCustomSymbolImage>(known);
+    QVCustomSymbolsLibrary* library = m_target ? m_target->GetCustomSymbols() : nullptr;
+    if (!library)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    auto copy = std::make_shared<QVCustomSymbolImage>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    if (!library->AddImage(copy))
+        m_refused.push_back(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// dataset content
+
+template <class T, class Make, class Place>
+T* QVDataCloner::CloneIntoTargetDataset(T* source, QVDataset* sourceDataset, Make make, Place place)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<T*>(known);
+    SelectSourceDataset(sourceDataset);
+    if (!m_currentTargetDataset)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    auto holder = make();
+    T* copy = RawOf(holder);
+    Record(source, copy);
+    if (!copy)
+        return nullptr;
+    try
+    {
+        FillCopy(*copy, *source, this);
+    }
+    catch (...)
+    {
+        // The copy stays recorded, filled as far as it got.
+    }
+    if constexpr (std::is_same_v<decltype(holder), std::unique_ptr<T>>)
+    {
+        if (place(*m_currentTargetDataset, copy))
+            holder.release();
+        else
+            m_refused.push_back(std::shared_ptr<T>(std::move(holder)));
+    }
+    else
+    {
+        if (!place(*m_currentTargetDataset, holder))
+            m_refused.push_back(holder);
+    }
+    return copy;
+}
+
+#define QV_CLONER_OWNED_ITEM(T, MAKE, ADD)                                                                 \
+    T* QVDataCloner::CloneObject(T* source, QVDataset* sourceDataset)                                       \
+    {                                                                                                      \
+        return CloneIntoTargetDataset(                                                                     \
+            source, sourceDataset, [&]() { return std::unique_ptr<T>(MAKE); },                              \
+            [](QVDataset& dataset, T* copy) {                                                              \
+                dataset.ADD(copy);                                                                         \
+                return true;                                                                               \
+            });                                                                                            \
+    }
+
+QV_CLONER_OWNED_ITEM(QVAlignment, new QVAlignment(), AddAlignment)
+QV_CLONER_OWNED_ITEM(QVDLRecordTable, new QVDLRecordTable(), AddDLRecordTable)
+QV_CLONER_OWNED_ITEM(QVFieldReport, new QVFieldReport(true), AddFieldReport)
+QV_CLONER_OWNED_ITEM(QVOrientationJob, new QVOrientationJob(), AddOrientationJob)
+QV_CLONER_OWNED_ITEM(QVPairedPointSurface, new QVPairedPointSurface(), AddPairedSurface)
+QV_CLONER_OWNED_ITEM(QVRegion, new QVRegion(), AddRegion)
+QV_CLONER_OWNED_ITEM(QVRoadSurveyList, new QVRoadSurveyList(), AddRoadSurveyList)
+QV_CLONER_OWNED_ITEM(QVScanningSession, new QVScanningSession(), AddScanningSession)
+QV_CLONER_OWNED_ITEM(QVSurface, new QVSurface(), AddSurface)
+#undef QV_CLONER_OWNED_ITEM
+
+QVObjectGroup* QVDataCloner::CloneObject(QVObjectGroup* source, QVDataset* sourceDataset)
+{
+    return CloneIntoTargetDataset(
+        source, sourceDataset,
+        [&]() {
+            // An ordered group stays ordered.
+            return std::unique_ptr<QVObjectGroup>(dynamic_cast<QVOrderedObjectGroup*>(source)
+                                                      ? new QVOrderedObjectGroup()
+                                                      : new QVObjectGroup());
+        },
+        [](QVDataset& dataset, QVObjectGroup* copy) {
+            // A group of the same name already there refuses the copy.
+            dataset.AddObjectGroup(copy);
+            int index = -1;
+            return dataset.FindObjectGroup(copy->GetName(), &index) == copy;
+        });
+}
+
+QVBackgroundImage* QVDataCloner::CloneObject(QVBackgroundImage* source, QVDataset* sourceDataset)
+{
+    return CloneIntoTargetDataset(
+        source, sourceDataset, [] { return std::make_shared<QVBackgroundImage>(); },
+        [](QVDataset& dataset, const std::shared_ptr<QVBackgroundImage>& copy) {
+            return dataset.AddBackgroundImage(copy);
+        });
+}
+
+QVHoleDictionary* QVDataCloner::CloneObject(QVHoleDictionary* source, QVDataset* sourceDataset)
+{
+    return CloneIntoTargetDataset(
+        source, sourceDataset, [] { return std::make_shared<QVHoleDictionary>(); },
+        [](QVDataset& dataset, const std::shared_ptr<QVHoleDictionary>& copy) {
+            return dataset.AddHoleDictionary(copy);
+        });
+}
+
+QVRaster* QVDataCloner::CloneObject(QVRaster* source, QVDataset* sourceDataset)
+{
+    return CloneIntoTargetDataset(
+        source, sourceDataset, [] { return std::make_shared<QVRaster>(); },
+        [](QVDataset& dataset, const std::shared_ptr<QVRaster>& copy) { return dataset.AddRaster(copy); });
+}
+
+QVStakeReport* QVDataCloner::CloneObject(QVStakeReport* source, QVDataset* sourceDataset)
+{
+    return CloneIntoTargetDataset(
+        source, sourceDataset,
+        [] { return std::make_shared<QVStakeReport>(std::shared_ptr<QVStakeReportConfig>()); },
+        [](QVDataset& dataset, const std::shared_ptr<QVStakeReport>& copy) {
+            dataset.AddStakeReport(copy);
+            return true;
+        });
+}
+
+QVAttributeSetList* QVDataCloner::CloneObject(QVAttributeSetList* source, QVDataset* sourceDataset)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVAttributeSetList*>(known);
+    SelectSourceDataset(sourceDataset);
+    if (!m_currentTargetDataset)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVAttributeSetList* copy = source->Clone(this);
+    Record(source, copy);
+    if (copy)
+        m_currentTargetDataset->SetAttributeSets(copy);
+    return copy;
 }
 
 } // namespace zvl::qv

@@ -2,13 +2,50 @@
 
 #include "QVExport.h"
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "zvlutils/WString.h"
+
 namespace zvl::qv {
 
+class QVAlignment;
+class QVAttributeSetList;
+class QVBackgroundImage;
+class QVBlockDefinition;
+class QVDLRecordTable;
+class QVFieldReport;
+class QVHoleDictionary;
+class QVObjectGroup;
+class QVOrientationJob;
+class QVPairedPointSurface;
+class QVRaster;
+class QVRegion;
+class QVRoadSurveyList;
+class QVScanningSession;
+class QVStakeReport;
+class QVSurface;
+class QVCustomFillPattern;
+class QVCustomLineStyle;
+class QVCustomPointSymbol;
+class QVCustomSymbolImage;
 class QVData;
-class QVDataset;
 class QVDataObject;
+class QVDataset;
+class QVFeatureCode;
+class QVLayer;
+class QVQuickCodesGroup;
 
 // Copies data from one container into another, once per source object, re-linking references.
+// Every copy is entered into the identity map before it is filled, so references that lead back to
+// an object being copied get that copy and cycles end.
+//
+// Copies of data objects that no dataset and no block takes (no current target dataset, or a
+// dataset that refuses them) stay owned by the cloner until a caller takes one with ReleaseCopy;
+// the cloner deletes those it still holds when it is destroyed.
 class QV_API QVDataCloner
 {
 public:
@@ -18,18 +55,112 @@ public:
     QVDataCloner(const QVDataCloner&) = delete;
     QVDataCloner& operator=(const QVDataCloner&) = delete;
 
-    // The copy of a data object outside any dataset (memoised).
-    QVDataObject* CloneObject(QVDataObject* source);
-    // The copy of a data object held by the given source dataset (memoised).
-    QVDataObject* CloneObject(QVDataObject* source, QVDataset* sourceDataset);
+    QVData* GetSourceData() const { return m_source; }
+    QVData* GetTargetData() const { return m_target; }
 
+    // data objects
+    // The copy of a data object, added to the current target dataset when there is one; null for
+    // null and for kinds the factory does not know.
+    QVDataObject* CloneObject(QVDataObject* source);
+    // The same with the dataset that holds the source: outside a run it selects the target dataset
+    // of that dataset's name (found or created).
+    QVDataObject* CloneObject(QVDataObject* source, QVDataset* sourceDataset);
+    // The copy of an element of a block, appended to the given block and to no dataset; null, and
+    // nothing recorded, without a block.
+    QVDataObject* CloneObject(QVDataObject* source, QVBlockDefinition* block);
+    // Hands a copy the cloner holds (see above) to the caller; false when the cloner does not hold it.
+    bool ReleaseCopy(const QVDataObject* copy);
+    // True when the cloner holds that copy.
+    bool HoldsCopy(const QVDataObject* copy) const;
+
+    // containers and libraries of the target
+    // The target's dataset of the source's name, returned as it is; else a new dataset of that
+    // name, added to the target and filled with the source's contents.
+    QVDataset* CloneObject(QVDataset* source);
+    // The target's block of the source's name; else a copy, added to the target's blocks when the
+    // source lists the block there, otherwise held by the cloner. Hands out shared pointers to itself.
+    QVBlockDefinition* CloneObject(QVBlockDefinition* source);
+    // A copy appended to the target's layers library; it becomes current there when the source is
+    // the source library's current layer.
+    QVLayer* CloneObject(QVLayer* source);
+    // The target dictionary's code of that name, or a copy added there.
+    QVFeatureCode* CloneObject(QVFeatureCode* source);
+    // A copy appended to the target dictionary's groups.
+    QVQuickCodesGroup* CloneObject(QVQuickCodesGroup* source);
+    // The target library's item of the source's name (case-sensitive), or a copy added there. A
+    // fill pattern is built on the cloner's copy of the source's image, so a shared image is copied
+    // once.
+    std::shared_ptr<QVCustomPointSymbol> CloneObject(QVCustomPointSymbol* source);
+    std::shared_ptr<QVCustomLineStyle> CloneObject(QVCustomLineStyle* source);
+    std::shared_ptr<QVCustomFillPattern> CloneObject(QVCustomFillPattern* source);
+    // A copy added to the target library's images.
+    std::shared_ptr<QVCustomSymbolImage> CloneObject(QVCustomSymbolImage* source);
+
+    // dataset content: a copy appended to the matching collection of the current target dataset
+    // (chosen by the source dataset as for data objects); null without a current target dataset.
+    // The one-argument forms pass the current source dataset.
+#define QV_CLONER_DATASET_ITEM(T)                                                                          \
+    T* CloneObject(T* source, QVDataset* sourceDataset);                                                   \
+    T* CloneObject(T* source) { return CloneObject(source, m_currentSourceDataset); }
+    QV_CLONER_DATASET_ITEM(QVAlignment)
+    QV_CLONER_DATASET_ITEM(QVBackgroundImage)
+    QV_CLONER_DATASET_ITEM(QVDLRecordTable)
+    QV_CLONER_DATASET_ITEM(QVFieldReport)
+    QV_CLONER_DATASET_ITEM(QVHoleDictionary)
+    QV_CLONER_DATASET_ITEM(QVObjectGroup)
+    QV_CLONER_DATASET_ITEM(QVOrientationJob)
+    QV_CLONER_DATASET_ITEM(QVPairedPointSurface)
+    QV_CLONER_DATASET_ITEM(QVRaster)
+    QV_CLONER_DATASET_ITEM(QVRegion)
+    QV_CLONER_DATASET_ITEM(QVRoadSurveyList)
+    QV_CLONER_DATASET_ITEM(QVScanningSession)
+    QV_CLONER_DATASET_ITEM(QVStakeReport)
+    QV_CLONER_DATASET_ITEM(QVSurface)
+    // Replaces the target dataset's attribute sets with the list's clone.
+    QV_CLONER_DATASET_ITEM(QVAttributeSetList)
+#undef QV_CLONER_DATASET_ITEM
+
+    // datasets
     QVDataset* GetCurrentSourceDataset() const { return m_currentSourceDataset; }
+    QVDataset* GetCurrentTargetDataset() const { return m_currentTargetDataset; }
+    QVBlockDefinition* GetCurrentBlock() const { return m_currentBlock; }
+    // The target's first dataset of the source dataset's name; else a new one with the source
+    // dataset's settings and a copy of its optional values (empty when the source holds none).
+    QVDataset* GetTargetDataset(QVDataset* sourceDataset);
+    // False for null; points, annotated points and point lists only when their integer property
+    // is not 0; true for every other kind.
+    static bool ShouldCopyObject(const QVDataObject* object);
+    // The first source dataset holding such an alignment, data object or region; null when none.
+    QVDataset* FindSourceDatasetOfAlignment(const zvl::WString& name) const;
+    QVDataset* FindSourceDatasetOfObject(const zvl::WString& name, std::uint32_t objectType) const;
+    QVDataset* FindSourceDatasetOfRegion(const zvl::WString& name) const;
+    // The first target dataset holding a point of that name; null when none.
+    QVDataset* FindDatasetWithPoint(const zvl::WString& name, std::uint32_t objectType = 0) const;
 
 private:
+    // The recorded copy, or false when the source has none yet.
+    bool Lookup(const void* source, void*& copy) const;
+    void Record(const void* source, void* copy) { m_copies[source] = copy; }
+    // Makes the copy current for the dataset-bound entry points.
+    void SelectSourceDataset(QVDataset* sourceDataset);
+    QVDataObject* BuildDataObject(QVDataObject* source);
+    // The common path of the dataset-content entry points: make is called only with a current
+    // target dataset; place answers whether the dataset took the copy (else the cloner keeps it).
+    template <class T, class Make, class Place>
+    T* CloneIntoTargetDataset(T* source, QVDataset* sourceDataset, Make make, Place place);
+
     QVData* m_source = nullptr;
     QVData* m_target = nullptr;
     QVDataset* m_currentSourceDataset = nullptr;
     QVDataset* m_currentTargetDataset = nullptr;
+    QVBlockDefinition* m_currentBlock = nullptr;
+    std::map<const void*, void*> m_copies;
+    // Blocks copied without a place in the target.
+    std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;
+    // Library items that their library refused (kept alive for the references to them).
+    std::vector<std::shared_ptr<void>> m_refused;
+    // Data-object copies that no container took.
+    std::unordered_map<const QVDataObject*, std::unique_ptr<QVDataObject>> m_unowned;
 };
 
 } // namespace zvl::qv

@@ -1,8 +1,12 @@
 #include "qvUtils/QVUtils.h"
 
+#include "zvlmath/Units.h"
 #include "zvlutils/Log.h"
+#include "zvlutils/Values.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 
 namespace zvl::qv {
 
@@ -225,6 +229,620 @@ int32_t PointNumberSequence::GetLastOfBlock() const
         }
     }
     return static_cast<int32_t>(std::min<int64_t>(n - 1 + k, kLimit));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units of measure
+//
+// Log lines: 2204 CelsiusToTemperatureUnit, 2214 TemperatureUnitToCelsius,
+// 2226 HectopascalsToPressureUnit, 2238 PressureUnitToHectopascals (a code outside the list).
+
+namespace {
+
+constexpr int kLogTemperatureFromCelsius = 2204;
+constexpr int kLogTemperatureToCelsius = 2214;
+constexpr int kLogPressureFromHectopascals = 2226;
+constexpr int kLogPressureToHectopascals = 2238;
+
+constexpr double kUsFoot = 1200.0 / 3937.0;
+constexpr double kFoot = 0.3048;
+
+// Metres per unit of the distance codes; 0 where the code has no size (no conversion).
+constexpr double kMetresPerUnit[] = {
+    1.0,                 // 0 metres
+    kUsFoot,             // 1 US survey feet
+    kFoot,               // 2 international feet
+    kUsFoot,             // 3 US survey feet and inches
+    kFoot,               // 4 international feet and inches
+    66 * kUsFoot,        // 5 US survey chains
+    66 * kFoot,          // 6 chains
+    1609.344,            // 7 miles
+    0.0254,              // 8 inches
+    kUsFoot / 12,        // 9 US survey inches
+    0.001,               // 10 millimetres
+    0.01,                // 11 centimetres
+    1000.0,              // 12 kilometres
+    0.0000000254,        // 13 microinches
+    0.0000254,           // 14 mils
+    3 * kFoot,           // 15 yards
+    3 * kUsFoot,         // 16 US survey yards
+    1e-10,               // 17 angstroms
+    1e-9,                // 18 nanometres
+    1e-6,                // 19 microns
+    0.1,                 // 20 decimetres
+    10.0,                // 21 decametres
+    100.0,               // 22 hectometres
+    1e9,                 // 23 gigametres
+    149597870691.0,      // 24 astronomical units
+    9460730472580800.0,  // 25 light years
+    3.08567782e16,       // 26 parsecs
+};
+constexpr std::uint32_t kDistanceCodeCount = sizeof(kMetresPerUnit) / sizeof(kMetresPerUnit[0]);
+
+double MetresPerUnit(std::uint32_t code)
+{
+    return code < kDistanceCodeCount ? kMetresPerUnit[code] : 0.0;
+}
+
+// Fixed decimals, half away from zero on the value's shortest decimal text; no "-0.00".
+zvl::WString FormatDecimals(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    double rounded = zvl::Round(value, decimals);
+    if (rounded == 0.0)
+        rounded = 0.0;
+    zvl::WString text = zvl::WString::FromDouble(rounded, decimals);
+    if (text.GetAt(0) == L'-' && text.FindOneOf(L"123456789") < 0)
+        text.Delete(0, 1);
+    return text;
+}
+
+// Feet as <feet>'<inches>" with the inches carrying the decimals (5.5 feet: 5'6.00").
+zvl::WString FormatFeetAndInches(double feet, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 9)
+        decimals = 9;
+    if (!std::isfinite(feet))
+        return FormatDecimals(feet, decimals);
+    const double inches = std::fabs(feet) * 12.0;
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const double scaled = inches * static_cast<double>(scale);
+    if (!(scaled < 9007199254740992.0))
+        return FormatDecimals(feet, decimals);
+    const long long ticks = std::llround(scaled);
+    const long long perFoot = 12 * scale;
+    zvl::WString text;
+    if (feet < 0 && ticks != 0)
+        text += L'-';
+    text += zvl::WString::FromInt(ticks / perFoot);
+    text += L'\'';
+    const long long rest = ticks % perFoot;
+    text += zvl::WString::FromInt(rest / scale);
+    if (decimals > 0)
+        text += zvl::WString::Format(L".%0*lld", decimals, rest % scale);
+    text += L'"';
+    return text;
+}
+
+// An unsigned decimal number at pos (digits with an optional fraction); pos moves past it.
+bool ReadUnsigned(const std::wstring& s, std::size_t& pos, double& out)
+{
+    std::size_t i = pos;
+    std::size_t digits = 0;
+    while (i < s.size() && zvl::IsDigitChar(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == L'.') {
+        ++i;
+        while (i < s.size() && zvl::IsDigitChar(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const std::wstring number = s.substr(pos, i - pos);
+    out = zvl::StrToDouble(number.c_str(), nullptr);
+    pos = i;
+    return true;
+}
+
+void SkipSpace(const std::wstring& s, std::size_t& pos)
+{
+    while (pos < s.size() && zvl::IsSpaceChar(s[pos]))
+        ++pos;
+}
+
+// Feet and inches text: [sign] F' [I["]] or [sign] I", white space between the parts allowed.
+// False leaves feet unchanged.
+bool ParseFeetAndInches(const zvl::WString& text, double& feet)
+{
+    const std::wstring& s = text.str();
+    std::size_t pos = 0;
+    SkipSpace(s, pos);
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == L'-' || s[pos] == L'+')) {
+        negative = s[pos] == L'-';
+        ++pos;
+        SkipSpace(s, pos);
+    }
+    double first = 0.0;
+    if (!ReadUnsigned(s, pos, first))
+        return false;
+    SkipSpace(s, pos);
+    double result = 0.0;
+    if (pos < s.size() && s[pos] == L'"') {
+        ++pos;
+        result = first / 12.0;
+    } else if (pos < s.size() && s[pos] == L'\'') {
+        ++pos;
+        result = first;
+        SkipSpace(s, pos);
+        double inches = 0.0;
+        if (ReadUnsigned(s, pos, inches)) {
+            SkipSpace(s, pos);
+            if (pos < s.size() && s[pos] == L'"')
+                ++pos;
+            result += inches / 12.0;
+        }
+    } else {
+        return false;
+    }
+    SkipSpace(s, pos);
+    if (pos != s.size())
+        return false;
+    feet = negative ? -result : result;
+    return true;
+}
+
+double ReadLeadingNumber(const zvl::WString& text)
+{
+    if (text.IsEmpty())
+        return 0.0;
+    return zvl::StrToDouble(text.c_str(), nullptr);
+}
+
+} // namespace
+
+double MetresToLengthUnit(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 1:
+    case 3:
+        return zvl::math::MetresToUsFeet(value);
+    case 2:
+    case 4:
+        return zvl::math::MetresToFeet(value);
+    default:
+        break;
+    }
+    const double size = MetresPerUnit(code);
+    return size != 0.0 && code != 0 ? value / size : value;
+}
+
+double LengthUnitToMetres(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 1:
+    case 3:
+        return zvl::math::UsFeetToMetres(value);
+    case 2:
+    case 4:
+        return zvl::math::FeetToMetres(value);
+    default:
+        break;
+    }
+    const double size = MetresPerUnit(code);
+    return size != 0.0 && code != 0 ? value * size : value;
+}
+
+double CubicMetresToVolumeUnit(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    const double size = MetresPerUnit(code);
+    return size != 0.0 && code != 0 ? value / std::pow(size, 3.0) : value;
+}
+
+double VolumeUnitToCubicMetres(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    const double size = MetresPerUnit(code);
+    return size != 0.0 && code != 0 ? value * std::pow(size, 3.0) : value;
+}
+
+double DegreesToAngleUnit(std::uint32_t code, double value, std::int32_t decimals)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 0: return zvl::math::DegreesToRadians(value, false);
+    case 1: return zvl::math::DegreesToGrads(value, false);
+    case 2: return zvl::math::DegreesToMils(value, false);
+    case 4: return zvl::math::DegreesToDms(value, decimals, false);
+    case 5: return value * 3600.0;
+    default: return value;
+    }
+}
+
+double AngleUnitToDegrees(std::uint32_t code, double value)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 0: return zvl::math::RadiansToDegrees(value, false);
+    case 1: return zvl::math::GradsToDegrees(value, false);
+    case 2: return zvl::math::MilsToDegrees(value, false);
+    case 4: return zvl::math::DmsToDegrees(value);
+    case 5: return value * (1.0 / 3600.0);
+    default: return value;
+    }
+}
+
+double CelsiusToTemperatureUnit(double value, std::uint32_t code)
+{
+    switch (code) {
+    case 0: return zvl::math::CelsiusToFahrenheit(value);
+    case 1: return value;
+    default:
+        zvl_err_log(kSource, kLogTemperatureFromCelsius, "");
+        return value;
+    }
+}
+
+double TemperatureUnitToCelsius(double value, std::uint32_t code)
+{
+    switch (code) {
+    case 0: return zvl::math::FahrenheitToCelsius(value);
+    case 1: return value;
+    default:
+        zvl_err_log(kSource, kLogTemperatureToCelsius, "");
+        return value;
+    }
+}
+
+double HectopascalsToPressureUnit(double value, std::uint32_t code)
+{
+    switch (code) {
+    case 0: return zvl::math::HectopascalsToMmHg(value);
+    case 2: return zvl::math::HectopascalsToInHg(value);
+    case 1:
+    case 3: return value;
+    default:
+        zvl_err_log(kSource, kLogPressureFromHectopascals, "");
+        return value;
+    }
+}
+
+double PressureUnitToHectopascals(double value, std::uint32_t code)
+{
+    switch (code) {
+    case 0: return zvl::math::MmHgToHectopascals(value);
+    case 2: return zvl::math::InHgToHectopascals(value);
+    case 1:
+    case 3: return value;
+    default:
+        zvl_err_log(kSource, kLogPressureToHectopascals, "");
+        return value;
+    }
+}
+
+double FractionToRatioUnit(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 1: return value * 1000000.0;
+    case 2: return value * 1000000000.0;
+    case 3: return value == 0.0 ? kUnsetValue : 1.0 / value;
+    default: return value;
+    }
+}
+
+double RatioUnitToFraction(double value, std::uint32_t code)
+{
+    if (value == kUnsetValue)
+        return value;
+    switch (code) {
+    case 1: return value / 1000000.0;
+    case 2: return value / 1000000000.0;
+    case 3: return value == 0.0 ? kUnsetValue : 1.0 / value;
+    default: return value;
+    }
+}
+
+std::uint32_t MapCompactUnitCode(std::uint32_t code)
+{
+    if (code <= 6)
+        return code;
+    if (code == 9)
+        return 15;
+    if (code == 10)
+        return 16;
+    return 0;
+}
+
+zvl::WString FormatAngleValue(std::uint32_t code, double value, std::int32_t decimals)
+{
+    return FormatDecimals(DegreesToAngleUnit(code, value, decimals), decimals);
+}
+
+zvl::WString FormatDistance(std::uint32_t code, double value, std::int32_t decimals, bool feetAndInches)
+{
+    const double converted = MetresToLengthUnit(value, code);
+    if (feetAndInches && (code == 3 || code == 4))
+        return FormatFeetAndInches(converted, decimals);
+    return FormatDecimals(converted, decimals);
+}
+
+zvl::WString FormatVolume(std::uint32_t code, double value, std::int32_t decimals)
+{
+    return FormatDecimals(CubicMetresToVolumeUnit(value, code), decimals);
+}
+
+bool IsFeetAndInchesText(std::uint32_t code, const zvl::WString& text)
+{
+    if (code < 1 || code > 4)
+        return false;
+    return text.Find(L'\'') >= 0 || text.Find(L'"') >= 0;
+}
+
+double ParseAngleValue(std::uint32_t code, const zvl::WString& text)
+{
+    return AngleUnitToDegrees(code, ReadLeadingNumber(text));
+}
+
+double ParseDistance(std::uint32_t code, const zvl::WString& text)
+{
+    double value = 0.0;
+    if (IsFeetAndInchesText(code, text))
+        ParseFeetAndInches(text, value);
+    else
+        value = ReadLeadingNumber(text);
+    return LengthUnitToMetres(value, code);
+}
+
+double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& ok)
+{
+    double value = 0.0;
+    if (IsFeetAndInchesText(code, text))
+        ok = ParseFeetAndInches(text, value);
+    else
+        ok = ParseDouble(text, value);
+    return ok ? LengthUnitToMetres(value, code) : 0.0;
+}
+
+double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int32_t& state)
+{
+    if (text.IsEmpty()) {
+        state = 1;
+        return 0.0;
+    }
+    bool ok = false;
+    const double value = ParseDistanceChecked(code, text, ok);
+    state = ok ? 2 : 0;
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Angle and number text
+
+namespace {
+
+constexpr wchar_t kDegreeSign = L'\u00B0';
+
+int DefaultAngleDecimals(std::int32_t format)
+{
+    switch (format) {
+    case 0:
+    case 1: return 12;
+    case 4: return 4;
+    case 5: return 3;
+    default: return 9;
+    }
+}
+
+} // namespace
+
+zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimals, std::int32_t hemisphere)
+{
+    const int d = decimals < 0 ? DefaultAngleDecimals(format) : decimals;
+    switch (format) {
+    case 0:
+    case 5:
+        return FormatDecimals(value, d);
+    case 1:
+        return FormatDecimals(zvl::math::DegreesToDms(value, d, false), d);
+    case 2:
+    case 3:
+    case 6: {
+        // The seconds need the four digits of minutes and seconds before their point.
+        const int packedDecimals = std::max(d, 4);
+        const bool letter = format == 6 && hemisphere != 0;
+        const double packed = zvl::math::DegreesToDms(letter ? std::fabs(value) : value, packedDecimals, false);
+        zvl::WString text = FormatDecimals(packed, packedDecimals);
+        const int p = text.Find(L'.');
+        if (p < 0)
+            return zvl::WString();   // not a number
+        text.Delete(p, 1);
+        text.Insert(p + 4, L'.');
+        if (format == 3) {
+            text.Insert(p + 2, L' ');
+            text.Insert(p, L' ');
+        } else if (format == 6) {
+            text.Insert(p + 2, L'\'');
+            text.Insert(p, kDegreeSign);
+            text += L'"';
+            if (hemisphere != 0) {
+                const wchar_t* letters = hemisphere == 1 ? L"NS" : L"EW";
+                text += letters[value >= 0 ? 0 : 1];
+            }
+        }
+        return text;
+    }
+    case 4: {
+        zvl::WString text = FormatDecimals(zvl::math::DegreesToDms(value, 4, false), 4);
+        text.Remove(L'.');
+        return text;
+    }
+    case 7:
+        return zvl::math::AngleTextA(value, true, decimals);
+    case 8:
+        return zvl::math::AngleTextB(value, true, decimals);
+    case 9:
+        return zvl::math::AngleTextC(value, true, decimals);
+    default:
+        return zvl::WString();
+    }
+}
+
+double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+{
+    if (format != 3 && format != 6) {
+        double value = 0.0;
+        ok = ParseDouble(text, value);
+        if (!ok)
+            return 0.0;
+        if (value == kUnsetValue)
+            return value;   // the empty marker stays a marker
+        switch (format) {
+        case 1: return zvl::math::DmsToDegrees(value);
+        case 2:
+        case 4: return zvl::math::DmsToDegrees(value / 10000.0);
+        default: return value;
+        }
+    }
+
+    ok = false;
+    zvl::WString s(text);
+    const wchar_t firstSeparator = format == 3 ? L' ' : kDegreeSign;
+    const wchar_t secondSeparator = format == 3 ? L' ' : L'\'';
+
+    const int p = s.Find(firstSeparator);
+    if (p < 0)
+        return 0.0;
+    s.Delete(p, 1);
+    int q = s.Find(secondSeparator);
+    if (q < 0)
+        return 0.0;
+    s.Delete(q, 1);
+    if (q < p + 2) {
+        const int missing = format == 3 ? p + 2 - q : 1;
+        s.InsertText(p, zvl::WString(missing, L'0'));
+        q += missing;
+    }
+    int r = s.Find(L'.');
+    if (r >= 0) {
+        // A point before the seconds is no angle of this shape.
+        if (r < q)
+            return 0.0;
+        s.Delete(r, 1);
+        while (r < q + 2) {
+            s.Insert(q, L'0');
+            ++r;
+        }
+    }
+    double sign = 1.0;
+    const int hemisphere = s.FindOneOf(L"SWsw");
+    if (hemisphere >= 0) {
+        s.Delete(hemisphere, 1);
+        sign = -1.0;
+    }
+    s.Insert(p, L'.');
+    if (format == 6) {
+        const int mark = s.Find(L'"');
+        if (mark >= 0)
+            s.Truncate(mark);
+    }
+    double value = 0.0;
+    ok = ParseDouble(s, value);
+    if (!ok)
+        return 0.0;
+    if (value == kUnsetValue)
+        return value;
+    return zvl::math::DmsToDegrees(value) * sign;
+}
+
+double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state)
+{
+    if (text.IsEmpty()) {
+        state = 1;
+        return 0.0;
+    }
+    bool ok = false;
+    const double value = ParseAngle(format, text, ok);
+    state = ok ? 2 : 0;
+    return value;
+}
+
+bool ParseDouble(const zvl::WString& text, double& out)
+{
+    zvl::WString t(text);
+    t.TrimRight();
+    if (t.IsEmpty()) {
+        out = kUnsetValue;
+        return true;
+    }
+    double value = 0.0;
+    int consumed = 0;
+    int read = 0;
+    {
+        zvl::CLocaleScope cLocale;
+        read = std::swscanf(text.c_str(), L"%lf%n", &value, &consumed);
+    }
+    if (read != 1)
+        return false;
+    out = value;
+    const int m = t.GetLength() - consumed;
+    if (m == 0)
+        return true;
+    if (m < 0)
+        return false;
+    if (t.GetAt(consumed) == L'#') {
+        out = kUnsetValue;
+        return true;
+    }
+    return false;
+}
+
+bool FormatExponentText(double value, zvl::WString& out)
+{
+    if (value == 0.0) {
+        out = L"0.00000000000000000E+00";
+        return true;
+    }
+    zvl::WString text = zvl::WString::Format(L"%23.17E", std::fabs(value));
+    const int e = text.Find(L'E');
+    if (e < 0)
+        return false;
+    int exponent = 0;
+    {
+        zvl::CLocaleScope cLocale;
+        if (std::swscanf(text.c_str() + e + 1, L"%d", &exponent) != 1)
+            return false;
+    }
+    text.Truncate(e);
+    const int point = text.Find(L'.');
+    if (point < 1)
+        return false;
+    text.SetAt(point, text.GetAt(point - 1));
+    text.SetAt(point - 1, L'.');
+    const zvl::WString mantissa = text.Mid(point - 1);
+    exponent += 1;
+    out = zvl::WString::Format(L"%lc%18.18lsE%lc%02d", value < 0 ? L'-' : L'0', mantissa.c_str(),
+                               exponent < 0 ? L'-' : L'+', exponent < 0 ? -exponent : exponent);
+    return true;
 }
 
 } // namespace zvl::qv

@@ -1,11 +1,14 @@
 #include "qvObjects/QVLocalization.h"
 
+#include "qvObjects/QVCodesDataInterface.h"
 #include "qvObjects/QVCoords.h"
+#include "qvObjects/QVGPSRawData.h"
 #include "qvUtils/QVDataCloner.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +27,24 @@ QVLocalizationPair* MakePair(const wchar_t* name, bool used, double x)
     pair->SetUseFlags(false, used, false);
     pair->SetLocalPoint(new QVCoordTriple(x, 2.0, 3.0));
     return pair;
+}
+
+QVGnssObservation* MakeObservation(const wchar_t* name)
+{
+    auto* obs = new QVGnssObservation();
+    obs->SetName(name);
+    obs->SetSolutionType(QVSolutionFixed);
+    obs->SetCoordinates1(new QVCoordTriple(1.0, 2.0, 3.0));
+    return obs;
+}
+
+void AddCodes(QVPointCodeList& codes, std::initializer_list<const wchar_t*> texts)
+{
+    for (const wchar_t* text : texts) {
+        auto* code = new QVPointCode();
+        code->AddValue(WString(text));
+        codes.AddCode(code);
+    }
 }
 
 } // namespace
@@ -268,4 +289,86 @@ TEST(Localization, Equality)
     noPairs.SetDatum(withPairs.GetDatum());
     EXPECT_FALSE(withPairs == noPairs);
     EXPECT_TRUE(noPairs == withPairs);   // pairs beyond the left list are not looked at
+}
+
+TEST(LocalizationPair, ObservationIsOwnedAndDeepCopied)
+{
+    QVLocalizationPair source;
+    source.SetName(L"P1");
+    QVGnssObservation* obs = MakeObservation(L"GPS1");
+    source.SetObservation(obs);
+    source.SetObservation(obs);   // the same observation stays
+    EXPECT_EQ(source.GetObservation(), obs);
+
+    QVLocalizationPair copy(source);
+    ASSERT_NE(copy.GetObservation(), nullptr);
+    EXPECT_NE(copy.GetObservation(), obs);
+    EXPECT_EQ(copy.GetObservation()->GetName().Compare(L"GPS1"), 0);
+    EXPECT_EQ(copy.GetObservation()->GetSolutionType(), 4u);
+    EXPECT_NE(copy.GetObservation()->GetCoordinates1(), obs->GetCoordinates1());
+
+    // A source without an observation clears the target's; replacing frees the old one.
+    QVLocalizationPair empty;
+    copy = empty;
+    EXPECT_EQ(copy.GetObservation(), nullptr);
+    copy.SetObservation(MakeObservation(L"A"));
+    copy.SetObservation(MakeObservation(L"B"));
+    EXPECT_EQ(copy.GetObservation()->GetName().Compare(L"B"), 0);
+
+    // Localization copies clone the pairs' observations too.
+    QVLocalization loc;
+    auto* pair = new QVLocalizationPair();
+    pair->SetObservation(MakeObservation(L"GPS2"));
+    loc.AddPair(pair);
+    auto clone = loc.Clone(nullptr);
+    ASSERT_NE(clone->GetPair(0)->GetObservation(), nullptr);
+    EXPECT_NE(clone->GetPair(0)->GetObservation(), pair->GetObservation());
+}
+
+TEST(LocalizationPair, CopyCodes)
+{
+    QVPointCodeList codes;
+    AddCodes(codes, {L"A", L"B"});
+    QVLocalizationPair withoutObservation;
+    withoutObservation.CopyCodes(codes);   // nothing to receive them
+    EXPECT_EQ(withoutObservation.GetObservation(), nullptr);
+
+    QVLocalizationPair pair;
+    pair.SetObservation(MakeObservation(L"GPS1"));
+    pair.GetObservation()->AddCode(new QVPointCode());
+    pair.CopyCodes(codes);
+    QVGnssObservation* obs = pair.GetObservation();
+    ASSERT_EQ(obs->GetCodeCount(), 3);
+    EXPECT_EQ(obs->GetCode(1)->GetValueText(0).Compare(L"A"), 0);
+    EXPECT_EQ(obs->GetCode(2)->GetValueText(0).Compare(L"B"), 0);
+    EXPECT_NE(obs->GetCode(1), codes.GetCode(0));
+}
+
+TEST(Localization, CopyCodesToPairPicksTheFirstMatchingObservation)
+{
+    QVLocalization loc;
+    auto* noObservation = new QVLocalizationPair();
+    noObservation->SetName(L"GPS1");   // the pair's own name is not what is matched
+    auto* other = new QVLocalizationPair();
+    other->SetObservation(MakeObservation(L"gps1"));
+    auto* first = new QVLocalizationPair();
+    first->SetObservation(MakeObservation(L"GPS1"));
+    auto* second = new QVLocalizationPair();
+    second->SetObservation(MakeObservation(L"GPS1"));
+    loc.AddPair(noObservation);
+    loc.AddPair(other);
+    loc.AddPair(first);
+    loc.AddPair(second);
+
+    QVPointCodeList codes;
+    AddCodes(codes, {L"C1"});
+    loc.CopyCodesToPair(L"GPS1", &codes);
+    EXPECT_EQ(other->GetObservation()->GetCodeCount(), 0);
+    EXPECT_EQ(first->GetObservation()->GetCodeCount(), 1);
+    EXPECT_EQ(second->GetObservation()->GetCodeCount(), 0);
+
+    loc.CopyCodesToPair(L"GPS1", nullptr);
+    loc.CopyCodesToPair(L"missing", &codes);
+    EXPECT_EQ(first->GetObservation()->GetCodeCount(), 1);
+    EXPECT_EQ(other->GetObservation()->GetCodeCount(), 0);
 }

@@ -1,5 +1,7 @@
 #include "qvUtils/QVAutoCADUtils.h"
 
+#include "qvObjects/QVObjects.h"
+
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -346,4 +348,42 @@ TEST(AutoCADArbitraryAxis, ObjectToWorld)
         EXPECT_NEAR(wy, c.w[1], 1e-12) << c.n[0] << "," << c.n[1] << "," << c.n[2];
         EXPECT_NEAR(wz, c.w[2], 1e-12) << c.n[0] << "," << c.n[1] << "," << c.n[2];
     }
+}
+
+TEST(AutoCADUtils, SingleSegmentLineNeedsTwoOpenStraightVertices)
+{
+    struct Case
+    {
+        int vertices;
+        bool closed;
+        std::uint8_t flag1;
+        double bulge;
+        bool expected;
+    };
+    const Case cases[] = {
+        {2, false, 0, 0.0, true},
+        {2, false, 0, 1e-13, true},
+        {2, false, 0, -1e-12, true},
+        {2, false, 0, 2e-12, false},
+        {2, true, 0, 0.0, false},
+        {2, false, 1, 0.0, false},
+        {3, false, 0, 0.0, false},
+        {1, false, 0, 0.0, false},
+    };
+    for (const Case& c : cases)
+    {
+        QVLine line(false);
+        for (int i = 0; i < c.vertices; ++i)
+        {
+            QVCoordRecord vertex(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+            vertex.SetXYZ(i * 10.0, 0.0, 0.0);
+            vertex.SetBulge(i == 0 ? c.bulge : 0.0);
+            line.AddVertex(vertex, false);
+        }
+        line.MarkClosed(c.closed);
+        line.SetFlag1(c.flag1);
+        EXPECT_EQ(QVAutoCADUtils::IsSingleSegmentLine(&line), c.expected)
+            << c.vertices << " " << c.closed << " " << int(c.flag1) << " " << c.bulge;
+    }
+    EXPECT_FALSE(QVAutoCADUtils::IsSingleSegmentLine(nullptr));
 }

@@ -1,0 +1,508 @@
+#include "qvObjects/QVManagement.h"
+
+#include "qvUtils/QVDataCloner.h"
+#include "zvlutils/Log.h"
+
+#include <type_traits>
+
+namespace zvl::qv {
+
+namespace {
+
+const char* const kSource = "qvObjects/QVManagement";
+constexpr int kLineAddArea = 139;
+constexpr int kLineAddAlignment = 163;
+constexpr int kLineAddRegion = 187;
+constexpr int kLineAssignmentPoint = 447;
+constexpr int kLineAddChild = 580;
+constexpr int kLineAddAssignment = 634;
+constexpr int kLineItemPoint = 763;
+
+// The cloner's copy of a management object as a shared pointer; the source's own object while
+// the cloner cannot copy objects of that kind.
+template <class Cloner, class T>
+std::shared_ptr<T> CloneShared(Cloner* cloner, const std::shared_ptr<T>& item)
+{
+    if (!item)
+        return nullptr;
+    if constexpr (requires { cloner->CloneObject(item.get()); })
+    {
+        auto copy = cloner->CloneObject(item.get());
+        if constexpr (std::is_pointer_v<decltype(copy)>)
+            return copy ? copy->weak_from_this().lock() : nullptr;
+        else
+            return copy;
+    }
+    else
+    {
+        return item;
+    }
+}
+
+// Hands an object to the cloner when it can copy objects of that kind.
+template <class Cloner, class T>
+void HandToCloner(Cloner* cloner, T* item)
+{
+    if constexpr (requires { cloner->CloneObject(item); })
+        cloner->CloneObject(item);
+}
+
+// The cloner's copy of an object that a dataset owns; the same object while it cannot copy it.
+template <class Cloner, class T>
+T* CloneDatasetObject(Cloner* cloner, T* item)
+{
+    if constexpr (requires { { cloner->CloneObject(item) } -> std::convertible_to<T*>; })
+        return item ? cloner->CloneObject(item) : nullptr;
+    else
+        return item;
+}
+
+template <class T>
+std::shared_ptr<T> FindById(const std::vector<std::shared_ptr<T>>& list, const QVManagementId& id)
+{
+    for (const auto& item : list)
+    {
+        if (item && item->GetId() == id)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// QVManagementGroup
+
+void QVManagementGroup::AddArea(QVArea* area)
+{
+    if (!area)
+    {
+        zvl_err_log(kSource, kLineAddArea, "");
+        return;
+    }
+    m_areas.push_back(area);
+}
+
+void QVManagementGroup::AddAlignment(QVAlignment* alignment)
+{
+    if (!alignment)
+    {
+        zvl_err_log(kSource, kLineAddAlignment, "");
+        return;
+    }
+    m_alignments.push_back(alignment);
+}
+
+void QVManagementGroup::AddRegion(QVRegion* region)
+{
+    if (!region)
+    {
+        zvl_err_log(kSource, kLineAddRegion, "");
+        return;
+    }
+    m_regions.push_back(region);
+}
+
+void QVManagementGroup::CopyFrom(const QVManagementGroup& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetSecondName(source.GetSecondName());
+    m_id = source.m_id;
+    SetName(source.GetName());
+    m_code = source.m_code;
+    m_areas.clear();
+    m_alignments.clear();
+    m_regions.clear();
+    for (QVArea* area : source.m_areas)
+    {
+        if (QVArea* copy = cloner ? CloneDatasetObject(cloner, area) : area)
+            m_areas.push_back(copy);
+    }
+    for (QVAlignment* alignment : source.m_alignments)
+    {
+        if (QVAlignment* copy = cloner ? CloneDatasetObject(cloner, alignment) : alignment)
+            m_alignments.push_back(copy);
+    }
+    for (QVRegion* region : source.m_regions)
+    {
+        if (QVRegion* copy = cloner ? CloneDatasetObject(cloner, region) : region)
+            m_regions.push_back(copy);
+    }
+}
+
+std::shared_ptr<QVManagementGroup> QVManagementGroup::Clone() const
+{
+    auto copy = std::make_shared<QVManagementGroup>();
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVManagementPropertySet
+
+std::int32_t QVManagementPropertySet::GetInteger(int index) const
+{
+    switch (index)
+    {
+    case 1: return m_integer1;
+    case 2: return m_integer2;
+    case 3: return m_integer3;
+    case 4: return static_cast<std::int32_t>(m_integer4);
+    case 5: return m_integer5;
+    default: return 0;
+    }
+}
+
+void QVManagementPropertySet::SetInteger(int index, std::int64_t value)
+{
+    switch (index)
+    {
+    case 1: m_integer1 = static_cast<std::int32_t>(value); break;
+    case 2: m_integer2 = static_cast<std::int32_t>(value); break;
+    case 3: m_integer3 = static_cast<std::int32_t>(value); break;
+    case 4: m_integer4 = value; break;
+    case 5: m_integer5 = static_cast<std::int32_t>(value); break;
+    default: break;
+    }
+}
+
+void QVManagementPropertySet::CopyFrom(const QVManagementPropertySet& source, QVDataCloner*)
+{
+    if (&source == this)
+        return;
+    SetSecondName(source.GetSecondName());
+    m_id = source.m_id;
+    SetName(source.GetName());
+    m_text = source.m_text;
+    m_integer1 = source.m_integer1;
+    m_integer2 = source.m_integer2;
+    m_integer3 = source.m_integer3;
+    m_integer4 = source.m_integer4;
+    m_integer5 = source.m_integer5;
+    for (int i = 0; i < 3; ++i)
+        m_values[i] = source.m_values[i];
+}
+
+std::shared_ptr<QVManagementPropertySet> QVManagementPropertySet::Clone() const
+{
+    auto copy = std::make_shared<QVManagementPropertySet>();
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVManagementAssignment
+
+bool QVManagementAssignment::GetPoint(std::uint64_t index, QVManagementPoint& out) const
+{
+    if (index >= m_points.size())
+    {
+        zvl_err_log(kSource, kLineAssignmentPoint, "");
+        return false;
+    }
+    out = m_points[index];
+    return true;
+}
+
+void QVManagementAssignment::CopyFrom(const QVManagementAssignment& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetName(source.GetName());
+    m_id = source.m_id;
+    m_points = source.m_points;
+    m_group = cloner ? CloneShared(cloner, source.m_group) : source.m_group;
+    m_propertySet = cloner ? CloneShared(cloner, source.m_propertySet) : source.m_propertySet;
+}
+
+std::shared_ptr<QVManagementAssignment> QVManagementAssignment::Clone() const
+{
+    auto copy = std::make_shared<QVManagementAssignment>(m_group, m_propertySet);
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVManagementItem
+
+void QVManagementItem::AddChild(const std::shared_ptr<QVManagementItem>& child)
+{
+    if (!child)
+    {
+        zvl_err_log(kSource, kLineAddChild, "");
+        return;
+    }
+    m_children.push_back(child);
+}
+
+std::weak_ptr<QVManagementItem> QVManagementItem::GetChild(std::uint64_t index) const
+{
+    return index < m_children.size() ? m_children[index] : std::weak_ptr<QVManagementItem>();
+}
+
+void QVManagementItem::AddAssignment(const std::shared_ptr<QVManagementAssignment>& assignment)
+{
+    if (!assignment)
+    {
+        zvl_err_log(kSource, kLineAddAssignment, "");
+        return;
+    }
+    m_assignments.push_back(assignment);
+}
+
+std::shared_ptr<QVManagementAssignment> QVManagementItem::GetAssignment(std::uint64_t index) const
+{
+    return index < m_assignments.size() ? m_assignments[index] : nullptr;
+}
+
+std::shared_ptr<QVManagementAssignment> QVManagementItem::FindAssignmentById(const QVManagementId& id) const
+{
+    return FindById(m_assignments, id);
+}
+
+bool QVManagementItem::GetPoint(std::uint64_t index, QVManagementPoint& out) const
+{
+    if (index >= m_points.size())
+    {
+        zvl_err_log(kSource, kLineItemPoint, "");
+        return false;
+    }
+    out = m_points[index];
+    return true;
+}
+
+void QVManagementItem::SetStatus(std::int32_t status, const zvl::DateTime* date)
+{
+    m_status = status;
+    if (status >= 2 && date)
+        m_statusDate = *date;
+}
+
+bool QVManagementItem::GetStatusDate(zvl::DateTime& out) const
+{
+    if (m_status < 2)
+        return false;
+    out = m_statusDate;
+    return true;
+}
+
+void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetSecondName(source.GetSecondName());
+    m_id = source.m_id;
+    SetName(source.GetName());
+    if (!cloner)
+        m_parent = source.m_parent;
+
+    m_children.clear();
+    for (const auto& child : source.m_children)
+    {
+        if (!cloner)
+        {
+            m_children.push_back(child);
+            continue;
+        }
+        if (auto held = child.lock())
+        {
+            if (auto copy = CloneShared(cloner, held))
+                m_children.push_back(copy);
+        }
+    }
+
+    m_dateTime1 = source.m_dateTime1;
+    m_dateTime2 = source.m_dateTime2;
+    m_extraValue = source.m_extraValue;
+
+    m_assignments.clear();
+    for (const auto& assignment : source.m_assignments)
+    {
+        auto copy = cloner ? CloneShared(cloner, assignment) : assignment;
+        if (copy)
+            m_assignments.push_back(copy);
+    }
+
+    m_status = source.m_status;
+    if (source.m_status >= 2)
+        m_statusDate = source.m_statusDate;
+    m_code = source.m_code;
+    m_text = source.m_text;
+    m_dateTime3 = source.m_dateTime3;
+    m_dateTime4 = source.m_dateTime4;
+    m_group = cloner ? CloneShared(cloner, source.m_group) : source.m_group;
+    m_propertySet = cloner ? CloneShared(cloner, source.m_propertySet) : source.m_propertySet;
+    m_points = source.m_points;
+}
+
+std::shared_ptr<QVManagementItem> QVManagementItem::Clone() const
+{
+    auto copy = std::make_shared<QVManagementItem>();
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links
+
+void QVManagementItemLink::CopyFrom(const QVManagementItemLink& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetName(source.GetName());
+    m_code = source.m_code;
+    m_extraValue1 = source.m_extraValue1;
+    m_extraValue2 = source.m_extraValue2;
+    if (source.m_itemB)
+        m_itemB = cloner ? CloneShared(cloner, source.m_itemB) : source.m_itemB;
+    if (source.m_itemA)
+        m_itemA = cloner ? CloneShared(cloner, source.m_itemA) : source.m_itemA;
+}
+
+std::shared_ptr<QVManagementItemLink> QVManagementItemLink::Clone() const
+{
+    auto copy = std::make_shared<QVManagementItemLink>(m_itemA, m_itemB);
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+void QVManagementGroupLink::CopyFrom(const QVManagementGroupLink& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetName(source.GetName());
+    SetSecondName(source.GetSecondName());
+    for (int i = 0; i < 3; ++i)
+    {
+        m_values[i] = source.m_values[i];
+        m_valueSet[i] = source.m_valueSet[i];
+    }
+    m_flag = source.m_flag;
+    if (source.m_groupA)
+        m_groupA = cloner ? CloneShared(cloner, source.m_groupA) : source.m_groupA;
+    if (source.m_groupB)
+        m_groupB = cloner ? CloneShared(cloner, source.m_groupB) : source.m_groupB;
+}
+
+std::shared_ptr<QVManagementGroupLink> QVManagementGroupLink::Clone() const
+{
+    auto copy = std::make_shared<QVManagementGroupLink>(m_groupA, m_groupB);
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVManagementStore
+
+QVManagementStore::~QVManagementStore()
+{
+    m_groupLinks.clear();
+    m_itemLinks.clear();
+    m_items.clear();
+    m_assignments.clear();
+    m_propertySets.clear();
+    m_groups.clear();
+}
+
+bool QVManagementStore::AddGroup(const std::shared_ptr<QVManagementGroup>& group)
+{
+    if (!group || group->GetName().IsEmpty())
+        return false;
+    m_groups.push_back(group);
+    return true;
+}
+
+bool QVManagementStore::AddPropertySet(const std::shared_ptr<QVManagementPropertySet>& set)
+{
+    if (!set || set->GetName().IsEmpty())
+        return false;
+    m_propertySets.push_back(set);
+    return true;
+}
+
+bool QVManagementStore::AddAssignment(const std::shared_ptr<QVManagementAssignment>& assignment)
+{
+    if (!assignment || !assignment->GetGroup() || !assignment->GetPropertySet())
+        return false;
+    m_assignments.push_back(assignment);
+    return true;
+}
+
+bool QVManagementStore::AddItem(const std::shared_ptr<QVManagementItem>& item)
+{
+    if (!item || item->GetName().IsEmpty())
+        return false;
+    m_items.push_back(item);
+    return true;
+}
+
+bool QVManagementStore::AddItemLink(const std::shared_ptr<QVManagementItemLink>& link)
+{
+    if (!link || !link->GetItemA() || !link->GetItemB())
+        return false;
+    m_itemLinks.push_back(link);
+    return true;
+}
+
+bool QVManagementStore::AddGroupLink(const std::shared_ptr<QVManagementGroupLink>& link)
+{
+    if (!link || link->GetSecondName().IsEmpty() || !link->GetGroupA() || !link->GetGroupB())
+        return false;
+    m_groupLinks.push_back(link);
+    return true;
+}
+
+std::shared_ptr<QVManagementGroup> QVManagementStore::FindGroupById(const QVManagementId& id) const
+{
+    return FindById(m_groups, id);
+}
+
+std::shared_ptr<QVManagementPropertySet> QVManagementStore::FindPropertySetById(const QVManagementId& id) const
+{
+    return FindById(m_propertySets, id);
+}
+
+std::shared_ptr<QVManagementAssignment> QVManagementStore::FindAssignmentById(const QVManagementId& id) const
+{
+    return FindById(m_assignments, id);
+}
+
+std::shared_ptr<QVManagementItem> QVManagementStore::FindItemById(const QVManagementId& id) const
+{
+    return FindById(m_items, id);
+}
+
+void QVManagementStore::CloneAll(QVDataCloner* cloner) const
+{
+    if (!cloner)
+        return;
+    for (const auto& o : m_groups)
+        HandToCloner(cloner, o.get());
+    for (const auto& o : m_propertySets)
+        HandToCloner(cloner, o.get());
+    for (const auto& o : m_assignments)
+        HandToCloner(cloner, o.get());
+    for (const auto& o : m_items)
+        HandToCloner(cloner, o.get());
+    for (const auto& o : m_itemLinks)
+        HandToCloner(cloner, o.get());
+    for (const auto& o : m_groupLinks)
+        HandToCloner(cloner, o.get());
+}
+
+void QVManagementStore::LinkParents()
+{
+    for (const auto& item : m_items)
+    {
+        if (!item)
+            continue;
+        for (int i = 0; i < item->GetChildCount(); ++i)
+        {
+            if (auto child = item->GetChild(static_cast<std::uint64_t>(i)).lock())
+                child->SetParent(item);
+        }
+    }
+}
+
+} // namespace zvl::qv

@@ -1,0 +1,187 @@
+#include "qvObjects/QVObsSession.h"
+
+#include "qvUtils/QVDataCloner.h"
+
+#include <algorithm>
+
+namespace zvl::qv {
+
+namespace {
+
+bool NameLess(const zvl::WString& a, const zvl::WString& b)
+{
+    return zvl::CompareChars(a.c_str(), static_cast<std::size_t>(a.GetLength()), b.c_str(),
+                             static_cast<std::size_t>(b.GetLength())) < 0;
+}
+
+template <class Cloner>
+QVInterface* CloneNumbered(Cloner* cloner, QVInterface* object)
+{
+    if constexpr (requires { { cloner->CloneObject(object) } -> std::convertible_to<QVInterface*>; })
+        return object ? cloner->CloneObject(object) : nullptr;
+    else
+        return object;
+}
+
+template <class Cloner>
+void HandSession(Cloner* cloner, QVObsSession* session)
+{
+    if constexpr (requires { cloner->CloneObject(session); })
+        cloner->CloneObject(session);
+}
+
+} // namespace
+
+QVObsSession::~QVObsSession()
+{
+    delete m_equipment;
+    delete m_meteo;
+}
+
+void QVObsSession::SetMeteo(const QVMeteoData& meteo)
+{
+    if (m_meteo)
+        *m_meteo = meteo;
+    else
+        m_meteo = new QVMeteoData(meteo);
+}
+
+bool QVObsSession::GetMeteo(QVMeteoData& out) const
+{
+    if (!m_meteo)
+        return false;
+    out = *m_meteo;
+    return true;
+}
+
+void QVObsSession::SetEquipment(const QVEquipmentInfo& equipment)
+{
+    if (m_equipment)
+        *m_equipment = equipment;
+    else
+        m_equipment = new QVEquipmentInfo(equipment);
+}
+
+bool QVObsSession::GetEquipment(QVEquipmentInfo& out) const
+{
+    if (!m_equipment)
+        return false;
+    out = *m_equipment;
+    return true;
+}
+
+void QVObsSession::CopyFrom(const QVObsSession& source, QVDataCloner* cloner)
+{
+    if (&source == this)
+        return;
+    SetName(source.GetName());
+    std::uint32_t value = 0;
+    if (source.GetInt(value))
+        SetInt(value);
+    if (source.m_meteo)
+        SetMeteo(*source.m_meteo);
+    if (source.m_equipment)
+        SetEquipment(*source.m_equipment);
+    if (!cloner)
+    {
+        m_firstReference = source.m_firstReference;
+        m_secondReference = source.m_secondReference;
+        return;
+    }
+    if (source.m_firstReference)
+        m_firstReference = CloneNumbered(cloner, source.m_firstReference);
+    if (source.m_secondReference)
+        m_secondReference = CloneNumbered(cloner, source.m_secondReference);
+}
+
+QVObsSession* QVValueObsSession::Clone() const
+{
+    auto* copy = new QVValueObsSession();
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+QVObsSession* QVSettingsObsSession::Clone() const
+{
+    auto* copy = new QVSettingsObsSession();
+    copy->CopyFrom(*this, nullptr);
+    return copy;
+}
+
+QVObsSession* CreateObsSession(std::uint32_t kind)
+{
+    if (kind == 0)
+        return new QVValueObsSession();
+    if (kind == 1)
+        return new QVSettingsObsSession();
+    return nullptr;
+}
+
+QVObsSessionList::~QVObsSessionList()
+{
+    m_byKey.clear();
+    for (QVObsSession* session : m_sessions)
+        delete session;
+}
+
+bool QVObsSessionList::Add(QVObsSession* session)
+{
+    if (!session)
+        return false;
+    // A session held already would be deleted twice.
+    if (std::find(m_sessions.begin(), m_sessions.end(), session) != m_sessions.end())
+        return true;
+    auto at = std::lower_bound(m_sessions.begin(), m_sessions.end(), session,
+                               [](const QVObsSession* a, const QVObsSession* b) { return NameLess(a->GetName(), b->GetName()); });
+    m_sessions.insert(at, session);
+    if (const QVEquipmentInfo* equipment = session->GetEquipmentBlock())
+        m_byKey.emplace(equipment->text1, session);
+    return true;
+}
+
+QVObsSession* QVObsSessionList::FindByName(const zvl::WString& name) const
+{
+    auto at = std::lower_bound(m_sessions.begin(), m_sessions.end(), name,
+                               [](const QVObsSession* a, const zvl::WString& n) { return NameLess(a->GetName(), n); });
+    if (at != m_sessions.end() && (*at)->GetName().Compare(name) == 0)
+        return *at;
+    return nullptr;
+}
+
+QVObsSession* QVObsSessionList::FindByKey(std::uint32_t kind, const zvl::WString& key) const
+{
+    auto range = m_byKey.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second->GetKind() == kind)
+            return it->second;
+    }
+    return nullptr;
+}
+
+QVObsSession* QVObsSessionList::FindByKind(std::uint32_t kind) const
+{
+    for (QVObsSession* session : m_sessions)
+    {
+        if (session->GetKind() == kind)
+            return session;
+    }
+    return nullptr;
+}
+
+QVObsSession* QVObsSessionList::GetSession(std::uint64_t index) const
+{
+    if (index >= m_sessions.size())
+        return nullptr;
+    return m_sessions[index];
+}
+
+void QVObsSessionList::CloneAllSessions(QVDataCloner* cloner) const
+{
+    if (!cloner)
+        return;
+    for (QVObsSession* session : m_sessions)
+        HandSession(cloner, session);
+}
+
+} // namespace zvl::qv

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "QVExport.h"
+#include "qvObjects/QVCoords.h"
+#include "qvObjects/QVObjects.h"
+#include "zvlutils/WString.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace zvl::qv {
+
+// The file of a scanning session: a path, two integers and named 2D positions.
+class QV_API QVScanFileRecord : public QVNamedObject
+{
+public:
+    QVScanFileRecord() = default;
+    ~QVScanFileRecord() override = default;
+
+    void GetIntegers(std::int32_t& first, std::int32_t& second) const
+    {
+        first = m_integer1;
+        second = m_integer2;
+    }
+    void SetIntegers(std::int32_t first, std::int32_t second)
+    {
+        m_integer1 = first;
+        m_integer2 = second;
+    }
+    const zvl::WString& GetPath() const { return m_path; }
+    void SetPath(const zvl::WString& path) { m_path = path; }
+    void AddPosition(const QVNamedCoord2D& position) { m_positions.push_back(position); }
+    void AddPosition(const zvl::WString& name, double x, double y) { m_positions.emplace_back(name, x, y); }
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // Null with a log line for an index out of range.
+    const QVNamedCoord2D* GetPosition(int index) const;
+    bool VisitCoordinates(QVCoordVisitor& visitor);
+
+    // Name, path and integers; the source's positions are appended.
+    void CopyFrom(const QVScanFileRecord& source);
+    QVScanFileRecord* Clone() const;
+
+private:
+    std::int32_t m_integer1 = 0;
+    std::int32_t m_integer2 = 0;
+    std::vector<QVNamedCoord2D> m_positions;
+    zvl::WString m_path;
+};
+
+// Three coordinate records.
+class QV_API QVScanRecordSet
+{
+public:
+    QVScanRecordSet() = default;
+    QVScanRecordSet(const QVScanRecordSet&) = default;
+    QVScanRecordSet& operator=(const QVScanRecordSet&) = default;
+    virtual ~QVScanRecordSet() = default;
+
+    // Index 0 to 2; any other index logs and gives record 0.
+    const QVCoordRecord& GetRecord(int index) const;
+    void SetRecord(int index, const QVCoordRecord& record);
+    void SetRecord(int index, const zvl::WString& name, double x, double y, double z);
+    bool VisitCoordinates(QVCoordVisitor& visitor);
+
+    void CopyFrom(const QVScanRecordSet& source) { *this = source; }
+    QVScanRecordSet* Clone() const { return new QVScanRecordSet(*this); }
+
+private:
+    QVCoordRecord m_records[3] = {QVCoordRecord(2, 5), QVCoordRecord(2, 5), QVCoordRecord(2, 5)};
+};
+
+// A named point with four texts.
+class QV_API QVScanNamedPoint : public QVNamedObject
+{
+public:
+    QVScanNamedPoint() = default;
+    ~QVScanNamedPoint() override = default;
+
+    virtual void CopyFrom(const QVScanNamedPoint& source);
+
+    // Index 0 to 3; any other index logs and gives text 0.
+    const zvl::WString& GetText(int index) const;
+    void SetText(int index, const zvl::WString& text)
+    {
+        if (index >= 0 && index < 4)
+            m_texts[index] = text;
+    }
+    const QVCoordTriple& GetPosition() const { return m_position; }
+    QVCoordTriple& GetPosition() { return m_position; }
+    void SetPosition(const QVCoordTriple& position) { m_position.SetXYZ(position.x, position.y, position.z); }
+    void SetPosition(double x, double y, double z) { m_position.SetXYZ(x, y, z); }
+    QVScanNamedPoint* Clone() const;
+
+private:
+    QVCoordTriple m_position;
+    zvl::WString m_texts[4];
+};
+
+// The record of one scanning run.
+class QV_API QVScanningSession : public QVNamedObject, public QVCoordRecordSecondName
+{
+public:
+    QVScanningSession() = default;
+    QVScanningSession(const QVScanningSession&) = delete;
+    QVScanningSession& operator=(const QVScanningSession&) = delete;
+    ~QVScanningSession() override;
+
+    QVScanFileRecord* GetFileRecord() const { return m_fileRecord; }
+    // Hands the part to the session; a part it replaces is freed.
+    void SetFileRecord(QVScanFileRecord* record);
+    QVScanRecordSet* GetRecordSet() const { return m_recordSet; }
+    void SetRecordSet(QVScanRecordSet* set);
+
+    void AddRecord(const QVCoordRecord& record) { m_records.push_back(record); }
+    void AddRecord(const zvl::WString& name, double x, double y, double z);
+    int GetRecordCount() const { return static_cast<int>(m_records.size()); }
+    // Null with a log line for an index out of range.
+    const QVCoordRecord* GetRecord(int index) const;
+    void AddNamedPoint(QVScanNamedPoint* point);
+    int GetNamedPointCount() const { return static_cast<int>(m_namedPoints.size()); }
+    QVScanNamedPoint* GetNamedPoint(int index) const;
+    zvl::WString GetText() const { return m_text; }
+    void SetText(const zvl::WString& text) { m_text = text; }
+
+    bool VisitCoordinates(QVCoordVisitor& visitor);
+    void CopyFrom(const QVScanningSession& source);
+    QVScanningSession* Clone() const;
+
+private:
+    QVScanFileRecord* m_fileRecord = nullptr;
+    std::vector<QVCoordRecord> m_records;
+    QVScanRecordSet* m_recordSet = nullptr;
+    std::vector<QVScanNamedPoint*> m_namedPoints;
+    zvl::WString m_text;
+};
+
+} // namespace zvl::qv

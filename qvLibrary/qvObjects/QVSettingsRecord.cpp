@@ -1,0 +1,1 @@
+#include "qvObjects/QVSettingsRecord.h"

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "QVExport.h"
+#include "qvObjects/QVCoords.h"
+#include "qvObjects/QVObjects.h"
+#include "zvlutils/WString.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace zvl::qv {
+
+class QVDataCloner;
+
+// One point of a cross-section template: offset (value 0) and elevation (value 1).
+class QV_API QVXSectionTemplatePoint : public QVNamedObject
+{
+public:
+    QVXSectionTemplatePoint() = default;
+    ~QVXSectionTemplatePoint() override = default;
+
+    virtual void SetFlags(std::uint32_t flags) { m_flags = flags; }
+    virtual std::uint32_t GetFlags() const { return m_flags; }
+
+    double GetValue(int index) const { return index == 0 ? m_offset : index == 1 ? m_elevation : 0.0; }
+    void SetValue(int index, double value);
+    std::uint32_t GetFirstNumber() const { return m_firstNumber; }
+    void SetFirstNumber(std::uint32_t n) { m_firstNumber = n; }
+    std::uint32_t GetSecondNumber() const { return m_secondNumber; }
+    void SetSecondNumber(std::uint32_t n) { m_secondNumber = n; }
+
+    bool GetFlag0() const { return (m_flags & 1u) != 0; }
+    bool GetFlag1() const { return (m_flags & 2u) != 0; }
+    bool GetFlag2() const { return (m_flags & 4u) != 0; }
+    bool IsFlag1Given() const { return (m_flags & 8u) != 0; }
+    bool IsFlag0Given() const { return (m_flags & 16u) != 0; }
+    void SetFlag0(bool on) { m_flags = (on ? (m_flags | 1u) : (m_flags & ~1u)) | 16u; }
+    void SetFlag1(bool on) { m_flags = (on ? (m_flags | 2u) : (m_flags & ~2u)) | 8u; }
+    void SetFlag2(bool on) { m_flags = on ? (m_flags | 4u) : (m_flags & ~4u); }
+
+    QVXSectionTemplatePoint* Clone() const { return new QVXSectionTemplatePoint(*this); }
+
+private:
+    QVXSectionTemplatePoint(const QVXSectionTemplatePoint&) = default;
+
+    double m_offset = 0.0;
+    double m_elevation = 0.0;
+    std::uint32_t m_firstNumber = 0;
+    std::uint32_t m_flags = 3;
+    std::uint32_t m_secondNumber = 0;
+};
+
+// A cross-section shape: a chain of points with a name, a key, two side slopes and a number.
+class QV_API QVXSectionTemplate : public QVNamedObject, public QVCoordRecordSecondName
+{
+public:
+    QVXSectionTemplate() = default;
+    QVXSectionTemplate(const QVXSectionTemplate&) = delete;
+    QVXSectionTemplate& operator=(const QVXSectionTemplate&) = delete;
+    ~QVXSectionTemplate() override;
+
+    virtual void SetSlope(int index, double slope);
+    virtual double GetSlope(int index) const;
+
+    // The key is the second name.
+    const zvl::WString& GetKey() const { return GetSecondName(); }
+    void SetKey(const zvl::WString& key) { SetSecondName(key); }
+    std::uint32_t GetNumber() const { return m_number; }
+    void SetNumber(std::uint32_t number) { m_number = number; }
+
+    // Take ownership; null is ignored.
+    void AddPoint(QVXSectionTemplatePoint* point);
+    void InsertPoint(int index, QVXSectionTemplatePoint* point);
+    int GetPointCount() const { return static_cast<int>(m_points.size()); }
+    QVXSectionTemplatePoint* GetPoint(int index) const;
+    double GetOffsetStep(int index) const;
+    double GetElevationStep(int index) const;
+    void ConvertLastSegmentToSlope();
+
+    void CopyFrom(const QVXSectionTemplate* source);
+    QVXSectionTemplate* Clone() const;
+
+private:
+    std::vector<QVXSectionTemplatePoint*> m_points;
+    double m_slopes[2] = {0.0, 0.0};
+    std::uint32_t m_number = 0xFFFFFFFFu;
+};
+
+// The root container's templates by key; a template displaced by a later one of the same key
+// stays owned here.
+class QV_API QVXSectionTemplates
+{
+public:
+    explicit QVXSectionTemplates(bool flag) : m_flag(flag) {}
+    QVXSectionTemplates(const QVXSectionTemplates&) = delete;
+    QVXSectionTemplates& operator=(const QVXSectionTemplates&) = delete;
+    virtual ~QVXSectionTemplates();
+
+    // Takes ownership; an empty key becomes the template's name.
+    void Add(QVXSectionTemplate* tmpl);
+    QVXSectionTemplate* Find(const zvl::WString& key) const;
+    void Remove(const zvl::WString& key);
+    int GetCount() const { return static_cast<int>(m_map.size()); }
+    // Hands every template to the cloner's template copy.
+    void Clone(QVDataCloner* cloner) const;
+    // Last segment of every filed template, in key order, becomes its end slope.
+    void ConvertLastSegmentToSlope();
+    bool GetFlag() const { return m_flag; }
+
+private:
+    struct KeyLess
+    {
+        bool operator()(const zvl::WString& a, const zvl::WString& b) const { return a.Compare(b) < 0; }
+    };
+
+    bool IsDisplaced(const QVXSectionTemplate* tmpl) const;
+
+    std::map<zvl::WString, QVXSectionTemplate*, KeyLess> m_map;
+    std::vector<QVXSectionTemplate*> m_displaced;
+    bool m_flag = false;
+};
+
+} // namespace zvl::qv

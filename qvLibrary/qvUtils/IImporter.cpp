@@ -1,0 +1,165 @@
+#include "qvUtils/IImporter.h"
+
+#include "qvDefinitions/QVFormats.h"
+#include "qvObjects/QVCoordinateSystem.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataset.h"
+#include "qvUtils/QVNotifier.h"
+#include "zvlutils/Log.h"
+
+#include <memory>
+
+namespace zvl::qv {
+
+namespace {
+
+constexpr const char* kLogSource = "qvUtils/IImporter";
+constexpr int kLineCreateThread = 58;
+constexpr int kLineNoThread = 65;
+constexpr int kLineNoCallback = 135;
+
+constexpr int kFeatureNoCoordinateType = 10;
+constexpr std::uint32_t kCoordinateTypeNone = 5;
+
+// Formats whose importers make their own datasets.
+bool BringsOwnDatasets(std::uint32_t id)
+{
+    return id == 178 || id == 179 || id == 186 || id == 202;
+}
+
+struct ImporterDeleter
+{
+    void operator()(IImporter* importer) const { delete importer; }
+};
+
+std::int32_t ImportWithData(ParserJob& job)
+{
+    QVData& data = *job.data;
+    const QVFormatDescriptor& format = *job.format;
+
+    QVNotifier* notifier = QVNotifier::CurrentNotifier();
+    if (job.listener)
+        job.listener->SetNotifier(notifier);
+
+    std::int32_t result = QV_RESULT_NO_FACTORY;
+    std::unique_ptr<IImporter, ImporterDeleter> importer(
+        job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr);
+    if (importer) {
+        if (notifier)
+            notifier->EmitStart(true, static_cast<int>(format.GetId()), job.fileName);
+        result = importer->Run();
+        if (notifier)
+            notifier->EmitFinish(result);
+        importer.reset();
+        if (result == 0)
+            return result;
+    }
+
+    const QVDataOptions& options = data.GetOptions();
+    QVPostImportSwitches switches;
+    switches.convertTemplateEnds = options.GetConvertTemplateEnds() ? 1 : 0;
+    switches.triangulateSurfaces = options.GetSkipTriangulation() ? 0 : 1;
+    switches.recomputeAlignmentParts = options.GetRecomputeAlignmentParts() ? 1 : 0;
+    const std::int32_t processed = data.ProcessAfterImport(&switches);
+    if (result == QV_RESULT_OK)
+        result = processed;
+    return result;
+}
+
+int ImportThreadProc(void* argument)
+{
+    return RunImport(static_cast<ParserJob*>(argument));
+}
+
+} // namespace
+
+IImporter::IImporter(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format)
+    : m_data(data), m_fileName(fileName), m_format(format)
+{
+    if (!data || !format)
+        return;
+    if (BringsOwnDatasets(format->GetId()) || data->GetDatasetCount() > 0)
+        return;
+    auto* dataset = new QVDataset(zvl::WString(L"Import dataset"), 0, false);
+    if (format->HasFeature(kFeatureNoCoordinateType)) {
+        DexCoordinateSystem settings;
+        settings.SetCoordinateType(kCoordinateTypeNone);
+        dataset->SetCoordinateSystem(settings);
+    }
+    data->AddDataset(dataset);
+}
+
+IImporter::IImporter(const IImporter& other) = default;
+
+IImporter& IImporter::operator=(const IImporter& other) = default;
+
+IImporter::~IImporter() = default;
+
+void IImporter::CallHost(std::uint32_t code, std::intptr_t first, std::intptr_t second)
+{
+    if (!m_data)
+        return;
+    if (QVImporterCallback* callback = GetImporterCallback(m_data->GetOptions()))
+        callback->Notify(code, first, second);
+}
+
+std::int32_t RunImport(ParserJob* job)
+{
+    std::int32_t result;
+    if (!job || !job->data) {
+        result = QV_RESULT_NO_DATA;
+    } else if (!job->format) {
+        result = QV_RESULT_NO_FACTORY;
+    } else {
+        try {
+            result = ImportWithData(*job);
+        } catch (...) {
+            result = QV_RESULT_PLUGIN_EXCEPTION;
+        }
+        if (job->async) {
+            QVFinishedCallback* callback = GetImportFinishedCallback(job->data->GetOptions());
+            if (!callback) {
+                zvl_err_log(kLogSource, kLineNoCallback, "");
+            } else {
+                try {
+                    callback->Notify(result);
+                } catch (...) {
+                    result = QV_RESULT_PLUGIN_EXCEPTION;
+                }
+            }
+        }
+    }
+    ParserJob::Destroy(job);
+    return result;
+}
+
+std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                           QVListener* listener, MakeImporterFunction* factory)
+{
+    ParserJob* job = ParserJob::Create(data, fileName, format, listener, false);
+    if (job)
+        job->factory.importer = factory;
+    return RunImport(job);
+}
+
+zvl::ThreadHandle StartImportThread(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                                    QVListener* listener, MakeImporterFunction* factory)
+{
+    ParserJob* job = ParserJob::Create(data, fileName, format, listener, true);
+    zvl::ThreadHandle thread = zvl::InvalidThreadHandle;
+    if (job) {
+        job->factory.importer = factory;
+        thread = zvl::CreateThread(kLogSource, kLineCreateThread, "ImportFunction", &ImportThreadProc, job,
+                                   zvl::ThreadCreateSuspended, 0);
+    }
+    if (thread == zvl::InvalidThreadHandle) {
+        zvl_err_log(kLogSource, kLineNoThread, "");
+        ParserJob::Destroy(job);
+        return zvl::InvalidThreadHandle;
+    }
+    zvl::PrepareThread(thread);
+    zvl::ResumeThread(thread);
+    return thread;
+}
+
+} // namespace zvl::qv

@@ -1,0 +1,360 @@
+#include "plugins/RunRecorder.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVObjects.h"
+#include "qvUtils/IExporter.h"
+#include "qvUtils/QVParsersLoader.h"
+#include "support/LogCapture.h"
+#include "zvlutils/Files.h"
+#include "zvlutils/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using namespace zvl::qv;
+using qvtest::EventLog;
+using qvtest::MakeFormat;
+using qvtest::RecordingFinishedCallback;
+using qvtest::RecordingListener;
+using zvl::WString;
+
+namespace {
+
+const std::string kPluginDir = QV_TEST_PLUGIN_DIR;
+
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "qvloader_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// True while the process has the library loaded.
+bool IsLoaded(const std::string& path)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+std::string PluginPath(const std::string& name)
+{
+    return kPluginDir + "/lib" + name + ".so";
+}
+
+class Loader : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CancelRequested = false;
+        QVParsersLoader::SetPluginFolder(WString::FromUtf8(kPluginDir));
+    }
+    void TearDown() override
+    {
+        CancelRequested = false;
+        QVParsersLoader::SetPluginFolder(WString());
+        QVNotifier::CurrentNotifier()->DisconnectAll();
+    }
+
+    QVFormatDescriptor points = MakeFormat(1, L"qvtestpoints", L"qvtestpoints");
+    QVFormatDescriptor nullFactory = MakeFormat(2, L"qvtestnullfactory", L"qvtestnullfactory");
+    QVFormatDescriptor noFactory = MakeFormat(3, L"qvtestnofactory", L"qvtestnofactory");
+    QVFormatDescriptor throwing = MakeFormat(4, L"qvtestthrowing", L"qvtestthrowing");
+    QVFormatDescriptor slow = MakeFormat(5, L"qvtestslow", L"");
+};
+
+TEST_F(Loader, DataIsCreatedOnceAndCanBeTaken)
+{
+    QVData* taken = nullptr;
+    {
+        QVParsersLoader loader;
+        qvtest::LogCapture cap;
+        EXPECT_EQ(loader.GetData(), nullptr);
+        EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 155), 1u);
+        EXPECT_EQ(loader.TakeData(), nullptr);
+        EXPECT_EQ(cap.Count(), 1u);
+
+        QVDataOptions options;
+        options.SetDistanceUnit(1);
+        loader.InitData(options);
+        QVData* first = loader.GetData();
+        ASSERT_NE(first, nullptr);
+        options.SetDistanceUnit(2);
+        loader.InitData(options);
+        EXPECT_EQ(loader.GetData(), first);
+        EXPECT_EQ(first->GetOptions().GetDistanceUnit(), 2u);
+
+        taken = loader.TakeData();
+        EXPECT_EQ(taken, first);
+        EXPECT_EQ(loader.TakeData(), nullptr);
+    }
+    EXPECT_EQ(taken->GetOptions().GetDistanceUnit(), 2u);
+    delete taken;
+}
+
+TEST_F(Loader, ImportsAndExportsThroughAPlugin)
+{
+    const std::string input = TempPath("in.pts");
+    const std::string output = TempPath("out.pts");
+    std::ofstream(input) << "A 1 2 3\nB 4.5 5 6\nnot a point\n";
+
+    QVParsersLoader loader;
+    auto events = std::make_shared<EventLog>();
+    RecordingListener listener(events);
+    loader.SetListener(&listener);
+    loader.InitData(QVDataOptions());
+
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &points, nullptr), 42);
+    QVData* data = loader.GetData();
+    ASSERT_EQ(data->GetDatasetCount(), 1);
+    QVDataset* dataset = data->GetDataset(0);
+    EXPECT_EQ(dataset->GetName().str(), L"Import dataset");
+    ASSERT_EQ(dataset->GetObjectCount(), 2);
+    EXPECT_EQ(dataset->GetObject(1)->GetName().str(), L"B");
+    EXPECT_EQ(loader.GetLibraryName().str(), L"qvtestpoints");
+
+    ASSERT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
+    EXPECT_EQ(ReadAll(output), "A 1.000 2.000 3.000\nB 4.500 5.000 6.000\n");
+    EXPECT_EQ(data->GetWrittenFiles().size(), 1u);
+    EXPECT_TRUE(loader.HasExporter());
+    EXPECT_TRUE(loader.HasImporter());
+
+    EXPECT_EQ(events->Kinds(),
+              (std::vector<std::string>{"listener", "start", "finish", "listener", "start", "finish"}));
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+}
+
+TEST_F(Loader, ExportUsesTheGivenDataFirst)
+{
+    QVParsersLoader loader;
+    const std::string output = TempPath("given.pts");
+    // Neither given nor own data: the library is loaded all the same.
+    EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), -9993);
+    EXPECT_TRUE(loader.HasExporter());
+    EXPECT_EQ(loader.ExportInThread(WString::FromUtf8(output), &points, nullptr), 0);
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(output)));
+
+    QVData given{QVDataOptions()};
+    loader.InitData(QVDataOptions());
+    EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, &given), 42);
+    EXPECT_EQ(given.GetWrittenFiles().size(), 1u);
+    EXPECT_TRUE(loader.GetData()->GetWrittenFiles().empty());
+    std::remove(output.c_str());
+}
+
+TEST_F(Loader, SameLibraryNameIsReusedExactly)
+{
+    // A private copy of the plug-in, removed once loaded: only reuse can succeed afterwards.
+    const std::string folder = TempPath("plugins");
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(PluginPath("qvtestpoints"), folder + "/libqvtestpoints.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    QVParsersLoader::SetPluginFolder(WString::FromUtf8(folder));
+
+    QVParsersLoader loader;
+    ASSERT_TRUE(loader.LoadExporter(&points));
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(loader.LoadExporter(&points));
+
+    qvtest::LogCapture cap;
+    QVFormatDescriptor otherCase = MakeFormat(9, L"QVTestPoints", L"");
+    EXPECT_FALSE(loader.LoadExporter(&otherCase));
+    EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 65), 1u);
+    EXPECT_FALSE(loader.HasExporter());
+}
+
+TEST_F(Loader, SwitchingLibrariesUnloadsTheFirst)
+{
+    QVParsersLoader loader;
+    ASSERT_TRUE(loader.LoadExporter(&points));
+    EXPECT_TRUE(IsLoaded(PluginPath("qvtestpoints")));
+    ASSERT_TRUE(loader.LoadExporter(&nullFactory));
+    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
+    EXPECT_TRUE(IsLoaded(PluginPath("qvtestnullfactory")));
+    EXPECT_EQ(loader.GetLibraryName().str(), L"qvtestnullfactory");
+}
+
+TEST_F(Loader, NoFactoryOfAnUnloadedLibraryRemains)
+{
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    const std::string output = TempPath("reloaded.pts");
+
+    // After an unload the same name is loaded again, not served by a stale factory.
+    ASSERT_TRUE(loader.LoadExporter(&points));
+    ASSERT_TRUE(loader.LoadImporter(&points));
+    loader.UnloadLibrary();
+    EXPECT_FALSE(loader.HasExporter());
+    EXPECT_FALSE(loader.HasImporter());
+    EXPECT_TRUE(loader.GetLibraryName().IsEmpty());
+    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
+    EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
+    EXPECT_TRUE(IsLoaded(PluginPath("qvtestpoints")));
+
+    // The importer comes from another library: the exporter's library goes, and its factory too,
+    // so an export naming the new library resolves that library's own exporter.
+    ASSERT_TRUE(loader.LoadImporter(&nullFactory));
+    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
+    EXPECT_FALSE(loader.HasExporter());
+    EXPECT_TRUE(loader.HasImporter());
+    auto events = std::make_shared<EventLog>();
+    RecordingListener listener(events);
+    loader.SetListener(&listener);
+    EXPECT_EQ(loader.Export(WString::FromUtf8(output), &nullFactory, nullptr), -9993);
+    EXPECT_TRUE(events->Of("start").empty());
+
+    // One library serving both directions keeps both factories.
+    loader.UnloadLibrary();
+    ASSERT_TRUE(loader.LoadExporter(&points));
+    ASSERT_TRUE(loader.LoadImporter(&points));
+    EXPECT_TRUE(loader.HasExporter());
+    EXPECT_TRUE(loader.HasImporter());
+    std::remove(output.c_str());
+}
+
+TEST_F(Loader, LibraryNamesStayInsideThePluginFolder)
+{
+    const std::string real = PluginPath("qvtestpoints");
+    const std::string escaped = "../testplugins/qvtestpoints";
+    const std::wstring refused[] = {
+        L"", L"..", L"../qvtestpoints", L"sub/qvtestpoints", L"sub\\qvtestpoints",
+        std::wstring(real.begin(), real.end()), std::wstring(escaped.begin(), escaped.end()), L"qv..points",
+    };
+    for (const std::wstring& name : refused) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        WString path(L"unchanged");
+        EXPECT_FALSE(QVParsersLoader::ResolvePluginLibrary(WString(name.c_str()), path));
+        EXPECT_EQ(path.str(), L"unchanged");
+
+        qvtest::LogCapture cap;
+        QVParsersLoader loader;
+        QVFormatDescriptor format = MakeFormat(9, name.c_str(), name.c_str());
+        EXPECT_FALSE(loader.LoadExporter(&format));
+        EXPECT_FALSE(loader.LoadImporter(&format));
+        EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 65), 1u);
+        EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 112), 1u);
+    }
+    WString path;
+    ASSERT_TRUE(QVParsersLoader::ResolvePluginLibrary(WString(L"qvtestpoints"), path));
+    EXPECT_EQ(path.ToUtf8(), real);
+}
+
+TEST_F(Loader, PluginFolderSettingBeforeEnvironmentBeforeDefault)
+{
+    const std::string libraryFolder = std::filesystem::path(kPluginDir).parent_path().string();
+    QVParsersLoader::SetPluginFolder(WString());
+    unsetenv("QV_PLUGIN_DIR");
+    EXPECT_EQ(QVParsersLoader::GetPluginFolder().ToUtf8(), libraryFolder);
+
+    setenv("QV_PLUGIN_DIR", "/from/environment/", 1);
+    EXPECT_EQ(QVParsersLoader::GetPluginFolder().ToUtf8(), "/from/environment");
+    QVParsersLoader::SetPluginFolder(WString(L"/from/setter"));
+    EXPECT_EQ(QVParsersLoader::GetPluginFolder().ToUtf8(), "/from/setter");
+    unsetenv("QV_PLUGIN_DIR");
+}
+
+TEST_F(Loader, MisbehavingPluginsFailCleanly)
+{
+    QVParsersLoader loader;
+    auto events = std::make_shared<EventLog>();
+    RecordingListener listener(events);
+    loader.SetListener(&listener);
+    loader.InitData(QVDataOptions());
+
+    {
+        qvtest::LogCapture cap;
+        EXPECT_EQ(loader.Export(WString(L"x"), &noFactory, nullptr), -9993);
+        EXPECT_EQ(loader.Import(WString(L"x"), &noFactory, nullptr), -9993);
+        EXPECT_EQ(loader.ExportInThread(WString(L"x"), &noFactory, nullptr), 0);
+        EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 65), 2u);
+        EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 112), 1u);
+        EXPECT_TRUE(events->Kinds().empty());
+    }
+
+    EXPECT_EQ(loader.Export(WString(L"x"), &nullFactory, nullptr), -9993);
+    EXPECT_EQ(loader.Import(WString(L"x"), &nullFactory, nullptr), -9993);
+    EXPECT_TRUE(events->Of("start").empty());
+
+    EXPECT_EQ(loader.Export(WString(L"x"), &throwing, nullptr), QV_RESULT_PLUGIN_EXCEPTION);
+    EXPECT_EQ(loader.Import(WString(L"x"), &throwing, nullptr), QV_RESULT_PLUGIN_EXCEPTION);
+
+    // The loader goes on working afterwards.
+    const std::string output = TempPath("after.pts");
+    EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
+    EXPECT_TRUE(zvl::FileExists(WString::FromUtf8(output)));
+    std::remove(output.c_str());
+}
+
+TEST_F(Loader, ThreadedExportOfASlowPluginIsCancelled)
+{
+    QVParsersLoader loader;
+    auto events = std::make_shared<EventLog>();
+    RecordingListener listener(events);
+    loader.SetListener(&listener);
+    QVDataOptions options;
+    options.SetHandler1(new RecordingFinishedCallback(events));
+    loader.InitData(options);
+
+    const std::string output = TempPath("slow.pts");
+    const zvl::ThreadHandle thread = loader.ExportInThread(WString::FromUtf8(output), &slow, nullptr);
+    ASSERT_NE(thread, 0);
+    ASSERT_NE(thread, zvl::InvalidThreadHandle);
+    while (!events->started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CancelRequested = true;
+    int result = 0;
+    EXPECT_TRUE(zvl::JoinThread(thread, &result));
+    zvl::CloseThread(thread);
+    EXPECT_EQ(result, -9996);
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(output)));
+    const auto callback = events->Of("callback");
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(callback[0].value, -9996);
+    EXPECT_EQ(callback[0].threadName, "exportFunction");
+}
+
+TEST_F(Loader, ThreadedImportThroughAPlugin)
+{
+    const std::string input = TempPath("thread.pts");
+    std::ofstream(input) << "A 1 2 3\n";
+    QVParsersLoader loader;
+    auto events = std::make_shared<EventLog>();
+    RecordingListener listener(events);
+    loader.SetListener(&listener);
+    QVDataOptions options;
+    options.SetHandler2(new RecordingFinishedCallback(events));
+    loader.InitData(options);
+
+    const zvl::ThreadHandle thread = loader.ImportInThread(WString::FromUtf8(input), &points, nullptr);
+    ASSERT_NE(thread, 0);
+    int result = 0;
+    EXPECT_TRUE(zvl::JoinThread(thread, &result));
+    zvl::CloseThread(thread);
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(loader.GetData()->GetCurrentDataset()->GetObjectCount(), 1);
+    ASSERT_EQ(events->Of("callback").size(), 1u);
+    EXPECT_EQ(events->Of("callback")[0].threadName, "ImportFunction");
+    std::remove(input.c_str());
+}
+
+} // namespace

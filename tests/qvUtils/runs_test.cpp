@@ -1,0 +1,570 @@
+#include "plugins/RunRecorder.h"
+#include "qvObjects/QVAttachedFiles.h"
+#include "qvObjects/QVCoordinateSystem.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVObjects.h"
+#include "qvUtils/IExporter.h"
+#include "qvUtils/IImporter.h"
+#include "support/LogCapture.h"
+#include "zvlutils/Files.h"
+#include "zvlutils/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+using namespace zvl::qv;
+using qvtest::EventLog;
+using qvtest::MakeFormat;
+using qvtest::RecordingFinishedCallback;
+using qvtest::RecordingListener;
+using zvl::WString;
+
+namespace {
+
+// What the in-process plug-ins of a test do; set before the run, read by the factories.
+struct Script
+{
+    // exporter
+    int stepsBeforeEnd = 1;          // Step answers false on this call
+    int finalState = -2;             // state set by the last step
+    std::vector<int> statuses;       // SetStatus calls of the first step
+    bool cancelOnStep = false;       // the last step raises the cancel flag
+    bool throwOnStep = false;
+    std::function<void(QVData&, const WString&)> firstStep;  // may list written files
+    std::function<bool()> keepGoing;  // when set, steps go on while it answers true
+    // importer
+    int importResult = 42;
+    bool throwOnRun = false;
+    // counts
+    int steps = 0;
+    std::atomic<int> alive{0};
+};
+
+Script* g_script = nullptr;
+
+class ScriptedExporter : public IExporter
+{
+public:
+    ScriptedExporter(QVData* data, const WString& fileName, const QVFormatDescriptor* format)
+        : IExporter(data, fileName, format)
+    {
+        ++g_script->alive;
+    }
+    ~ScriptedExporter() override { --g_script->alive; }
+    void Reserved() override {}
+    bool Step() override
+    {
+        Script& s = *g_script;
+        ++s.steps;
+        if (s.steps == 1) {
+            for (int code : s.statuses)
+                SetStatus(code);
+            if (s.firstStep)
+                s.firstStep(*m_data, m_fileName);
+        }
+        if (s.throwOnStep)
+            throw std::runtime_error("step");
+        if (s.keepGoing)
+            return s.keepGoing();
+        if (s.steps < s.stepsBeforeEnd)
+            return true;
+        m_state = s.finalState;
+        if (s.cancelOnStep)
+            CancelRequested = true;
+        return false;
+    }
+};
+
+class ScriptedImporter : public IImporter
+{
+public:
+    ScriptedImporter(QVData* data, const WString& fileName, const QVFormatDescriptor* format)
+        : IImporter(data, fileName, format)
+    {
+        ++g_script->alive;
+    }
+    ~ScriptedImporter() override { --g_script->alive; }
+    std::int32_t Run() override
+    {
+        if (g_script->throwOnRun)
+            throw std::runtime_error("run");
+        return g_script->importResult;
+    }
+};
+
+IExporter* MakeScriptedExporter(QVData* data, const WString& fileName, const QVFormatDescriptor* format)
+{
+    return new ScriptedExporter(data, fileName, format);
+}
+
+IImporter* MakeScriptedImporter(QVData* data, const WString& fileName, const QVFormatDescriptor* format)
+{
+    return new ScriptedImporter(data, fileName, format);
+}
+
+IExporter* MakeNoExporter(QVData*, const WString&, const QVFormatDescriptor*)
+{
+    return nullptr;
+}
+
+IImporter* MakeNoImporter(QVData*, const WString&, const QVFormatDescriptor*)
+{
+    return nullptr;
+}
+
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "qvruns_" + std::to_string(getpid()) + "_" + name;
+}
+
+void Touch(const std::string& path)
+{
+    std::ofstream(path) << "x\n";
+}
+
+class Runs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CancelRequested = false;
+        g_script = &script;
+        events = std::make_shared<EventLog>();
+        listener = std::make_unique<RecordingListener>(events);
+        data = std::make_unique<QVData>(QVDataOptions());
+    }
+    void TearDown() override
+    {
+        CancelRequested = false;
+        g_script = nullptr;
+        QVNotifier::CurrentNotifier()->DisconnectAll();
+    }
+
+    // A point whose attachment names a file that does not exist: post-processing answers 39.
+    void AddMissingExternalFile(const std::string& path)
+    {
+        auto* point = new QVPoint();
+        point->SetName(WString(L"P1"));
+        auto* files = new QVExternalDataList();
+        auto* file = new QVAttachedFile();
+        file->SetFilePath(WString::FromUtf8(path));
+        files->Add(file);
+        point->SetAttachments(files);
+        data->GetCurrentDataset()->AddObject(point);
+    }
+
+    void SetCallbacks()
+    {
+        data->GetOptions().SetHandler1(new RecordingFinishedCallback(events));
+        data->GetOptions().SetHandler2(new RecordingFinishedCallback(events));
+    }
+
+    Script script;
+    std::shared_ptr<EventLog> events;
+    std::unique_ptr<RecordingListener> listener;
+    std::unique_ptr<QVData> data;
+    QVFormatDescriptor format = MakeFormat(17, L"exp", L"imp");
+};
+
+// ---- exporter base -------------------------------------------------------------------------
+
+struct StepCase
+{
+    const char* what;
+    int stepsBeforeEnd;
+    int finalState;
+    std::vector<int> statuses;
+    bool cancelBefore;
+    int expectedResult;
+    int expectedSteps;
+};
+
+TEST_F(Runs, ExporterStepLoopResults)
+{
+    const StepCase cases[] = {
+        {"ends at once, no progress mark", 1, -2, {}, false, -9992, 1},
+        {"ends with state 0", 1, 0, {}, false, 42, 1},
+        {"three steps", 3, 5, {}, false, 42, 3},
+        {"first failure kept", 1, 0, {5, 9}, false, 5, 1},
+        {"failure wins over the state test", 1, -2, {7}, false, 7, 1},
+        {"setting 42 is harmless", 1, 0, {42, 8}, false, 8, 1},
+        {"cancelled before the run: one step", 4, 0, {5}, true, -9996, 1},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script s;
+        s.stepsBeforeEnd = c.stepsBeforeEnd;
+        s.finalState = c.finalState;
+        s.statuses = c.statuses;
+        g_script = &s;
+        CancelRequested = c.cancelBefore;
+        ScriptedExporter exporter(data.get(), WString(L"f"), &format);
+        EXPECT_EQ(exporter.Run(), c.expectedResult);
+        EXPECT_EQ(s.steps, c.expectedSteps);
+        if (!c.statuses.empty()) {
+            const int first = c.statuses[0] == 42 && c.statuses.size() > 1 ? c.statuses[1] : c.statuses[0];
+            EXPECT_EQ(exporter.GetStatus(), first);
+        }
+        CancelRequested = false;
+    }
+}
+
+TEST_F(Runs, ExporterTakesUnitsFromTheData)
+{
+    ScriptedExporter withoutData(nullptr, WString(L"f"), &format);
+    EXPECT_EQ(withoutData.GetDistanceUnit(), 27u);
+    EXPECT_EQ(withoutData.GetAngleUnit(), 6u);
+    EXPECT_EQ(withoutData.GetFifthUnit(), 27u);
+    EXPECT_EQ(withoutData.GetState(), -2);
+    EXPECT_EQ(withoutData.GetStatus(), 42);
+
+    data->GetOptions().SetDistanceUnit(2);
+    data->GetOptions().SetAngleUnit(4);
+    data->GetOptions().SetSecondDistanceUnit(10);
+    ScriptedExporter withData(data.get(), WString(L"f"), &format);
+    EXPECT_EQ(withData.GetDistanceUnit(), 2u);
+    EXPECT_EQ(withData.GetAngleUnit(), 4u);
+    EXPECT_EQ(withData.GetFifthUnit(), 10u);
+
+    ScriptedExporter copy(withData);
+    EXPECT_EQ(copy.GetFileName().str(), L"f");
+    EXPECT_EQ(copy.GetData(), data.get());
+}
+
+TEST(CancelFlag, IsOneLockFreeByteStartingFalse)
+{
+    EXPECT_EQ(sizeof(CancelRequested), 1u);
+    EXPECT_TRUE(CancelRequested.is_lock_free());
+}
+
+// ---- importer base -------------------------------------------------------------------------
+
+TEST_F(Runs, ImporterMakesOneImportDataset)
+{
+    QVFormatDescriptor plain = MakeFormat(5, L"", L"imp");
+    ScriptedImporter first(data.get(), WString(L"f"), &plain);
+    ASSERT_EQ(data->GetDatasetCount(), 1);
+    EXPECT_EQ(data->GetDataset(0)->GetName().str(), L"Import dataset");
+    EXPECT_EQ(data->GetDataset(0)->GetCoordinateSystem().GetCoordinateType(), 4u);
+    ScriptedImporter second(data.get(), WString(L"f"), &plain);
+    EXPECT_EQ(data->GetDatasetCount(), 1);
+}
+
+TEST_F(Runs, ImporterDatasetRuleByFormat)
+{
+    for (std::uint32_t id : {178u, 179u, 186u, 202u}) {
+        QVData empty{QVDataOptions()};
+        QVFormatDescriptor own = MakeFormat(id, L"", L"imp");
+        ScriptedImporter importer(&empty, WString(L"f"), &own);
+        EXPECT_EQ(empty.GetDatasetCount(), 0) << id;
+    }
+    QVFormatDescriptor noCoordinates = MakeFormat(5, L"", L"imp", {10});
+    ScriptedImporter importer(data.get(), WString(L"f"), &noCoordinates);
+    ASSERT_EQ(data->GetDatasetCount(), 1);
+    EXPECT_EQ(data->GetDataset(0)->GetCoordinateSystem().GetCoordinateType(), 5u);
+}
+
+class RecordingImporterCallback : public QVImporterCallback
+{
+public:
+    explicit RecordingImporterCallback(std::vector<std::intptr_t>* calls) : m_calls(calls) {}
+    QVOptionsHandler* Clone() const override { return new RecordingImporterCallback(m_calls); }
+    void Notify(std::uint32_t code, std::intptr_t first, std::intptr_t second) override
+    {
+        m_calls->insert(m_calls->end(), {static_cast<std::intptr_t>(code), first, second});
+    }
+
+private:
+    std::vector<std::intptr_t>* m_calls;
+};
+
+TEST_F(Runs, CallHostReachesTheImporterCallbackOnly)
+{
+    std::vector<std::intptr_t> calls;
+    ScriptedImporter importer(data.get(), WString(L"f"), &format);
+    importer.CallHost(1, 2, 3);   // no callback: nothing happens
+    data->GetOptions().SetHandler1(new RecordingImporterCallback(&calls));
+    importer.CallHost(4, 5, 6);   // a callback in another slot does not count
+    EXPECT_TRUE(calls.empty());
+    data->GetOptions().SetHandler3(new RecordingImporterCallback(&calls));
+    importer.CallHost(7, -1, 9);
+    EXPECT_EQ(calls, (std::vector<std::intptr_t>{7, -1, 9}));
+}
+
+// ---- synchronous runs ----------------------------------------------------------------------
+
+TEST_F(Runs, ExportNotifiesInOrderThroughTheCallersHub)
+{
+    script.finalState = 0;
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"out.pts"), &format, listener.get(), &MakeScriptedExporter), 42);
+    EXPECT_EQ(events->Kinds(), (std::vector<std::string>{"listener", "start", "finish"}));
+    const auto start = events->Of("start");
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_FALSE(start[0].flag);
+    EXPECT_EQ(start[0].value, 17);
+    EXPECT_EQ(start[0].text, L"out.pts");
+    EXPECT_EQ(start[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(events->Of("finish")[0].value, 42);
+    EXPECT_EQ(script.alive, 0);
+    EXPECT_TRUE(events->Of("callback").empty());
+}
+
+TEST_F(Runs, ExportWithoutObjectEmitsNothing)
+{
+    SetCallbacks();
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"out"), &format, listener.get(), &MakeNoExporter), -9993);
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"out"), &format, nullptr, nullptr), -9993);
+    EXPECT_EQ(events->Kinds(), (std::vector<std::string>{"listener"}));
+}
+
+// The data is prepared before the factory is asked, even when it makes no object: datasets keep
+// their block references only for a format with feature 56 and without the expand option.
+TEST_F(Runs, ExportPreparesTheDataFirst)
+{
+    struct Case
+    {
+        bool expandOption;
+        bool feature56;
+        bool keeps;
+    };
+    for (const Case c : {Case{false, true, true}, Case{false, false, false}, Case{true, true, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.expandOption << c.feature56);
+        QVData prepared{QVDataOptions()};
+        prepared.GetOptions().SetExpandBlockReferences(c.expandOption);
+        QVDataset* dataset = prepared.GetCurrentDataset();
+        dataset->SetKeepBlockReferences(!c.keeps);
+        QVFormatDescriptor f = c.feature56 ? MakeFormat(17, L"e", L"", {56}) : MakeFormat(17, L"e", L"");
+        EXPECT_EQ(RunExportSync(&prepared, WString(L"o"), &f, nullptr, &MakeNoExporter), -9993);
+        EXPECT_EQ(dataset->IsModifiable(), !c.keeps);
+    }
+}
+
+TEST_F(Runs, RefusedJobsEmitNothingAndCallNothing)
+{
+    SetCallbacks();
+    EXPECT_EQ(RunExport(nullptr), -10000);
+    EXPECT_EQ(RunImport(nullptr), -10000);
+    EXPECT_EQ(RunExportSync(nullptr, WString(L"f"), &format, listener.get(), &MakeScriptedExporter), -10000);
+    EXPECT_EQ(RunImportSync(nullptr, WString(L"f"), &format, listener.get(), &MakeScriptedImporter), -10000);
+
+    for (bool async : {false, true}) {
+        ParserJob* exportJob = ParserJob::Create(data.get(), WString(L"f"), nullptr, listener.get(), async);
+        exportJob->factory.exporter = &MakeScriptedExporter;
+        EXPECT_EQ(RunExport(exportJob), -9993);
+        ParserJob* importJob = ParserJob::Create(data.get(), WString(L"f"), nullptr, listener.get(), async);
+        importJob->factory.importer = &MakeScriptedImporter;
+        EXPECT_EQ(RunImport(importJob), -9993);
+    }
+    EXPECT_TRUE(events->Kinds().empty());
+    EXPECT_EQ(script.alive, 0);
+}
+
+TEST_F(Runs, CancelledExportRemovesOnlyTheFilesOfThisRun)
+{
+    const std::string earlier = TempPath("earlier.pts");
+    const std::string own = TempPath("own.pts");
+    const std::string ownMissing = TempPath("never-written.pts");
+    Touch(earlier);
+    data->AddWrittenFile(WString::FromUtf8(earlier));
+    script.firstStep = [&](QVData& d, const WString&) {
+        Touch(own);
+        d.AddWrittenFile(WString::FromUtf8(own));
+        d.AddWrittenFile(WString());
+        d.AddWrittenFile(WString::FromUtf8(ownMissing));
+    };
+    script.stepsBeforeEnd = 2;
+    script.cancelOnStep = true;
+
+    qvtest::LogCapture cap;
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"f"), &format, listener.get(), &MakeScriptedExporter), -9996);
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(own)));
+    EXPECT_TRUE(zvl::FileExists(WString::FromUtf8(earlier)));
+    EXPECT_EQ(data->GetWrittenFiles().size(), 4u);
+    EXPECT_TRUE(cap.HasMessage(L"file " + WString::FromUtf8(ownMissing).str() + L" cannot be removed"));
+    EXPECT_EQ(events->Of("finish")[0].value, -9996);
+    std::remove(earlier.c_str());
+}
+
+TEST_F(Runs, ExportFailureKeepsItsFiles)
+{
+    const std::string own = TempPath("kept.pts");
+    script.firstStep = [&](QVData& d, const WString&) {
+        Touch(own);
+        d.AddWrittenFile(WString::FromUtf8(own));
+    };
+    script.statuses = {7};
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"f"), &format, nullptr, &MakeScriptedExporter), 7);
+    EXPECT_TRUE(zvl::FileExists(WString::FromUtf8(own)));
+    std::remove(own.c_str());
+}
+
+struct ImportCase
+{
+    const char* what;
+    bool withImporter;
+    int importResult;
+    bool missingFile;
+    int expectedResult;
+    std::size_t expectedMessages;
+};
+
+TEST_F(Runs, ImportResultAndPostProcessing)
+{
+    const ImportCase cases[] = {
+        {"success", true, 42, false, 42, 0},
+        {"missing external file replaces 42", true, 42, true, 39, 1},
+        {"plug-in failure stays", true, 5, true, 5, 1},
+        {"0 skips post-processing", true, 0, true, 0, 0},
+        {"no importer: post-processing still runs", false, 0, true, -9993, 1},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        data = std::make_unique<QVData>(QVDataOptions());
+        events = std::make_shared<EventLog>();
+        listener = std::make_unique<RecordingListener>(events);
+        if (c.missingFile)
+            AddMissingExternalFile(TempPath("absent.tif"));
+        script.importResult = c.importResult;
+        EXPECT_EQ(RunImportSync(data.get(), WString(L"in"), &format, listener.get(),
+                                c.withImporter ? &MakeScriptedImporter : &MakeNoImporter),
+                  c.expectedResult);
+        EXPECT_EQ(events->Of("message").size(), c.expectedMessages);
+        const auto finish = events->Of("finish");
+        ASSERT_EQ(finish.size(), c.withImporter ? 1u : 0u);
+        if (c.withImporter) {
+            EXPECT_EQ(finish[0].value, c.importResult);
+            EXPECT_TRUE(events->Of("start")[0].flag);
+        }
+        QVNotifier::CurrentNotifier()->DisconnectAll();
+    }
+}
+
+TEST_F(Runs, ExceptionsEndTheRunWithTheirCode)
+{
+    script.throwOnStep = true;
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"f"), &format, listener.get(), &MakeScriptedExporter),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    script.throwOnRun = true;
+    EXPECT_EQ(RunImportSync(data.get(), WString(L"f"), &format, listener.get(), &MakeScriptedImporter),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    EXPECT_EQ(script.alive, 0);
+
+    // A handler that throws is caught the same way.
+    script.throwOnStep = false;
+    script.finalState = 0;
+    QVNotifier::CurrentNotifier()->ConnectFinish([](int) { throw std::runtime_error("handler"); });
+    EXPECT_EQ(RunExportSync(data.get(), WString(L"f"), &format, nullptr, &MakeScriptedExporter),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    EXPECT_EQ(script.alive, 0);
+}
+
+// ---- threaded runs -------------------------------------------------------------------------
+
+int Join(zvl::ThreadHandle thread)
+{
+    int result = 0;
+    EXPECT_TRUE(zvl::JoinThread(thread, &result));
+    zvl::CloseThread(thread);
+    return result;
+}
+
+TEST_F(Runs, ThreadedImportCallbackGetsThePostProcessedResult)
+{
+    SetCallbacks();
+    AddMissingExternalFile(TempPath("absent.tif"));
+    const zvl::ThreadHandle thread =
+        StartImportThread(data.get(), WString(L"in"), &format, listener.get(), &MakeScriptedImporter);
+    ASSERT_NE(thread, zvl::InvalidThreadHandle);
+    EXPECT_EQ(Join(thread), 39);
+
+    EXPECT_EQ(events->Kinds(), (std::vector<std::string>{"listener", "start", "finish", "message", "callback"}));
+    const auto finish = events->Of("finish");
+    const auto callback = events->Of("callback");
+    ASSERT_EQ(finish.size(), 1u);
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(finish[0].value, 42);
+    EXPECT_EQ(callback[0].value, 39);
+    EXPECT_NE(callback[0].thread, std::this_thread::get_id());
+    EXPECT_EQ(callback[0].thread, finish[0].thread);
+    EXPECT_EQ(callback[0].threadName, "ImportFunction");
+}
+
+TEST_F(Runs, ThreadedExportRunsOnItsNamedThread)
+{
+    SetCallbacks();
+    script.finalState = 0;
+    const zvl::ThreadHandle thread =
+        StartExportThread(data.get(), WString(L"out"), &format, listener.get(), &MakeScriptedExporter);
+    ASSERT_NE(thread, zvl::InvalidThreadHandle);
+    EXPECT_EQ(Join(thread), 42);
+    const auto callback = events->Of("callback");
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(callback[0].value, 42);
+    EXPECT_EQ(callback[0].threadName, "exportFunction");
+    EXPECT_EQ(events->Of("start")[0].threadName, "exportFunction");
+}
+
+TEST_F(Runs, ThreadedRunsWithoutCallbackLogAndEnd)
+{
+    qvtest::LogCapture cap;
+    script.finalState = 0;
+    EXPECT_EQ(Join(StartExportThread(data.get(), WString(L"o"), &format, nullptr, &MakeScriptedExporter)), 42);
+    EXPECT_EQ(Join(StartImportThread(data.get(), WString(L"i"), &format, nullptr, &MakeScriptedImporter)), 42);
+    EXPECT_EQ(cap.Count("qvUtils/IExporter", 153), 1u);
+    EXPECT_EQ(cap.Count("qvUtils/IImporter", 135), 1u);
+}
+
+TEST_F(Runs, ThreadedNoObjectStillCallsBack)
+{
+    SetCallbacks();
+    EXPECT_EQ(Join(StartExportThread(data.get(), WString(L"o"), &format, listener.get(), &MakeNoExporter)), -9993);
+    const auto callback = events->Of("callback");
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(callback[0].value, -9993);
+}
+
+TEST_F(Runs, ThreadedExceptionIsCaughtOnTheWorker)
+{
+    SetCallbacks();
+    script.throwOnRun = true;
+    EXPECT_EQ(Join(StartImportThread(data.get(), WString(L"i"), &format, listener.get(), &MakeScriptedImporter)),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    const auto callback = events->Of("callback");
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(callback[0].value, QV_RESULT_PLUGIN_EXCEPTION);
+    EXPECT_EQ(script.alive, 0);
+}
+
+TEST_F(Runs, ThreadedExportStopsWhenTheHostCancels)
+{
+    SetCallbacks();
+    const std::string own = TempPath("cancelled.pts");
+    script.firstStep = [&](QVData& d, const WString&) {
+        Touch(own);
+        d.AddWrittenFile(WString::FromUtf8(own));
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    script.keepGoing = [deadline] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::chrono::steady_clock::now() < deadline;
+    };
+    const zvl::ThreadHandle thread =
+        StartExportThread(data.get(), WString(L"o"), &format, listener.get(), &MakeScriptedExporter);
+    while (!events->started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    CancelRequested = true;
+    EXPECT_EQ(Join(thread), -9996);
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(own)));
+    EXPECT_EQ(events->Of("callback")[0].value, -9996);
+}
+
+} // namespace
