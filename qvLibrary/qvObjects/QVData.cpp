@@ -1534,7 +1534,9 @@ bool QVData::CopyStakeReportConfigs()
 
 // Post-import processing of the root container; continues QVData.cpp.
 
-
+#include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVGPSRawData.h"
+#include "qvObjects/QVScanningSession.h"
 
 namespace zvl::qv {
 
@@ -1546,6 +1548,7 @@ constexpr std::int32_t kPostImportAlignmentPartsInvalid = 7;
 constexpr std::int32_t kPostImportExternalFileMissing = 39;
 
 constexpr std::uint32_t kTransformationWithFiles = 4;
+constexpr std::uint32_t kRawKindObservation = 1;
 
 // Checks every record of the list; all run whatever the results before.
 bool CheckAttachedFiles(QVData& data, const QVExternalDataList* files)
@@ -1620,7 +1623,14 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
         RecomputeAlignmentParts();
     MakeVerticalCurveLengthsPositive();
     if (!m_options.GetKeepRemovedTriangles()) {
-        // TODO(surfaces): PurgeRemovedTriangles on every non-null surface of every dataset.
+        for (QVDataset* dataset : m_datasets) {
+            if (!dataset)
+                continue;
+            for (int i = 0; i < dataset->GetSurfaceCount(); ++i) {
+                if (QVSurface* surface = dataset->GetSurface(i))
+                    surface->PurgeRemovedTriangles();
+            }
+        }
     }
     if (!CheckExternalFiles())
         return result == kPostImportOk ? kPostImportExternalFileMissing : result;
@@ -1648,14 +1658,59 @@ bool QVData::CheckExternalFiles()
             if (const QVDataObject* object = dataset->GetObject(i))
                 ok = CheckAttachedFiles(*this, object->GetAttachments()) && ok;
         }
-        // TODO(raw data): the attachments of the data object embedded in every raw record of
-        // raw kind 1 of dataset->GetRawData().
+        if (const QVRawData* raw = dataset->GetRawData()) {
+            for (int i = 0; i < raw->GetCount(); ++i) {
+                const QVRawRecord* record = raw->GetRecord(i);
+                if (!record || record->GetRawKind() != kRawKindObservation)
+                    continue;
+                if (const auto* object = dynamic_cast<const QVDataObject*>(record))
+                    ok = CheckAttachedFiles(*this, object->GetAttachments()) && ok;
+            }
+        }
         ok = CheckCoordinateSystemFiles(*this, dataset->GetCoordinateSystem()) && ok;
-        // TODO(background images): image file, then the world file of a georeferenced image.
-        // TODO(scanning sessions): a session's file record tested with zvl::FileExists (no message).
+        for (int i = 0; i < dataset->GetBackgroundImageCount(); ++i) {
+            const std::shared_ptr<QVBackgroundImage> image =
+                dataset->GetBackgroundImage(static_cast<std::uint64_t>(i));
+            if (!image)
+                continue;
+            ok = CheckExternalFile(image->GetImageFile()) && ok;
+            if (image->IsGeoreferenced())
+                ok = CheckExternalFile(image->GetWorldFile()) && ok;
+        }
+        // A scanning session's file is tested as it stands and not reported.
+        for (int i = 0; i < dataset->GetScanningSessionCount(); ++i) {
+            const QVScanningSession* session = dataset->GetScanningSession(i);
+            if (const QVScanFileRecord* file = session ? session->GetFileRecord() : nullptr)
+                ok = zvl::FileExists(file->GetPath()) && ok;
+        }
     }
-    // TODO(BIM projects, point clouds): the project file of every BIM project of m_bimProjects; the
-    // first and second file of every point cloud of m_pointClouds.
+    if (m_bimProjects) {
+        for (int i = 0; i < m_bimProjects->GetCount(); ++i) {
+            const std::shared_ptr<QVBimProjectDictionary> dictionary =
+                m_bimProjects->Get(static_cast<std::uint64_t>(i));
+            if (!dictionary)
+                continue;
+            for (int j = 0; j < dictionary->GetProjectCount(); ++j) {
+                if (const std::shared_ptr<QVBimProject> project = dictionary->GetProject(j))
+                    ok = CheckExternalFile(project->GetFile()) && ok;
+            }
+        }
+    }
+    if (m_pointClouds) {
+        for (int i = 0; i < m_pointClouds->GetCount(); ++i) {
+            const std::shared_ptr<QVPointCloudDictionary> dictionary =
+                m_pointClouds->Get(static_cast<std::uint64_t>(i));
+            if (!dictionary)
+                continue;
+            for (int j = 0; j < dictionary->GetCloudCount(); ++j) {
+                const std::shared_ptr<QVPointCloud> cloud = dictionary->GetCloud(j);
+                if (!cloud)
+                    continue;
+                ok = CheckExternalFile(cloud->GetPrimaryFile()) && ok;
+                ok = CheckExternalFile(cloud->GetSecondaryFile()) && ok;
+            }
+        }
+    }
     return ok;
 }
 
@@ -1664,7 +1719,11 @@ void QVData::RecomputeAlignmentParts()
     if (!m_alignmentParts)
         return;
     // TODO(alignments): RecomputeHorizontalStations, RecomputeElementGeometry, RecomputePartLengths
-    // on the dictionary, then SyncAlignmentStations on every dataset in list order.
+    // on the dictionary.
+    for (QVDataset* dataset : m_datasets) {
+        if (dataset)
+            dataset->SyncAlignmentStations();
+    }
 }
 
 void QVData::MakeVerticalCurveLengthsPositive()

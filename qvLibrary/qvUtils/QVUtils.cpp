@@ -412,7 +412,7 @@ double ReadLeadingNumber(const zvl::WString& text)
 
 double MetresToLengthUnit(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 1:
@@ -430,7 +430,7 @@ double MetresToLengthUnit(double value, std::uint32_t code)
 
 double LengthUnitToMetres(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 1:
@@ -448,7 +448,7 @@ double LengthUnitToMetres(double value, std::uint32_t code)
 
 double CubicMetresToVolumeUnit(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     const double size = MetresPerUnit(code);
     return size != 0.0 && code != 0 ? value / std::pow(size, 3.0) : value;
@@ -456,7 +456,7 @@ double CubicMetresToVolumeUnit(double value, std::uint32_t code)
 
 double VolumeUnitToCubicMetres(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     const double size = MetresPerUnit(code);
     return size != 0.0 && code != 0 ? value * std::pow(size, 3.0) : value;
@@ -464,7 +464,7 @@ double VolumeUnitToCubicMetres(double value, std::uint32_t code)
 
 double DegreesToAngleUnit(std::uint32_t code, double value, std::int32_t decimals)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 0: return zvl::math::DegreesToRadians(value, false);
@@ -478,7 +478,7 @@ double DegreesToAngleUnit(std::uint32_t code, double value, std::int32_t decimal
 
 double AngleUnitToDegrees(std::uint32_t code, double value)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 0: return zvl::math::RadiansToDegrees(value, false);
@@ -540,24 +540,24 @@ double PressureUnitToHectopascals(double value, std::uint32_t code)
 
 double FractionToRatioUnit(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 1: return value * 1000000.0;
     case 2: return value * 1000000000.0;
-    case 3: return value == 0.0 ? kUnsetValue : 1.0 / value;
+    case 3: return value == 0.0 ? kUnsetQuantity : 1.0 / value;
     default: return value;
     }
 }
 
 double RatioUnitToFraction(double value, std::uint32_t code)
 {
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     switch (code) {
     case 1: return value / 1000000.0;
     case 2: return value / 1000000000.0;
-    case 3: return value == 0.0 ? kUnsetValue : 1.0 / value;
+    case 3: return value == 0.0 ? kUnsetQuantity : 1.0 / value;
     default: return value;
     }
 }
@@ -714,7 +714,7 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
         ok = ParseDouble(text, value);
         if (!ok)
             return 0.0;
-        if (value == kUnsetValue)
+        if (value == kUnsetQuantity)
             return value;   // the empty marker stays a marker
         switch (format) {
         case 1: return zvl::math::DmsToDegrees(value);
@@ -769,7 +769,7 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
     ok = ParseDouble(s, value);
     if (!ok)
         return 0.0;
-    if (value == kUnsetValue)
+    if (value == kUnsetQuantity)
         return value;
     return zvl::math::DmsToDegrees(value) * sign;
 }
@@ -791,7 +791,7 @@ bool ParseDouble(const zvl::WString& text, double& out)
     zvl::WString t(text);
     t.TrimRight();
     if (t.IsEmpty()) {
-        out = kUnsetValue;
+        out = kUnsetQuantity;
         return true;
     }
     double value = 0.0;
@@ -810,7 +810,7 @@ bool ParseDouble(const zvl::WString& text, double& out)
     if (m < 0)
         return false;
     if (t.GetAt(consumed) == L'#') {
-        out = kUnsetValue;
+        out = kUnsetQuantity;
         return true;
     }
     return false;

@@ -74,7 +74,7 @@ private:
 // The unset value (the largest double) passes the distance, volume, angle and ratio conversions
 // unchanged.
 
-inline constexpr double kUnsetValue = 1.7976931348623157e308;
+inline constexpr double kUnsetQuantity = 1.7976931348623157e308;
 
 QV_API double MetresToLengthUnit(double value, std::uint32_t code);
 QV_API double LengthUnitToMetres(double value, std::uint32_t code);

@@ -848,3 +848,38 @@ TEST(DataCopySteps, EquipmentListsStopAtTheFirstEmptyElement)
     EXPECT_TRUE(cap.Has(kSource, 1360));
     EXPECT_FALSE(source.CopyEquipmentGroup(zvl::WString(L"G")));
 }
+
+TEST(DataFormatCoordinate, AnglesOnlyForTheHorizontalAxesOfAGeographicSystem)
+{
+    LogCapture cap;
+    QVData data{QVDataOptions()};
+    data.GetOptions().SetDecimals1(2);
+    data.GetOptions().SetDecimals2(1);
+    data.GetOptions().SetDecimals3(4);
+    data.GetOptions().SetAngleFormat(6);
+    data.GetJobSettings().SetDistanceUnit(2);
+
+    // Without a dataset every axis is a distance (and the missing dataset is logged).
+    EXPECT_EQ(data.FormatCoordinate(0, 10 * 0.3048, 27), zvl::WString(L"10.00"));   // the job's feet
+    EXPECT_TRUE(cap.Has(kSource, 1650));
+    EXPECT_EQ(data.FormatCoordinate(1, 1.25, 0), zvl::WString(L"1.3"));
+    EXPECT_EQ(data.FormatCoordinate(2, 1.25, 10), zvl::WString(L"1250.0000"));
+
+    // A projected system: still distances.
+    QVDataset* dataset = data.GetCurrentDataset();
+    dataset->GetCoordinateSystem().SetCoordinateType(5);
+    EXPECT_EQ(data.FormatCoordinate(0, -33.5, 0), zvl::WString(L"-33.50"));
+
+    // Geographic: latitude and longitude in the angle format with 10 decimals, no hemisphere
+    // letter; the height stays a distance.
+    dataset->GetCoordinateSystem().SetCoordinateType(1);
+    EXPECT_EQ(data.FormatCoordinate(0, -33.5, 0), zvl::WString(L"-33°30'00.000000\""));
+    EXPECT_EQ(data.FormatCoordinate(1, -33.5, 27), zvl::WString(L"-33°30'00.000000\""));
+    data.GetOptions().SetAngleFormat(1);
+    EXPECT_EQ(data.FormatCoordinate(1, 47.0 + 30.0 / 60 + 15.0 / 3600, 0), zvl::WString(L"47.3015000000"));
+    EXPECT_EQ(data.FormatCoordinate(2, 12.5, 0), zvl::WString(L"12.5000"));
+
+    // Unit 27 takes the job's code without a further fallback: a job code of 27 converts nothing.
+    data.GetJobSettings().SetDistanceUnit(27);
+    EXPECT_EQ(data.FormatCoordinate(2, 12.5, 27), zvl::WString(L"12.5000"));
+}
