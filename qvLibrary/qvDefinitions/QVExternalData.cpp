@@ -47,6 +47,18 @@ bool IsRegularFile(const zvl::WString& path)
     return std::filesystem::is_regular_file(std::filesystem::path(zvl::NormalizePath(path).ToUtf8()), ec);
 }
 
+// Both paths name the same file: the same path once normalised, or the same file-system entry.
+bool IsSamePath(const zvl::WString& a, const zvl::WString& b)
+{
+    const zvl::WString na = zvl::NormalizePath(a);
+    const zvl::WString nb = zvl::NormalizePath(b);
+    if (na.Compare(nb) == 0)
+        return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(na.ToUtf8()), std::filesystem::path(nb.ToUtf8()), ec) &&
+           !ec;
+}
+
 } // namespace
 
 QVExternalData::QVExternalData(const zvl::WString& subfolder) : m_folderSuffix(kFolderSuffix)
@@ -185,7 +197,10 @@ bool QVExternalData::Store(const zvl::WString& dataFilePath, const zvl::WString&
         return false;
     }
     if (!m_noCopy) {
-        if (!zvl::CopyFile(zvl::NormalizePath(sourcePath), zvl::NormalizePath(target), 1)) {
+        // A source that already lies at the target (data read from and written back to the same
+        // data file) is not copied onto itself.
+        if (!IsSamePath(sourcePath, target) &&
+            !zvl::CopyFile(zvl::NormalizePath(sourcePath), zvl::NormalizePath(target), 1)) {
             zvl_err_log(kLogSource, kLogCopy, "");
             return false;
         }
@@ -210,8 +225,10 @@ bool QVExternalData::CopyFolderFiles(const zvl::WString& sourcePath, const zvl::
             continue;
         if (!IsRegularFile(path))
             continue;
-        if (!zvl::CopyFile(zvl::NormalizePath(path), zvl::NormalizePath(zvl::IncludeTrailingDelimiter(folder) + name),
-                           1))
+        const zvl::WString target = zvl::IncludeTrailingDelimiter(folder) + name;
+        if (IsSamePath(path, target))
+            continue;
+        if (!zvl::CopyFile(zvl::NormalizePath(path), zvl::NormalizePath(target), 1))
             return false;
     }
     return true;

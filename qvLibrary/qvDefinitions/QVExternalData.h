@@ -21,7 +21,8 @@ public:
 //
 // Relative paths read from data files are outside input: SetFilePath (data file, relative path)
 // refuses one that would leave the data file's folder, and Store never writes outside the
-// external folder.
+// external folder. A file that already lies at its target (a data file written back to the
+// path it was read from) is left in place rather than copied onto itself.
 //
 // Log lines of Store (source "qvDefinitions/QVExternalData"):
 //   101 the source file does not exist or is not a regular file

@@ -5,7 +5,6 @@
 #include "zvlutils/Log.h"
 
 #include <algorithm>
-#include <concepts>
 #include <cmath>
 #include <limits>
 
@@ -81,17 +80,6 @@ double ValueAsDouble(const QVAttributeValue& value)
     default:
         return 0.0;
     }
-}
-
-// The cloner's copy of a feature code. While the cloner has no copy builder for feature codes
-// the copy refers to the source's definition.
-template <class Cloner>
-QVFeatureCode* CloneDefinition(Cloner* cloner, QVFeatureCode* definition)
-{
-    if constexpr (requires { { cloner->CloneObject(definition) } -> std::convertible_to<QVFeatureCode*>; })
-        return cloner->CloneObject(definition);
-    else
-        return definition;
 }
 
 } // namespace
@@ -389,7 +377,7 @@ QVPointCode* QVPointCodeList::CloneCode(const QVPointCode& source, QVDataCloner*
 {
     QVFeatureCode* definition = source.GetDefinition();
     if (definition && cloner)
-        definition = CloneDefinition(cloner, definition);
+        definition = cloner->CloneObject(definition);
     QVPointCode* copy = new QVPointCode(definition);
     *copy = source;
     return copy;

@@ -105,6 +105,31 @@ bool VuzOvavLayout::operator==(const VuzOvavLayout& o) const
 
 // ---- grid block ----
 
+VuzOvavBlock::VuzOvavBlock(VuzOvavBlock&& other) noexcept
+    : code4(other.code4), layout(other.layout), m_values(std::move(other.m_values)), m_count(other.m_count)
+{
+    std::copy(std::begin(other.d), std::end(other.d), std::begin(d));
+    std::copy(std::begin(other.codes), std::end(other.codes), std::begin(codes));
+    std::copy(std::begin(other.f), std::end(other.f), std::begin(f));
+    other.m_count = 0;
+}
+
+VuzOvavBlock& VuzOvavBlock::operator=(VuzOvavBlock&& other) noexcept
+{
+    if (this != &other) {
+        std::copy(std::begin(other.d), std::end(other.d), std::begin(d));
+        std::copy(std::begin(other.codes), std::end(other.codes), std::begin(codes));
+        std::copy(std::begin(other.f), std::end(other.f), std::begin(f));
+        code4 = other.code4;
+        layout = other.layout;
+        m_values = std::move(other.m_values);
+        m_count = other.m_count;
+        other.m_values.reset();
+        other.m_count = 0;
+    }
+    return *this;
+}
+
 void VuzOvavBlock::SetValues(const double* values, std::uint32_t count)
 {
     if (!values || count == 0) {

@@ -147,9 +147,10 @@ class QV_API VuzOvavBlock
 public:
     VuzOvavBlock() = default;
     VuzOvavBlock(const VuzOvavBlock&) = default;
-    VuzOvavBlock(VuzOvavBlock&&) noexcept = default;
+    // Moving hands the values over; the source is left without values.
+    VuzOvavBlock(VuzOvavBlock&& other) noexcept;
     VuzOvavBlock& operator=(const VuzOvavBlock&) = default;
-    VuzOvavBlock& operator=(VuzOvavBlock&&) noexcept = default;
+    VuzOvavBlock& operator=(VuzOvavBlock&& other) noexcept;
 
     double d[3] = {0.0, 0.0, 0.0};
     std::uint32_t codes[3] = {0, 0, 3};

@@ -6,7 +6,6 @@
 #include "zvlutils/Log.h"
 
 #include <algorithm>
-#include <concepts>
 #include <set>
 
 namespace zvl::qv {
@@ -21,34 +20,6 @@ constexpr std::uint32_t kTypeCount = 6;
 
 const wchar_t* const kTypeNames[kTypeCount] = {L"String", L"Bool", L"Integer", L"Float", L"List", L"Date-Time"};
 constexpr std::uint32_t kDefaultWidths[kTypeCount] = {255, 10, 10, 18, 255, 19};
-
-// The cloner's copy of a layer; the source's layer while the cloner cannot copy layers.
-template <class Cloner>
-QVLayer* CloneLayer(Cloner* cloner, QVLayer* layer)
-{
-    if constexpr (requires { { cloner->CloneObject(layer) } -> std::convertible_to<QVLayer*>; })
-        return layer ? cloner->CloneObject(layer) : nullptr;
-    else
-        return layer;
-}
-
-// Hands a feature code to the cloner, which makes or finds the destination's copy.
-template <class Cloner>
-void CloneFeatureCodeInto(Cloner* cloner, QVFeatureCode* code)
-{
-    if constexpr (requires { cloner->CloneObject(code); })
-        cloner->CloneObject(code);
-}
-
-// Hands a quick codes group to the cloner, which appends a copy to the destination's groups.
-template <class Cloner>
-void CloneGroupInto(Cloner* cloner, const std::shared_ptr<QVQuickCodesGroup>& group)
-{
-    if constexpr (requires { cloner->CloneObject(group.get()); })
-        cloner->CloneObject(group.get());
-    else if constexpr (requires { cloner->CloneObject(group); })
-        cloner->CloneObject(group);
-}
 
 } // namespace
 
@@ -257,7 +228,7 @@ void QVFeatureCode::CopyFrom(const QVFeatureCode& source, QVDataCloner* cloner)
 
     if (cloner)
     {
-        m_layer = CloneLayer(cloner, source.m_layer);
+        m_layer = source.m_layer ? cloner->CloneObject(source.m_layer) : nullptr;
         for (int kind = 0; kind < 3; ++kind)
         {
             if (source.m_drawProperties[kind])
@@ -374,7 +345,7 @@ void QVDataDictionary::CopyAllInto(QVDataCloner* cloner)
 
     ResetIteration();
     while (QVFeatureCode* code = NextFeatureCode())
-        CloneFeatureCodeInto(cloner, code);
+        cloner->CloneObject(code);
 
     // By the count at the start: the destination may be this dictionary.
     const int count = GetGroupCount();
@@ -382,7 +353,7 @@ void QVDataDictionary::CopyAllInto(QVDataCloner* cloner)
     {
         std::shared_ptr<QVQuickCodesGroup> group = GetGroup(i);
         if (group)
-            CloneGroupInto(cloner, group);
+            cloner->CloneObject(group.get());
     }
 }
 

@@ -52,6 +52,30 @@ void ExtendBySurfaceBox(QVDatasetExtent& extent, S* surface)
         extent.Extend(minimum);
         extent.Extend(maximum);
     }
+    else if constexpr (requires(S* s) { s->GetPointCount(); s->GetPoint(0u)->x; })
+    {
+        // Without an index box: the box of the surface's points (cleared when it has none).
+        if (!surface || surface->GetPointCount() <= 0)
+            return;
+        QVCoordRecord minimum(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+        QVCoordRecord maximum(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+        const auto* first = surface->GetPoint(0u);
+        minimum.x = maximum.x = first->x;
+        minimum.y = maximum.y = first->y;
+        minimum.z = maximum.z = first->z;
+        for (int i = 1; i < surface->GetPointCount(); ++i)
+        {
+            const auto* p = surface->GetPoint(static_cast<std::uint32_t>(i));
+            minimum.x = std::min(minimum.x, p->x);
+            minimum.y = std::min(minimum.y, p->y);
+            minimum.z = std::min(minimum.z, p->z);
+            maximum.x = std::max(maximum.x, p->x);
+            maximum.y = std::max(maximum.y, p->y);
+            maximum.z = std::max(maximum.z, p->z);
+        }
+        extent.Extend(minimum);
+        extent.Extend(maximum);
+    }
     else
     {
         (void)extent;
@@ -371,10 +395,21 @@ std::uint64_t QVDataset::ExpandBlockReference(QVBlockReference* reference,
     const double rotation = reference->GetRotation();
     const QVCoordRecord& origin = reference->GetCoordinates();
 
-    const QVDataOptions options;
-    QVData scratchSource(options);
-    QVData scratchTarget(options);
-    QVDataCloner cloner(&scratchSource, &scratchTarget);
+    // The private cloner and its scratch containers, made when the first element needs them.
+    // The cloner goes first: its copies are detached before the containers are freed.
+    std::unique_ptr<QVData> scratchSource;
+    std::unique_ptr<QVData> scratchTarget;
+    std::unique_ptr<QVDataCloner> cloner;
+    auto privateCloner = [&]() -> QVDataCloner& {
+        if (!cloner)
+        {
+            const QVDataOptions options;
+            scratchSource = std::make_unique<QVData>(options);
+            scratchTarget = std::make_unique<QVData>(options);
+            cloner = std::make_unique<QVDataCloner>(scratchSource.get(), scratchTarget.get());
+        }
+        return *cloner;
+    };
 
     std::uint64_t generated = 0;
     for (int i = 0; i < block->GetObjectCount(); ++i)
@@ -403,8 +438,8 @@ std::uint64_t QVDataset::ExpandBlockReference(QVBlockReference* reference,
         }
         else
         {
-            copy = cloner.CloneObject(element.get());
-            if (copy && cloner.ReleaseCopy(copy))
+            copy = privateCloner().CloneObject(element.get());
+            if (copy && cloner->ReleaseCopy(copy))
                 DetachFromScratch(*copy, *element);
             else
                 copy = element->Clone(); // an element listed twice gets a copy of its own
@@ -420,6 +455,7 @@ std::uint64_t QVDataset::ExpandBlockReference(QVBlockReference* reference,
         ++generated;
     }
 
+    cloner.reset();
     active.pop_back();
     return generated;
 }

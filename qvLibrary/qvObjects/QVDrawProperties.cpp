@@ -8,7 +8,6 @@
 #include <iterator>
 #include <memory>
 #include <new>
-#include <type_traits>
 
 namespace zvl::qv {
 
@@ -96,25 +95,14 @@ bool CodeOfName(const wchar_t* const (&table)[N], const zvl::WString& name, std:
 double StoreAngle(double angle) { return zvl::math::ReduceAngle(-angle, true); }
 double ReadAngle(double stored) { return zvl::math::ReduceAngle(-stored, true); }
 
-// The cloner's copy of a custom symbol, line style or fill pattern; the reference itself when
-// no cloner is given or the cloner cannot copy items of that kind.
-template <class Cloner, class T>
-T* CopyOfReference(Cloner* cloner, T* item)
+// The cloner's copy of a custom symbol, line style or fill pattern; the reference itself
+// without a cloner.
+template <class T>
+T* CopyOfReference(QVDataCloner* cloner, T* item)
 {
     if (!cloner || !item)
         return item;
-    if constexpr (requires { cloner->CloneObject(item); })
-    {
-        auto copy = cloner->CloneObject(item);
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy;
-        else
-            return copy.get();
-    }
-    else
-    {
-        return item;
-    }
+    return cloner->CloneObject(item).get();
 }
 
 template <class T>

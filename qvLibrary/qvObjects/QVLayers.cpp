@@ -14,15 +14,6 @@ bool NamesMatch(const zvl::WString& a, const zvl::WString& b, bool caseSensitive
     return caseSensitive ? a.Compare(b) == 0 : a.CompareNoCase(b) == 0;
 }
 
-// Hands one layer to the cloner, which makes and places the copy itself. Compiles to nothing
-// while the cloner has no copy operation for layers.
-template <class Cloner>
-void CloneLayer(Cloner* cloner, QVLayer* layer)
-{
-    if constexpr (requires { cloner->CloneObject(layer); })
-        cloner->CloneObject(layer);
-}
-
 template <class T>
 QVDrawProperties* CopyOfProperties(const T* source, QVDataCloner* cloner)
 {
@@ -260,7 +251,7 @@ void QVLayersLibrary::CloneAll(QVDataCloner* cloner) const
     for (QVLayer* layer : m_layers)
     {
         if (layer)
-            CloneLayer(cloner, layer);
+            cloner->CloneObject(layer);
     }
 }
 

@@ -360,6 +360,9 @@ public:
     // Takes the record and answers true; false, leaving the record with the caller, for null, for
     // coordinate type 5 and for a type already present.
     bool AddCoordRecord(QVCoordRecord* record);
+    // The record of that coordinate type, or null.
+    using QVDataObject::GetCoordRecord;
+    QVCoordRecord* GetCoordRecord(std::uint32_t type) const { return GetCoordRecordOfType(type); }
     QVCoordRecord* GetCoordRecordOfType(std::uint32_t type) const;
     int GetCoordRecordCount() const { return static_cast<int>(m_records.size()); }
 

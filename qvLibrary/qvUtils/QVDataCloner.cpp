@@ -22,6 +22,8 @@
 #include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVStakeoutReports.h"
 #include "qvObjects/QVSurface.h"
+#include "qvObjects/QVEquipmentCalibration.h"
+#include "qvObjects/QVTSRawData.h"
 
 #include <type_traits>
 
@@ -627,6 +629,224 @@ QVAttributeSetList* QVDataCloner::CloneObject(QVAttributeSetList* source, QVData
     if (copy)
         m_currentTargetDataset->SetAttributeSets(copy);
     return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// records of the target container
+
+QVHole* QVDataCloner::CloneObject(QVHole* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVHole*>(known);
+    QVHoleList* holes = m_target ? m_target->GetHoles() : nullptr;
+    QVHole* result = nullptr;
+    if (holes && !source->GetName().IsEmpty())
+    {
+        if (std::shared_ptr<QVHole> found = holes->FindHole(source->GetName()))
+            result = found.get();
+        else if (std::shared_ptr<QVHole> copy = source->Clone(); copy && holes->AddHole(copy))
+            result = copy.get();
+    }
+    Record(source, result);
+    return result;
+}
+
+QVStakeReportConfig* QVDataCloner::CloneObject(QVStakeReportConfig* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVStakeReportConfig*>(known);
+    QVStakeReportConfigList* configs = m_target ? m_target->GetStakeReportConfigs() : nullptr;
+    if (!configs)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVStakeReportConfig> found = configs->FindByName(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVStakeReportConfig>(source->GetReportType());
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    if (!configs->AddConfig(copy))
+        m_refused.push_back(copy);
+    return copy.get();
+}
+
+QVStationEquationList* QVDataCloner::CloneObject(QVStationEquationList* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVStationEquationList*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVStationEquationDictionary* dictionary = m_target->GetOrCreateStationEquations();
+    if (QVStationEquationList* found = dictionary->FindByName(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto copy = std::make_unique<QVStationEquationList>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    QVStationEquationList* list = copy.release();
+    if (!dictionary->AddList(list))
+    {
+        // Refused lists are not taken by the dictionary.
+        delete list;
+        list = nullptr;
+    }
+    Record(source, list);
+    return list;
+}
+
+QVKeyedText* QVDataCloner::CloneObject(QVKeyedText* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVKeyedText*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (QVKeyedText* found = m_target->FindKeyedText(source->GetKey()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto* copy = new QVKeyedText();
+    copy->CopyFrom(*source);
+    m_target->AddKeyedText(copy);
+    Record(source, copy);
+    return copy;
+}
+
+QVNumberedItem* QVDataCloner::CloneObject(QVNumberedItem* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVNumberedItem*>(known);
+    QVNumberedItem* result = nullptr;
+    if (m_source && m_target)
+    {
+        for (auto it = m_source->GetNumberedObjectsBegin(); it != m_source->GetNumberedObjectsEnd(); ++it)
+        {
+            if (it->second != source)
+                continue;
+            result = m_target->FindNumberedObject(it->first);
+            if (!result)
+            {
+                if (QVNumberedItem* copy = source->Clone())
+                {
+                    result = m_target->AddNumberedObject(it->first, copy);
+                    if (result != copy)
+                        delete copy;
+                }
+            }
+            break;
+        }
+    }
+    Record(source, result);
+    return result;
+}
+
+QVAntenna* QVDataCloner::CloneObject(QVAntenna* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVAntenna*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVAntenna* result = m_target->FindAntenna(source->GetType(), source->GetText3());
+    if (!result)
+    {
+        result = source->Clone();
+        m_target->AddAntenna(result);
+    }
+    Record(source, result);
+    return result;
+}
+
+QVNamedConstant* QVDataCloner::CloneObject(QVNamedConstant* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVNamedConstant*>(known);
+    QVNamedConstant* result = m_target ? m_target->FindOrAddNamedConstant(*source) : nullptr;
+    Record(source, result);
+    return result;
+}
+
+QVEquipment* QVDataCloner::CloneObject(QVEquipment* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVEquipment*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVEquipment> found = m_target->FindEquipment(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVEquipment>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    m_target->AddEquipment(copy);
+    return copy.get();
+}
+
+QVCalibrationRecord* QVDataCloner::CloneObject(QVCalibrationRecord* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVCalibrationRecord*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVCalibrationRecord> found = m_target->FindCalibration(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVCalibrationRecord>(std::shared_ptr<QVEquipment>());
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    m_target->AddCalibration(copy);
+    return copy.get();
 }
 
 } // namespace zvl::qv

@@ -13,6 +13,15 @@
 namespace zvl::qv {
 
 class QVAlignment;
+class QVAntenna;
+class QVCalibrationRecord;
+class QVEquipment;
+class QVHole;
+class QVKeyedText;
+class QVNamedConstant;
+class QVNumberedItem;
+class QVStakeReportConfig;
+class QVStationEquationList;
 class QVAttributeSetList;
 class QVBackgroundImage;
 class QVBlockDefinition;
@@ -87,9 +96,9 @@ public:
     QVFeatureCode* CloneObject(QVFeatureCode* source);
     // A copy appended to the target dictionary's groups.
     QVQuickCodesGroup* CloneObject(QVQuickCodesGroup* source);
-    // The target library's item of the source's name (case-sensitive), or a copy added there. A
-    // fill pattern is built on the cloner's copy of the source's image, so a shared image is copied
-    // once.
+    // The target library's item of the source's name (case-sensitive), or a copy added there (held
+    // by the cloner when the library refuses it). A fill pattern is built on the cloner's copy of
+    // the source's image, so a shared image is copied once.
     std::shared_ptr<QVCustomPointSymbol> CloneObject(QVCustomPointSymbol* source);
     std::shared_ptr<QVCustomLineStyle> CloneObject(QVCustomLineStyle* source);
     std::shared_ptr<QVCustomFillPattern> CloneObject(QVCustomFillPattern* source);
@@ -119,6 +128,23 @@ public:
     // Replaces the target dataset's attribute sets with the list's clone.
     QV_CLONER_DATASET_ITEM(QVAttributeSetList)
 #undef QV_CLONER_DATASET_ITEM
+
+    // records of the target container: the target's item of the same name (key, number, texts)
+    // when there is one, else a copy added there
+    // The hole list's; null when it refuses the copy (an unnamed hole).
+    QVHole* CloneObject(QVHole* source);
+    QVStakeReportConfig* CloneObject(QVStakeReportConfig* source);
+    // Null when the station-equation dictionary refuses the copy.
+    QVStationEquationList* CloneObject(QVStationEquationList* source);
+    QVKeyedText* CloneObject(QVKeyedText* source);
+    // By the number under which the source container holds the source; null when it holds none.
+    QVNumberedItem* CloneObject(QVNumberedItem* source);
+    // By type text and second text.
+    QVAntenna* CloneObject(QVAntenna* source);
+    // By name and value.
+    QVNamedConstant* CloneObject(QVNamedConstant* source);
+    QVEquipment* CloneObject(QVEquipment* source);
+    QVCalibrationRecord* CloneObject(QVCalibrationRecord* source);
 
     // datasets
     QVDataset* GetCurrentSourceDataset() const { return m_currentSourceDataset; }

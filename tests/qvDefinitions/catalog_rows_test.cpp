@@ -248,6 +248,22 @@ TEST(CatalogRows, ExtensionAndFilterOddities)
               (std::vector<int>{71, 72, 138, 214}));
     EXPECT_EQ(PositionsWhere([](const QVFormatDescriptor& f) { return f.GetFamilyName().Find(L"@@") >= 0; }),
               (std::vector<int>{202, 209}));
+
+    // display names without any file pattern
+    EXPECT_EQ(PositionsWhere([](const QVFormatDescriptor& f) { return f.GetName().Find(L'(') < 0; }),
+              (std::vector<int>{71, 72, 138, 182, 214}));
+    // rows whose first extension is none of the patterns their name and filter show
+    EXPECT_EQ(PositionsWhere([](const QVFormatDescriptor& f) {
+                  zvl::WString first = f.GetFirstExtension(true);
+                  if (first.IsEmpty() || first == L".*")
+                      return false;
+                  zvl::WString shown = f.GetName() + f.GetFileFilter();
+                  return shown.MakeLower().Find(first.MakeLower()) < 0;
+              }),
+              (std::vector<int>{29, 188, 203, 205}));
+    EXPECT_EQ(Row(188).GetFirstExtension(false), L"dc");
+    EXPECT_EQ(Row(203).GetFirstExtension(false), L"str");
+    EXPECT_EQ(Row(205).GetFirstExtension(false), L"AP800");
 }
 
 TEST(CatalogRows, SharedIdsAndKeys)

@@ -301,3 +301,32 @@ TEST_F(ExternalDataTest, CopyToHandsOverTheFileAndItsFolderFiles)
     EXPECT_FALSE(record.CopyTo(refusesFirst));
     EXPECT_EQ(refusesFirst.calls.size(), 1u);
 }
+
+TEST_F(ExternalDataTest, StoringBackIntoTheSameDataFileLeavesTheFilesInPlace)
+{
+    // A data file read with its external folder and written back to the same path: the files
+    // already lie where the copies would go.
+    fs::create_directories(Path("jobs/job1.ojf.extdata"));
+    Write("jobs/job1.ojf.extdata/a.shp", "shp");
+    Write("jobs/job1.ojf.extdata/a.dbf", "dbf");
+
+    qvtest::LogCapture cap;
+    QVExternalData imported;
+    imported.SetWithFolderFiles(true);
+    ASSERT_TRUE(imported.SetFilePath(W("jobs/job1.ojf"), WString(L"job1.ojf.extdata\\a.shp")));
+    WString relative;
+    ASSERT_TRUE(imported.GetRelativePath(W("jobs/job1.ojf"), relative));
+    EXPECT_EQ(relative.Compare(L"job1.ojf.extdata\\a.shp"), 0);
+    EXPECT_EQ(cap.Count(), 0u);
+    EXPECT_EQ(Read("jobs/job1.ojf.extdata/a.shp"), "shp");
+    EXPECT_EQ(Read("jobs/job1.ojf.extdata/a.dbf"), "dbf");
+
+    // Written to another data file, the same record copies as usual.
+    QVExternalData again(imported);
+    again.Clear();
+    again.SetWithFolderFiles(true);
+    again.SetFilePath(imported.GetStoredFilePath());
+    ASSERT_TRUE(again.GetRelativePath(W("jobs/job2.ojf"), relative));
+    EXPECT_EQ(relative.Compare(L"job2.ojf.extdata\\a.shp"), 0);
+    EXPECT_EQ(Read("jobs/job2.ojf.extdata/a.dbf"), "dbf");
+}

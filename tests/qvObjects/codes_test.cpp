@@ -1,5 +1,8 @@
 #include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
+#include "qvObjects/QVDataOptions.h"
+#include "qvUtils/QVDataCloner.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +49,8 @@ TEST(PointCodeValues, ConversionTable)
         {"text with leading space and trailing junk", {L"  -12abc", 0.0, 0}, L"  -12abc", -12, -12.0},
         {"empty text", {L"", 0.0, 0}, L"", 0, 0.0},
         {"text without digits", {L"abc", 0.0, 0}, L"abc", 0, 0.0},
+        {"huge text saturates", {L"99999999999", 0.0, 0}, L"99999999999", 2147483647, 99999999999.0},
+        {"huge negative text saturates", {L"-99999999999", 0.0, 0}, L"-99999999999", -2147483647 - 1, -99999999999.0},
         {"integer", {L"", 7.0, 1}, L"7", 7, 7.0},
         {"negative integer", {L"", -42.0, 1}, L"-42", -42, -42.0},
         {"real rounds toward zero", {L"", 2.9, 2}, nullptr, 2, 2.9},
@@ -337,4 +342,35 @@ TEST(QuickCodes, EntriesAndGroupsCopyDeeply)
     // CopyFrom appends after the group's own entries.
     copy->CopyFrom(group, nullptr);
     EXPECT_EQ(copy->GetItemCount(), 2);
+}
+
+TEST(PointCodeCopy, ThroughAClonerTheCopiesReferToTheDestinationCodes)
+{
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    QVFeatureCode* fence = source.GetOrCreateDataDictionary()->GetOrCreateFeatureCode(L"FENCE");
+    QVFeatureCode* tree = source.GetOrCreateDataDictionary()->GetOrCreateFeatureCode(L"TREE");
+    QVFeatureCode* targetFence = target.GetOrCreateDataDictionary()->GetOrCreateFeatureCode(L"FENCE");
+
+    QVPointCodeList list;
+    list.AddCode(new QVPointCode(fence));
+    list.AddCode(new QVPointCode(tree));
+    list.GetCode(1)->AddValue(7);
+
+    QVDataCloner cloner(&source, &target);
+    QVPointCodeList copy;
+    copy.CopyCodesFrom(list, &cloner);
+    copy.CopyCodesFrom(list, &cloner);
+
+    ASSERT_EQ(copy.GetCodeCount(), 4);
+    // A same-named code of the destination takes the source code's place.
+    EXPECT_EQ(copy.GetCode(0)->GetDefinition(), targetFence);
+    // A code the destination lacks is copied into its dictionary, once per source code.
+    QVFeatureCode* copiedTree = target.GetDataDictionary()->FindFeatureCode(L"TREE");
+    ASSERT_NE(copiedTree, nullptr);
+    EXPECT_NE(copiedTree, tree);
+    EXPECT_EQ(copy.GetCode(1)->GetDefinition(), copiedTree);
+    EXPECT_EQ(copy.GetCode(3)->GetDefinition(), copiedTree);
+    EXPECT_EQ(copy.GetCode(1)->GetValueInt(0), 7);
 }

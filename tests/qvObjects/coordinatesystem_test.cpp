@@ -567,3 +567,191 @@ TEST(Equality, CoordinateSystemRules)
         EXPECT_TRUE(changed != base) << c.name;
     }
 }
+
+TEST(GridBlock, MovingHandsTheValuesOver)
+{
+    VuzOvavBlock source = BlockWithValues({1.0, 2.0});
+    source.code4 = 7;
+    const double* values = source.GetValues();
+
+    VuzOvavBlock moved(std::move(source));
+    EXPECT_EQ(moved.GetValues(), values);
+    EXPECT_EQ(moved.GetValueCount(), 2u);
+    EXPECT_EQ(moved.code4, 7u);
+    // The source is left as a block without values, and compares and reads safely.
+    EXPECT_EQ(source.GetValueCount(), 0u);
+    EXPECT_EQ(source.GetValues(), nullptr);
+    VuzOvavBlock emptyWithCode;
+    emptyWithCode.code4 = 7;
+    EXPECT_TRUE(source == emptyWithCode);
+    EXPECT_FALSE(source == moved);
+
+    VuzOvavBlock assigned = BlockWithValues({5.0});
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.GetValues(), values);
+    EXPECT_EQ(assigned.GetValue(1), 2.0);
+    EXPECT_EQ(moved.GetValueCount(), 0u);
+    EXPECT_FALSE(moved == assigned);
+}
+
+TEST(Datum, CopyFromReplacesTransformationsAndKeepsText0)
+{
+    auto source = NamedDatum(L"TOKYO");
+    source->SetName(L"Tokyo datum");
+    source->SetAlternateName(L"Tokyo 1918");
+    source->SetText0(L"source identity");
+    source->SetText1(L"t1");
+    source->SetCode(4);
+    source->SetText3(L"t3");
+    auto t1 = std::make_shared<RodIzireDereduzuraveri>();
+    auto t2 = std::make_shared<RodIzireDereduzuraveri>();
+    t2->SetText0(L"kept by copies");
+    source->AddTransformation(t1);
+    source->AddTransformation(t2);
+    source->SetCurrentIndex(1);
+
+    ZidIzure target;
+    target.SetText0(L"target identity");
+    target.AddTransformation(std::make_shared<RodIzireDereduzuraveri>());
+    target.AddTransformation(std::make_shared<RodIzireDereduzuraveri>());
+    target.AddTransformation(std::make_shared<RodIzireDereduzuraveri>());
+    target.CopyFrom(*source, nullptr);
+    EXPECT_EQ(target.GetText0().Compare(L"target identity"), 0);
+    EXPECT_EQ(target.GetName().Compare(L"Tokyo datum"), 0);
+    EXPECT_EQ(target.GetSecondName().Compare(L"TOKYO"), 0);
+    EXPECT_EQ(target.GetAlternateName().Compare(L"Tokyo 1918"), 0);
+    EXPECT_EQ(target.GetCode(), 4u);
+    ASSERT_EQ(target.GetTransformationCount(), 2u);
+    EXPECT_EQ(target.GetTransformation(0), t1);
+    EXPECT_EQ(target.GetCurrentTransformation(), t2);
+    EXPECT_EQ(target.GetEllipsoid(), source->GetEllipsoid());
+    EXPECT_TRUE(target == *source);
+
+    QVDataCloner cloner(nullptr, nullptr);
+    ZidIzure cloned;
+    cloned.CopyFrom(*source, &cloner);
+    ASSERT_EQ(cloned.GetTransformationCount(), 2u);
+    EXPECT_NE(cloned.GetTransformation(1), t2);
+    EXPECT_EQ(cloned.GetTransformation(1)->GetText0().Compare(L"kept by copies"), 0);
+    EXPECT_NE(cloned.GetEllipsoid(), source->GetEllipsoid());
+    EXPECT_TRUE(cloned == *source);
+}
+
+TEST(Equality, DatumRules)
+{
+    auto base = NamedDatum(L"D");
+    base->SetName(L"name");
+    base->AddTransformation(std::make_shared<RodIzireDereduzuraveri>());
+
+    struct Case
+    {
+        const char* name;
+        bool equal;
+        void (*change)(ZidIzure&);
+    };
+    const Case cases[] = {
+        {"text0", true, [](ZidIzure& d) { d.SetText0(L"x"); }},
+        {"alternate name", true, [](ZidIzure& d) { d.SetAlternateName(L"x"); }},
+        {"equal ellipsoid, other object", true,
+         [](ZidIzure& d) { d.SetEllipsoid(std::make_shared<RezIzivivodoVorarudaza>()); }},
+        {"equal transformation, other object", true,
+         [](ZidIzure& d) {
+             auto t = std::make_shared<RodIzireDereduzuraveri>();
+             d.SetCurrentIndex(0);
+             ZidIzure fresh;
+             fresh.AddTransformation(t);
+             d.CopyFrom(fresh, nullptr);
+             d.SetName(L"name");
+             d.SetSecondName(L"D");
+         }},
+        {"name", false, [](ZidIzure& d) { d.SetName(L"Name"); }},
+        {"second name", false, [](ZidIzure& d) { d.SetSecondName(L"d"); }},
+        {"no ellipsoid", false, [](ZidIzure& d) { d.SetEllipsoid(std::shared_ptr<RezIzivivodoVorarudaza>()); }},
+        {"ellipsoid content", false,
+         [](ZidIzure& d) {
+             auto e = std::make_shared<RezIzivivodoVorarudaza>();
+             e->SetInverseFlattening(298.0);
+             d.SetEllipsoid(e);
+         }},
+        {"text1", false, [](ZidIzure& d) { d.SetText1(L"x"); }},
+        {"code", false, [](ZidIzure& d) { d.SetCode(1); }},
+        {"text2", false, [](ZidIzure& d) { d.SetText2(L"x"); }},
+        {"text3", false, [](ZidIzure& d) { d.SetText3(L"x"); }},
+        {"current index", false, [](ZidIzure& d) { d.SetCurrentIndex(5); }},
+        {"transformation count", false,
+         [](ZidIzure& d) { d.AddTransformation(std::make_shared<RodIzireDereduzuraveri>()); }},
+        {"transformation content", false,
+         [](ZidIzure& d) {
+             RodIzireDereduzuraveri t;
+             t.SetCode(9);
+             ZidIzure fresh;
+             fresh.AddTransformation(t);
+             d.CopyFrom(fresh, nullptr);
+             d.SetName(L"name");
+             d.SetSecondName(L"D");
+         }},
+    };
+    for (const Case& c : cases) {
+        ZidIzure changed(*base);
+        c.change(changed);
+        EXPECT_EQ(changed == *base, c.equal) << c.name;
+    }
+}
+
+TEST(Geoid, CopyFromKeepsText0AndSharesOrClonesTheDatum)
+{
+    RizEduvu source;
+    source.SetName(L"geoid");
+    source.SetSecondName(L"model");
+    source.SetText0(L"source identity");
+    source.SetText2(L"t2");
+    source.SetCode(5);
+    auto datum = NamedDatum(L"JGD2011");
+    source.SetDatum(datum);
+    EXPECT_EQ(source.GetDatumName().Compare(L"JGD2011"), 0);
+    RizEduvuFile file;
+    file.SetFilePath(WString(L"/geoids/a.bin"));
+    file.SetFormat(L"bin");
+    source.SetRegionalFile(file);
+    source.AddGridBlock(BlockWithValues({1.0}));   // mode 1 now; the file stays
+
+    RizEduvu target;
+    target.SetText0(L"target identity");
+    target.CopyFrom(source, nullptr);
+    EXPECT_EQ(target.GetText0().Compare(L"target identity"), 0);
+    EXPECT_EQ(target.GetDatum(), datum);
+    EXPECT_EQ(target.GetDatumName().Compare(L"JGD2011"), 0);
+    EXPECT_EQ(target.GetMode(), 1u);
+    EXPECT_EQ(target.GetRegionalFile().GetFormat().Compare(L"bin"), 0);
+    EXPECT_TRUE(target.GetRegionalFile() == source.GetRegionalFile());
+    ASSERT_NE(target.GetGridBlock(0), nullptr);
+    EXPECT_TRUE(target.GetGridBlock(0)->SharesValuesWith(*source.GetGridBlock(0)));
+    EXPECT_TRUE(target == source);
+
+    QVDataCloner cloner(nullptr, nullptr);
+    auto clone = source.Clone(&cloner);
+    ASSERT_TRUE(clone->GetDatum());
+    EXPECT_NE(clone->GetDatum(), datum);
+    EXPECT_EQ(clone->GetDatum()->GetSecondName().Compare(L"JGD2011"), 0);
+    EXPECT_TRUE(clone->GetText0().IsEmpty());
+    EXPECT_FALSE(*clone == source);   // datums compare by identity
+
+    // A source without a datum leaves the target's.
+    RizEduvu noDatum;
+    target.CopyFrom(noDatum, nullptr);
+    EXPECT_EQ(target.GetDatum(), datum);
+    EXPECT_EQ(target.GetMode(), 2u);
+}
+
+TEST(CoordinateSystem, ClonedGridSharesTheProjectionItems)
+{
+    DexCoordinateSystem source = FilledSystem();
+    auto item = std::make_shared<int>(5);
+    source.GetGrid()->GetProjection().AddItem(item);
+    QVDataCloner cloner(nullptr, nullptr);
+    DexCoordinateSystem target;
+    target.CopyFrom(source, &cloner);
+    ASSERT_NE(target.GetGrid(), source.GetGrid());
+    EXPECT_EQ(target.GetGrid()->GetProjection().GetItemCount(), 1u);
+    EXPECT_EQ(target.GetGrid()->GetProjection().GetItem(0), item);
+}

@@ -1,6 +1,10 @@
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDrawProperties.h"
+#include "qvObjects/QVLayers.h"
+#include "qvUtils/QVDataCloner.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -395,4 +399,73 @@ TEST(DataDictionary, GroupsAndCopyWithoutCloner)
     dictionary.CopyAllInto(nullptr);
     EXPECT_EQ(dictionary.GetGroupCount(), 1);
     EXPECT_EQ(NamesInIterationOrder(dictionary).size(), 1u);
+}
+
+// Two containers with a cloner between them; the destination already knows FENCE.
+struct DictionaryCopy : ::testing::Test
+{
+    QVDataOptions options;
+    QVData source{options};
+    QVData target{options};
+    QVDataDictionary* from = source.GetOrCreateDataDictionary();
+    QVDataDictionary* to = target.GetOrCreateDataDictionary();
+    QVFeatureCode* targetFence = to->GetOrCreateFeatureCode(L"FENCE");
+};
+
+TEST_F(DictionaryCopy, CopyAllIntoPlacesCodesAndGroupsInTheDestination)
+{
+    QVFeatureCode* fence = from->GetOrCreateFeatureCode(L"FENCE");
+    fence->GetOrAddAttributeDefinition(L"Height");
+    QVFeatureCode* tree = from->GetOrCreateFeatureCode(L"TREE");
+    tree->GetOrAddAttributeDefinition(L"Species");
+    auto group = std::make_shared<QVQuickCodesGroup>(L"Page", 4);
+    group->AddItem(std::make_shared<QVQuickCode>(tree));
+    from->AddGroup(group);
+
+    QVDataCloner cloner(&source, &target);
+    from->CopyAllInto(&cloner);
+
+    // The destination's own FENCE stays as it was; TREE arrives as a copy.
+    EXPECT_EQ(to->FindFeatureCode(L"FENCE"), targetFence);
+    EXPECT_EQ(targetFence->GetAttributeDefinitionCount(), 0);
+    QVFeatureCode* copiedTree = to->FindFeatureCode(L"TREE");
+    ASSERT_NE(copiedTree, nullptr);
+    EXPECT_NE(copiedTree, tree);
+    ASSERT_EQ(copiedTree->GetAttributeDefinitionCount(), 1);
+    EXPECT_EQ(copiedTree->GetAttributeDefinition(0)->GetName(), WString(L"Species"));
+
+    ASSERT_EQ(to->GetGroupCount(), 1);
+    std::shared_ptr<QVQuickCodesGroup> copiedGroup = to->GetGroup(0);
+    EXPECT_NE(copiedGroup, group);
+    EXPECT_EQ(copiedGroup->GetName(), WString(L"Page"));
+    EXPECT_EQ(copiedGroup->GetFlag(), 4);
+    ASSERT_EQ(copiedGroup->GetItemCount(), 1);
+    ASSERT_EQ(copiedGroup->GetItem(0)->GetCodeCount(), 1);
+    EXPECT_EQ(copiedGroup->GetItem(0)->GetCode(0)->GetDefinition(), copiedTree);
+}
+
+TEST_F(DictionaryCopy, CopyFromThroughAClonerTakesTheClonersLayerAndKeepsUnsetKinds)
+{
+    QVLayer* layer = source.GetOrCreateLayersLibrary()->FindOrCreateLayer(L"Roads", true, true);
+    QVFeatureCode code(L"KERB");
+    code.SetLayer(layer);
+    auto* line = new QVLineDrawProperties;
+    line->SetWidth(4);
+    code.SetDrawProperties(1, line);
+
+    QVFeatureCode copy(L"KERB");
+    auto* ownPoint = new QVPointDrawProperties;
+    copy.SetDrawProperties(0, ownPoint);
+    QVDataCloner cloner(&source, &target);
+    copy.CopyFrom(code, &cloner);
+
+    ASSERT_NE(target.GetLayersLibrary(), nullptr);
+    QVLayer* copiedLayer = target.GetLayersLibrary()->FindLayer(L"Roads", true);
+    ASSERT_NE(copiedLayer, nullptr);
+    EXPECT_NE(copiedLayer, layer);
+    EXPECT_EQ(copy.GetLayer(), copiedLayer);
+    // With a cloner a kind the source lacks keeps what the target held.
+    EXPECT_EQ(copy.GetDrawProperties(0), ownPoint);
+    ASSERT_NE(copy.GetDrawProperties(1), nullptr);
+    EXPECT_NE(copy.GetDrawProperties(1), line);
 }

@@ -653,3 +653,149 @@ TEST(DataObjects, CloneSharedMakesALineOfTheSameVertexForm)
     EXPECT_EQ(line->GetVertexObject(0), p.get());
     EXPECT_EQ(line->GetName(), zvl::WString(L"A"));
 }
+
+TEST(DataObjects, AddVertexToleranceIsTheAddedRecordsNotTheLastVertexs)
+{
+    constexpr std::uint32_t geo = QVCoordRecord::CoordTypeGeographic;
+    constexpr std::uint32_t none = QVCoordRecord::CoordTypeNone;
+    struct Case
+    {
+        std::uint32_t lastType, addedType;
+        bool merges;
+    };
+    // The two records are 5e-5 apart: within 0.0001, far outside 9e-10.
+    for (const Case c : {Case{none, geo, false}, Case{geo, none, true}})
+    {
+        QVLine line;
+        line.AddVertex(Rec(10, 20, 30, c.lastType), false);
+        line.AddVertex(Rec(10.00005, 20, 30, c.addedType), true);
+        EXPECT_EQ(line.GetVertexCount(), c.merges ? 1 : 2) << c.lastType << " then " << c.addedType;
+        EXPECT_EQ(line.GetVertexFlagCount(), 1);
+    }
+}
+
+TEST(DataObjects, MultiCoordPointAnswersRecordsByTypeUnderTheSharedName)
+{
+    QVMultiCoordPoint point;
+    auto* geo = new QVCoordRecord(2, QVCoordRecord::CoordTypeGeographic);
+    ASSERT_TRUE(point.AddCoordRecord(geo));
+    EXPECT_EQ(point.GetCoordRecord(QVCoordRecord::CoordTypeGeographic), geo);
+    EXPECT_EQ(point.GetCoordRecord(3u), nullptr);
+    // The object's own record stays reachable through the base.
+    EXPECT_EQ(point.GetCoordRecord(), &point.GetCoordinates());
+}
+
+TEST(Blocks, ListKeepsNamesUniqueByTheCaseFlag)
+{
+    QVBlockDefinitionList list;
+    auto tree = std::make_shared<QVBlockDefinition>();
+    tree->SetName(L"Tree");
+    ASSERT_TRUE(list.AddBlock(tree, false));
+
+    auto upper = std::make_shared<QVBlockDefinition>();
+    upper->SetName(L"TREE");
+    EXPECT_FALSE(list.AddBlock(upper, true));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_TRUE(list.AddBlock(upper, false));
+    EXPECT_FALSE(list.AddBlock(upper, false)); // the same name again
+
+    auto unnamed = std::make_shared<QVBlockDefinition>();
+    EXPECT_FALSE(list.AddBlock(unnamed, false));
+    EXPECT_FALSE(list.AddBlock(nullptr, false));
+    EXPECT_EQ(list.GetCount(), 2);
+
+    EXPECT_EQ(list.FindBlock(L"tree", true), tree); // the first that matches
+    EXPECT_EQ(list.FindBlock(L"TREE", false), upper);
+    EXPECT_EQ(list.FindBlock(L"tree", false), nullptr);
+    EXPECT_EQ(list.FindBlock(L"", true), nullptr);
+    EXPECT_EQ(list.GetAt(1), upper);
+    EXPECT_EQ(list.GetAt(2), nullptr);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+}
+
+TEST(Blocks, ObjectsAreFoundByNameAndKindAndRemovedByIdentity)
+{
+    QVBlockDefinition block;
+    EXPECT_FALSE(block.GetOrigin().IsValid());
+    QVCoordRecord origin = Rec(1, 2, 3);
+    origin.SetName(L"O");
+    block.SetOrigin(origin);
+    EXPECT_DOUBLE_EQ(block.GetOrigin().z, 3.0);
+
+    std::shared_ptr<QVDataObject> point(MakePoint(L"E", 0, 0, 0).release());
+    auto line = std::make_shared<QVLine>(false);
+    line->SetName(L"E");
+    EXPECT_FALSE(block.AddObject(std::shared_ptr<QVDataObject>()));
+    EXPECT_TRUE(block.AddObject(point));
+    EXPECT_TRUE(block.AddObject(std::shared_ptr<QVDataObject>(line)));
+    block.AddObject(static_cast<QVDataObject*>(nullptr));
+    ASSERT_EQ(block.GetObjectCount(), 2);
+
+    EXPECT_EQ(block.FindObject(L"E", -1), point);
+    EXPECT_EQ(block.FindObject(L"E", QVKindLine), line);
+    EXPECT_EQ(block.FindObject(L"e", -1), nullptr);
+    EXPECT_EQ(block.FindObject(L"E", QVKindCircle), nullptr);
+
+    std::shared_ptr<QVDataObject> stranger(MakePoint(L"E", 0, 0, 0).release());
+    EXPECT_FALSE(block.RemoveObject(stranger));
+    EXPECT_EQ(block.GetObjectCount(), 2);
+    EXPECT_TRUE(block.RemoveObject(point));
+    EXPECT_EQ(block.GetObject(0), line);
+    EXPECT_EQ(block.GetObject(1), nullptr);
+
+    // A clone shares the objects and takes names and origin.
+    block.SetSecondName(L"second");
+    block.SetName(L"B");
+    std::shared_ptr<QVBlockDefinition> clone = block.Clone();
+    EXPECT_EQ(clone->GetName(), L"B");
+    EXPECT_EQ(clone->GetSecondName(), L"second");
+    EXPECT_DOUBLE_EQ(clone->GetOrigin().x, 1.0);
+    EXPECT_EQ(clone->GetObject(0), line);
+    EXPECT_EQ(clone->weak_from_this().lock(), clone);
+}
+
+TEST(AttachedFiles, ValuesByIndexAndDeepListCopies)
+{
+    QVAttachedFile entry;
+    for (int i : {-1, 0, 1, 2, 3})
+        EXPECT_DOUBLE_EQ(entry.GetValue(i), 0.0) << i;
+    entry.SetValue(5, 1.0);
+    entry.SetValue(-1, 1.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(entry.GetValue(i), 0.0);
+
+    QVExternalDataList list;
+    EXPECT_EQ(list.Get(0), nullptr);
+    for (const wchar_t* path : {L"/data/a.jpg", L"/data/b.pdf"})
+    {
+        auto* file = new QVAttachedFile();
+        file->SetFilePath(zvl::WString(path));
+        file->SetValue(2, 7.5);
+        list.Add(file);
+    }
+    list.Add(nullptr);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.Get(-1), nullptr);
+    EXPECT_EQ(list.Get(2), nullptr);
+
+    std::unique_ptr<QVExternalDataList> copy(QVExternalDataList::Clone(list));
+    ASSERT_EQ(copy->GetCount(), 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_NE(copy->Get(i), list.Get(i));
+        EXPECT_EQ(copy->Get(i)->GetFileName(), list.Get(i)->GetFileName());
+        EXPECT_DOUBLE_EQ(copy->Get(i)->GetValue(2), 7.5);
+    }
+    copy->Get(0)->SetValue(2, 1.0);
+    EXPECT_DOUBLE_EQ(list.Get(0)->GetValue(2), 7.5);
+
+    // Assignment takes values and file; Reset clears both.
+    QVAttachedFile other;
+    other = *list.Get(1);
+    EXPECT_EQ(other.GetFileName(), zvl::WString(L"b.pdf"));
+    other = other;
+    EXPECT_DOUBLE_EQ(other.GetValue(2), 7.5);
+    other.Reset();
+    EXPECT_DOUBLE_EQ(other.GetValue(2), 0.0);
+    EXPECT_TRUE(other.GetStoredFilePath().IsEmpty());
+}

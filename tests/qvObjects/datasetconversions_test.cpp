@@ -6,6 +6,7 @@
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVDrawProperties.h"
 #include "qvObjects/QVLayers.h"
+#include "qvObjects/QVSurface.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -208,6 +209,26 @@ TEST(DatasetExtentOfDataset, ComputedOnceFromPositionsOfTheView)
     ds.SetExtent(nullptr);
     QVDatasetExtent* recomputed = ds.GetExtent();
     EXPECT_DOUBLE_EQ(recomputed->GetCorner(1)->x, 1000);
+}
+
+TEST(DatasetExtentOfDataset, SurfacesTakePartByTheirBox)
+{
+    QVDataset ds(L"D");
+    ds.AddObject(MakePoint(L"P", 0, 0, 0));
+    auto* surface = new QVSurface();
+    surface->AddPoint(QVCoordTriple(-3, 4, 10));
+    surface->AddPoint(QVCoordTriple(5, -6, -1));
+    ds.AddSurface(surface);
+    ds.AddSurface(new QVSurface()); // no points: nothing
+
+    QVDatasetExtent extent;
+    ds.ComputeExtent(extent);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(0)->x, -3);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(0)->y, -6);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(0)->z, -1);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(1)->x, 5);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(1)->y, 4);
+    EXPECT_DOUBLE_EQ(extent.GetCorner(1)->z, 10);
 }
 
 // ---------------------------------------------------------------------------------------------

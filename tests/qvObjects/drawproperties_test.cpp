@@ -1,5 +1,9 @@
 #include "qvObjects/QVDrawProperties.h"
 
+#include "qvObjects/QVCustomSymbols.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataOptions.h"
+#include "qvUtils/QVDataCloner.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -571,4 +575,37 @@ TEST(PointDrawProperties, ValueCopiesAreIndependent)
     std::uint32_t mark = 0;
     ASSERT_TRUE(clone->TryGetMark(mark));
     EXPECT_EQ(mark, 5u);
+}
+
+TEST(DrawProperties, ThroughAClonerReferencesBecomeTheDestinationsItems)
+{
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    auto symbol = std::make_shared<QVCustomPointSymbol>();
+    symbol->SetName(L"Hydrant");
+    auto targetSymbol = std::make_shared<QVCustomPointSymbol>();
+    targetSymbol->SetName(L"Hydrant");
+    ASSERT_TRUE(target.GetCustomSymbols()->AddPointSymbol(targetSymbol, true));
+    auto sourceStyle = std::make_shared<QVCustomLineStyle>();
+    sourceStyle->SetName(L"Rail");
+
+    QVPointDrawProperties point;
+    point.AddSymbol(QVSymbolReference(symbol.get(), 3));
+    QVLineDrawProperties line;
+    line.SetCustomLineStyle(sourceStyle.get());
+
+    QVDataCloner cloner(&source, &target);
+    std::unique_ptr<QVPointDrawProperties> pointCopy(point.Clone(&cloner));
+    std::unique_ptr<QVLineDrawProperties> lineCopy(line.Clone(&cloner));
+    ASSERT_EQ(pointCopy->GetSymbolCount(), 1);
+    EXPECT_EQ(pointCopy->GetSymbol(0)->GetSymbol(), targetSymbol.get());
+    EXPECT_EQ(pointCopy->GetSymbol(0)->GetKind(), 3u);
+    // A line style the destination lacks is the cloner's new copy.
+    EXPECT_NE(lineCopy->GetCustomLineStyle(), nullptr);
+    EXPECT_NE(lineCopy->GetCustomLineStyle(), sourceStyle.get());
+
+    // Without a cloner the references stay as they are.
+    std::unique_ptr<QVPointDrawProperties> plain(point.Clone(nullptr));
+    EXPECT_EQ(plain->GetSymbol(0)->GetSymbol(), symbol.get());
 }

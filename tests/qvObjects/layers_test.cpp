@@ -1,5 +1,9 @@
 #include "qvObjects/QVLayers.h"
 
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataOptions.h"
+#include "qvUtils/QVDataCloner.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -325,4 +329,35 @@ TEST(Layer, SetColorReachesThePresentDrawProperties)
     EXPECT_EQ(color, 0xFF00FFu);
     EXPECT_EQ(layer.GetLineDrawProperties(), nullptr);
     EXPECT_FALSE(layer.IsDefault());
+}
+
+TEST(LayersLibrary, CloneAllCopiesEveryLayerOnceAndCarriesTheCurrentOne)
+{
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    QVLayersLibrary* library = source.GetOrCreateLayersLibrary();
+    QVLayer* roads = library->FindOrCreateLayer(L"Roads", true, true);
+    auto* line = new QVLineDrawProperties;
+    line->SetWidth(5);
+    roads->SetDrawProperties(1, line);
+    library->AddLayer(nullptr);
+    library->FindOrCreateLayer(L"Trees", true, true);
+    ASSERT_TRUE(library->SetCurrentLayer(2));
+
+    QVDataCloner cloner(&source, &target);
+    library->CloneAll(&cloner);
+    library->CloneAll(&cloner);
+
+    QVLayersLibrary* copied = target.GetLayersLibrary();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->GetLayerCount(), 2);
+    EXPECT_EQ(copied->GetLayer(0)->GetName(), zvl::WString(L"Roads"));
+    EXPECT_EQ(copied->GetLayer(1)->GetName(), zvl::WString(L"Trees"));
+    EXPECT_EQ(copied->GetCurrentLayer(), copied->GetLayer(1));
+    ASSERT_NE(copied->GetLayer(0)->GetLineDrawProperties(), nullptr);
+    EXPECT_NE(copied->GetLayer(0)->GetLineDrawProperties(), line);
+
+    library->CloneAll(nullptr);
+    EXPECT_EQ(copied->GetLayerCount(), 2);
 }

@@ -8,7 +8,11 @@
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVDrawProperties.h"
+#include "qvObjects/QVEquipmentCalibration.h"
 #include "qvObjects/QVFieldReports.h"
+#include "qvObjects/QVHoleDictionary.h"
+#include "qvObjects/QVStakeoutReports.h"
+#include "qvObjects/QVTSRawData.h"
 #include "qvObjects/QVRegion.h"
 #include "qvObjects/QVJobSettings.h"
 #include "qvObjects/QVLayers.h"
@@ -504,4 +508,126 @@ TEST_F(ClonerFixture, DatasetCopyCarriesItsContent)
     EXPECT_EQ(copy->GetObjectCount(), 1);
     EXPECT_EQ(copy->GetRegionCount(), 1);
     EXPECT_EQ(cloner.CloneObject(region, a), copy->GetRegion(0));
+}
+
+namespace {
+
+struct Numbered : QVNumberedItem
+{
+    explicit Numbered(int v) : value(v) {}
+    QVNumberedItem* Clone() const override { return new Numbered(value); }
+    int value;
+};
+
+} // namespace
+
+TEST_F(ClonerFixture, RecordsMergeIntoTheTargetsRecordOfTheSameKey)
+{
+    QVDataCloner cloner(&source, &target);
+
+    // keyed texts
+    auto* heldText = new QVKeyedText(zvl::WString(L"K1"), zvl::WString(L"target"));
+    target.AddKeyedText(heldText);
+    QVKeyedText sameKey(zvl::WString(L"K1"), zvl::WString(L"source"));
+    QVKeyedText newKey(zvl::WString(L"K2"), zvl::WString(L"source"));
+    EXPECT_EQ(cloner.CloneObject(&sameKey), heldText);
+    EXPECT_EQ(heldText->GetText(), zvl::WString(L"target"));
+    QVKeyedText* textCopy = cloner.CloneObject(&newKey);
+    ASSERT_NE(textCopy, nullptr);
+    EXPECT_EQ(target.FindKeyedText(zvl::WString(L"K2")), textCopy);
+    EXPECT_EQ(textCopy->GetText(), zvl::WString(L"source"));
+
+    // antennas by type and second text
+    auto* antenna = new QVAntenna();
+    antenna->SetType(zvl::WString(L"ANT"));
+    antenna->SetText3(zvl::WString(L"R1"));
+    target.AddAntenna(antenna);
+    QVAntenna same;
+    same.SetType(zvl::WString(L"ANT"));
+    same.SetText3(zvl::WString(L"R1"));
+    QVAntenna other;
+    other.SetType(zvl::WString(L"ANT"));
+    other.SetText3(zvl::WString(L"R2"));
+    EXPECT_EQ(cloner.CloneObject(&same), antenna);
+    QVAntenna* antennaCopy = cloner.CloneObject(&other);
+    EXPECT_NE(antennaCopy, nullptr);
+    EXPECT_NE(antennaCopy, antenna);
+    EXPECT_EQ(target.GetAntennaCount(), 2);
+
+    // named constants by name and value
+    QVNamedConstant constant(zvl::WString(L"C"), 1.5);
+    QVNamedConstant* constantCopy = cloner.CloneObject(&constant);
+    ASSERT_NE(constantCopy, nullptr);
+    QVNamedConstant again(zvl::WString(L"C"), 1.5);
+    EXPECT_EQ(cloner.CloneObject(&again), constantCopy);
+    EXPECT_EQ(target.GetNamedConstantCount(), 1);
+
+    // equipment by name
+    auto heldEquipment = std::make_shared<QVEquipment>();
+    heldEquipment->SetName(zvl::WString(L"E"));
+    target.AddEquipment(heldEquipment);
+    QVEquipment sameEquipment;
+    sameEquipment.SetName(zvl::WString(L"E"));
+    QVEquipment newEquipment;
+    newEquipment.SetName(zvl::WString(L"F"));
+    EXPECT_EQ(cloner.CloneObject(&sameEquipment), heldEquipment.get());
+    QVEquipment* equipmentCopy = cloner.CloneObject(&newEquipment);
+    ASSERT_NE(equipmentCopy, nullptr);
+    EXPECT_EQ(target.FindEquipment(zvl::WString(L"F")).get(), equipmentCopy);
+}
+
+TEST_F(ClonerFixture, NumberedItemsKeepTheirNumber)
+{
+    auto* item = new Numbered(7);
+    source.AddNumberedObject(12, item);
+    Numbered stranger(1);
+
+    QVDataCloner cloner(&source, &target);
+    EXPECT_EQ(cloner.CloneObject(&stranger), nullptr);
+    QVNumberedItem* copy = cloner.CloneObject(static_cast<QVNumberedItem*>(item));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, item);
+    EXPECT_EQ(target.FindNumberedObject(12), copy);
+    EXPECT_EQ(static_cast<Numbered*>(copy)->value, 7);
+
+    QVData third(options);
+    auto* held = new Numbered(99);
+    third.AddNumberedObject(12, held);
+    QVDataCloner second(&source, &third);
+    EXPECT_EQ(second.CloneObject(static_cast<QVNumberedItem*>(item)), held);
+}
+
+TEST_F(ClonerFixture, HolesAndListsThatTheTargetRefusesGiveNull)
+{
+    QVDataCloner cloner(&source, &target);
+    QVHole unnamed;
+    EXPECT_EQ(cloner.CloneObject(&unnamed), nullptr);
+
+    QVHole named;
+    named.SetName(zvl::WString(L"H1"));
+    named.SetValue(3.0);
+    QVHole* holeCopy = cloner.CloneObject(&named);
+    ASSERT_NE(holeCopy, nullptr);
+    EXPECT_EQ(target.GetHoles()->FindHole(zvl::WString(L"H1")).get(), holeCopy);
+    EXPECT_DOUBLE_EQ(holeCopy->GetValue(), 3.0);
+
+    QVStationEquationList empty; // fails the dictionary's validation
+    empty.SetName(zvl::WString(L"S"));
+    EXPECT_EQ(cloner.CloneObject(&empty), nullptr);
+    EXPECT_EQ(cloner.CloneObject(&empty), nullptr);
+
+    auto* held = new QVStationEquationList();
+    held->SetName(zvl::WString(L"Held"));
+    QVStationEquation equation;
+    for (int i = 0; i < 3; ++i)
+        equation.SetValue(i, 10.0);
+    held->AddEquation(&equation);
+    if (!target.AddStationEquationList(held))
+    {
+        delete held;
+        FAIL() << "the target refused a valid list";
+    }
+    QVStationEquationList sameName;
+    sameName.SetName(zvl::WString(L"Held"));
+    EXPECT_EQ(cloner.CloneObject(&sameName), held);
 }

@@ -1,9 +1,17 @@
+#include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVAttachedFiles.h"
+#include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVBimProjectDictionary.h"
 #include "qvObjects/QVCoordinateSystem.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataset.h"
+#include "qvObjects/QVGPSRawData.h"
 #include "qvObjects/QVLocalization.h"
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/QVPointCloudDictionary.h"
+#include "qvObjects/QVScanningSession.h"
+#include "qvObjects/QVSurface.h"
+#include "qvObjects/QVTSRawData.h"
 #include "qvUtils/QVNotifier.h"
 #include "zvlutils/Files.h"
 
@@ -63,6 +71,15 @@ public:
         point->SetAttachments(files);
         data->GetCurrentDataset()->AddObject(point);
         return file;
+    }
+
+    static QVExternalDataList* FileList(const std::string& path)
+    {
+        auto* files = new QVExternalDataList();
+        auto* file = new QVAttachedFile();
+        file->SetFilePath(WString::FromUtf8(path));
+        files->Add(file);
+        return files;
     }
 
     std::wstring MissingText(const std::string& path) const
@@ -185,6 +202,110 @@ TEST_F(PostImport, CoordinateSystemFiles)
     system.SetGeoid(blocks);
     data->ProcessAfterImport(&switches);
     EXPECT_EQ(messages.size(), 3u);
+}
+
+// Files of raw observations, background images, BIM projects and point clouds are checked in
+// that order, each missing one reported once; a scanning session's missing file fails silently.
+TEST_F(PostImport, FilesOfRawDataImagesProjectsAndClouds)
+{
+    QVDataset* dataset = data->GetCurrentDataset();
+
+    auto* raw = new QVRawData();
+    auto* observed = new QVGnssObservation();
+    observed->SetAttachments(FileList(Temp("observation.dat")));
+    raw->Add(observed);
+    auto* otherKind = new QVGnssObservation();
+    otherKind->SetRawKind(2);
+    otherKind->SetAttachments(FileList(Temp("other-kind.dat")));
+    raw->Add(otherKind);
+    dataset->SetRawData(raw);
+
+    auto plain = std::make_shared<QVBackgroundImage>();
+    plain->GetImageFile().SetFilePath(WString::FromUtf8(Temp("image.png")));
+    dataset->AddBackgroundImage(plain);
+    auto placed = std::make_shared<QVBackgroundImage>();
+    placed->GetImageFile().SetFilePath(WString::FromUtf8(present));
+    placed->GetWorldFile().SetFilePath(WString::FromUtf8(Temp("image.pgw")));
+    dataset->AddBackgroundImage(placed);
+
+    auto project = std::make_shared<QVBimProject>();
+    project->SetFilePath(WString::FromUtf8(Temp("model.ifc")));
+    auto projects = std::make_shared<QVBimProjectDictionary>();
+    projects->AddProject(project);
+    data->GetBimProjects()->Add(projects);
+
+    auto cloud = std::make_shared<QVPointCloud>();
+    cloud->GetPrimaryFile().SetFilePath(WString::FromUtf8(Temp("cloud.las")));
+    cloud->GetSecondaryFile().SetFilePath(WString::FromUtf8(Temp("cloud.idx")));
+    auto clouds = std::make_shared<QVPointCloudDictionary>();
+    clouds->AddCloud(cloud);
+    data->GetPointClouds()->Add(clouds);
+
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 39);
+    std::vector<std::wstring> texts;
+    for (const Message& m : messages)
+        texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{MissingText(Temp("observation.dat")), MissingText(Temp("image.png")),
+                                                MissingText(Temp("image.pgw")), MissingText(Temp("model.ifc")),
+                                                MissingText(Temp("cloud.las")), MissingText(Temp("cloud.idx"))}));
+}
+
+TEST_F(PostImport, ScanningSessionFileFailsWithoutMessage)
+{
+    auto* session = new QVScanningSession();
+    auto* file = new QVScanFileRecord();
+    file->SetPath(WString::FromUtf8(present));
+    session->SetFileRecord(file);
+    data->GetCurrentDataset()->AddScanningSession(session);
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+
+    file->SetPath(WString::FromUtf8(missing));
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 39);
+    EXPECT_TRUE(messages.empty());
+}
+
+// Triangles marked as removed are dropped unless the options keep them.
+TEST_F(PostImport, RemovedTrianglesArePurgedUnlessKept)
+{
+    auto* surface = new QVSurface();
+    surface->AddTriangle(0, 1, 2);
+    QVTriangle hidden(1, 2, 3);
+    hidden.SetVisible(false);
+    surface->AddTriangle(hidden);
+    data->GetCurrentDataset()->AddSurface(surface);
+
+    data->GetOptions().SetKeepRemovedTriangles(true);
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+    EXPECT_EQ(surface->GetTriangleCount(), 2);
+
+    data->GetOptions().SetKeepRemovedTriangles(false);
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+    ASSERT_EQ(surface->GetTriangleCount(), 1);
+    EXPECT_TRUE(surface->GetTriangle(0)->IsVisible());
+}
+
+// With the recompute option, alignments without a second station take it from their
+// horizontal part; without a parts dictionary nothing is touched.
+TEST_F(PostImport, RecomputeSyncsAlignmentStations)
+{
+    auto* alignment = new QVAlignment();
+    auto* part = new QVAlignmentPart(0);
+    part->SetStartStation(125.5);
+    alignment->AddPart(part);
+    data->GetCurrentDataset()->AddAlignment(alignment);
+    data->GetOptions().SetRecomputeAlignmentParts(true);
+
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+    EXPECT_EQ(alignment->GetSecondStation(), 0.0);
+
+    data->AddAlignmentPart(part);
+    data->GetOptions().SetRecomputeAlignmentParts(false);
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+    EXPECT_EQ(alignment->GetSecondStation(), 0.0);
+
+    data->GetOptions().SetRecomputeAlignmentParts(true);
+    EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
+    EXPECT_EQ(alignment->GetSecondStation(), 125.5);
 }
 
 } // namespace

@@ -348,6 +348,28 @@ TEST_F(Runs, ExportPreparesTheDataFirst)
     }
 }
 
+// Lines are cut at their flagged vertices before the export unless the format has feature 76.
+TEST_F(Runs, ExportSplitsLinesAtGapsUnlessTheFormatKeepsThem)
+{
+    for (const bool keepsGaps : {false, true}) {
+        SCOPED_TRACE(keepsGaps);
+        QVData prepared{QVDataOptions()};
+        QVDataset* dataset = prepared.GetCurrentDataset();
+        auto* line = new QVLine(false);
+        const bool flags[] = {false, false, true, false, false, true};
+        for (int i = 0; i < 6; ++i) {
+            QVCoordRecord vertex(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+            vertex.x = i;
+            vertex.y = 0.0;
+            line->AddVertex(vertex, flags[i]);
+        }
+        dataset->AddObject(line);
+        QVFormatDescriptor f = keepsGaps ? MakeFormat(17, L"e", L"", {76}) : MakeFormat(17, L"e", L"");
+        EXPECT_EQ(RunExportSync(&prepared, WString(L"o"), &f, nullptr, &MakeNoExporter), -9993);
+        EXPECT_EQ(dataset->GetObjectCount(), keepsGaps ? 1 : 2);
+    }
+}
+
 TEST_F(Runs, RefusedJobsEmitNothingAndCallNothing)
 {
     SetCallbacks();
