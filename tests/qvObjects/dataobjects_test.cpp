@@ -198,7 +198,9 @@ TEST(DataObjects, AddVertexMergesWithinToleranceOfTheRecordsCoordinateType)
         EXPECT_TRUE(line.GetVertexFlag(line.GetVertexCount() - 1));
         EXPECT_EQ(line.GetVertexFlagCount(), 1);
         if (c.merges)
+        {
             EXPECT_DOUBLE_EQ(line.GetVertex(0)->x, 10.0);
+        }
     }
 }
 
@@ -798,4 +800,127 @@ TEST(AttachedFiles, ValuesByIndexAndDeepListCopies)
     other.Reset();
     EXPECT_DOUBLE_EQ(other.GetValue(2), 0.0);
     EXPECT_TRUE(other.GetStoredFilePath().IsEmpty());
+}
+
+TEST(DataObjects, CloneCarriesTheFieldsOfEachClass)
+{
+    QVAnnotatedPoint annotated(L"t1", L"t2", 42);
+    annotated.SetPointFlag(0);
+    annotated.SetXYZ(1, 2, 3);
+    std::unique_ptr<QVDataObject> c1(annotated.Clone());
+    auto* a = static_cast<QVAnnotatedPoint*>(c1.get());
+    EXPECT_EQ(a->GetText1(), L"t1");
+    EXPECT_EQ(a->GetText2(), L"t2");
+    EXPECT_EQ(a->GetValue(), 42u);
+    EXPECT_EQ(a->GetPointFlag(), 0);
+    EXPECT_DOUBLE_EQ(a->GetCoordinates().z, 3.0);
+
+    QVPointList list;
+    list.SetName(L"PL");
+    auto* member = new QVCoordRecordEx(2, 5);
+    member->SetXYZ(4, 5, 6);
+    list.AddMember(member);
+    std::unique_ptr<QVDataObject> c2(list.Clone());
+    auto* l = static_cast<QVPointList*>(c2.get());
+    EXPECT_EQ(l->GetName(), L"PL");
+    ASSERT_EQ(l->GetCount(), 1);
+    EXPECT_NE(l->GetMember(0), member);
+    EXPECT_DOUBLE_EQ(l->GetMember(0)->y, 5.0);
+
+    QVLine line(false);
+    line.AddVertex(Rec(0, 0, 0), true);
+    line.AddVertex(Rec(1, 0, 0), false);
+    line.MarkClosed(true);
+    line.SetLineValue(8);
+    line.SetValue2(2.5);
+    line.SetValue3(3.5);
+    line.SetFlag1(1);
+    line.SetFlag2(1);
+    std::unique_ptr<QVDataObject> c3(line.Clone());
+    auto* ln = static_cast<QVLine*>(c3.get());
+    ASSERT_EQ(ln->GetVertexCount(), 2);
+    EXPECT_TRUE(ln->GetVertexFlag(0));
+    EXPECT_FALSE(ln->GetVertexFlag(1));
+    EXPECT_TRUE(ln->IsClosed());
+    EXPECT_EQ(ln->GetLineValue(), 8u);
+    EXPECT_DOUBLE_EQ(ln->GetValue2(), 2.5);
+    EXPECT_DOUBLE_EQ(ln->GetValue3(), 3.5);
+    EXPECT_EQ(ln->GetFlag1(), 1);
+    EXPECT_EQ(ln->GetFlag2(), 0); // stored only, never copied
+
+    // CopyProperties leaves the geometry behind.
+    QVLine props(false);
+    props.CopyProperties(line, nullptr);
+    EXPECT_EQ(props.GetVertexCount(), 0);
+    EXPECT_EQ(props.GetLineValue(), 8u);
+    EXPECT_FALSE(props.IsClosed());
+
+    QVArc arc;
+    for (int i = 0; i < 5; ++i)
+        arc.SetValue(i, 10.0 + i);
+    arc.SetArcFlag(1);
+    std::unique_ptr<QVDataObject> c4(arc.Clone());
+    auto* ar = static_cast<QVArc*>(c4.get());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_DOUBLE_EQ(ar->GetValue(i), 10.0 + i);
+    EXPECT_EQ(ar->GetArcFlag(), 1);
+    EXPECT_TRUE(ar->IsValueSet(3));
+    EXPECT_FALSE(QVArc().IsValueSet(3));
+
+    QVText text;
+    text.SetText(L"T");
+    text.SetText2(L"U");
+    text.SetRotation(30.0);
+    text.SetHeight(2.0);
+    text.SetCodes(5, 6);
+    text.SetFlag(4, 1);
+    text.SetBox(3.0, 4.0);
+    text.SetSingleLine(1);
+    text.SetLineSpacing(2.0);
+    std::unique_ptr<QVDataObject> c5(text.Clone());
+    auto* tx = static_cast<QVText*>(c5.get());
+    std::uint32_t codeA = 0, codeB = 0;
+    tx->GetCodes(codeA, codeB);
+    EXPECT_EQ(tx->GetText(), L"T");
+    EXPECT_EQ(tx->GetText2(), L"U");
+    EXPECT_NEAR(tx->GetRotation(), 30.0, 1e-9);
+    EXPECT_DOUBLE_EQ(tx->GetHeight(), 2.0);
+    EXPECT_EQ(codeA, 5u);
+    EXPECT_EQ(codeB, 6u);
+    EXPECT_EQ(tx->GetFlag(4), 1);
+    EXPECT_EQ(tx->HasBox(), 1);
+    EXPECT_DOUBLE_EQ(tx->GetBoxWidth(), 3.0);
+    EXPECT_DOUBLE_EQ(tx->GetBoxHeight(), 4.0);
+    EXPECT_EQ(tx->IsSingleLine(), 1);
+    EXPECT_DOUBLE_EQ(tx->GetLineSpacing(), 2.0);
+
+    QVCircle circle;
+    circle.SetValue(0, 7.0);
+    std::unique_ptr<QVDataObject> c6(circle.Clone());
+    EXPECT_DOUBLE_EQ(static_cast<QVCircle*>(c6.get())->GetRadius(), 7.0);
+
+    QVBlockReference reference;
+    auto block = std::make_shared<QVBlockDefinition>();
+    reference.SetBlock(block);
+    reference.SetBlockName(L"B");
+    reference.SetValue(0, 2.0);
+    reference.SetValue(1, 3.0);
+    reference.SetRotationRaw(15.0);
+    std::unique_ptr<QVDataObject> c7(reference.Clone());
+    auto* rf = static_cast<QVBlockReference*>(c7.get());
+    EXPECT_EQ(rf->GetBlock(), block);
+    EXPECT_EQ(rf->GetBlockName(), L"B");
+    EXPECT_DOUBLE_EQ(rf->GetValue(0), 2.0);
+    EXPECT_DOUBLE_EQ(rf->GetValue(1), 3.0);
+    EXPECT_DOUBLE_EQ(rf->GetRotationRaw(), 15.0);
+
+    VizEvoruzize breakline(QVBreaklineHole, true);
+    auto p = MakePoint(L"P", 0, 0, 0);
+    breakline.AddVertexRef(p.get(), 0.5, true);
+    std::unique_ptr<QVDataObject> c8(breakline.Clone());
+    auto* br = static_cast<VizEvoruzize*>(c8.get());
+    EXPECT_EQ(br->GetBreaklineType(), 3u);
+    EXPECT_TRUE(br->UsesReferences());
+    EXPECT_EQ(br->GetVertexObject(0), p.get());
+    EXPECT_TRUE(br->GetVertexFlag(0));
 }
