@@ -207,4 +207,9 @@ WString AnsiToWide(const std::string& bytes)
     return out;
 }
 
+AString::AString(const WString& text, int conversion)
+    : m_s(conversion == AStringUtf8 ? text.ToUtf8() : WideToAnsi(text))
+{
+}
+
 } // namespace zvl

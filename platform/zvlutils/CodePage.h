@@ -33,4 +33,27 @@ ZVLUTILS_API bool CodePageToWide(const std::string& bytes, const WString& codePa
 ZVLUTILS_API std::string WideToAnsi(const WString& text);
 ZVLUTILS_API WString AnsiToWide(const std::string& bytes);
 
+// Narrow text made from wide text. Conversion 0 (AStringAnsi) uses the ANSI code page,
+// AStringUtf8 gives UTF-8; any other value is taken as 0.
+class ZVLUTILS_API AString
+{
+public:
+    enum Conversion : int
+    {
+        AStringAnsi = 0,
+        AStringUtf8 = 1,
+    };
+
+    AString() = default;
+    AString(const WString& text, int conversion);
+
+    const char* c_str() const noexcept { return m_s.c_str(); }
+    const std::string& str() const noexcept { return m_s; }
+    // Bytes, without the terminating zero.
+    int GetLength() const noexcept { return static_cast<int>(m_s.size()); }
+
+private:
+    std::string m_s;
+};
+
 } // namespace zvl

@@ -187,6 +187,44 @@ WString GetAppDataFolder()
     return WithTrailingSeparator(WithoutTrailingSeparators(home)) + L".local/share";
 }
 
+WString PathDisplayText(int maxChars, const WString& path, bool compact)
+{
+    const int length = path.GetLength();
+    if (!compact || maxChars <= 0 || length <= maxChars)
+        return path;
+    static constexpr int kEllipsis = 3;
+    if (maxChars <= kEllipsis)
+        return path.Right(maxChars);
+    int last = length - 1;
+    while (last >= 0 && !IsPathSeparator(path[last]))
+        --last;
+    const int tail = last >= 0 ? length - last : length;   // the file name with its separator
+    if (last > 0 && tail + kEllipsis < maxChars)
+        return path.Left(maxChars - kEllipsis - tail) + L"..." + path.Right(tail);
+    return L"..." + path.Right(maxChars - kEllipsis);
+}
+
+bool IsPathExcluded(const WString& path)
+{
+    const int length = path.GetLength();
+    if (length == 0 || IsPathSeparator(path[length - 1]))
+        return true;
+    int segmentStart = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length) {
+            const wchar_t ch = path[i];
+            if ((ch >= 0 && ch < 0x20) || ch == 0x7F)
+                return true;
+            if (!IsPathSeparator(ch))
+                continue;
+        }
+        if (i - segmentStart == 2 && path[segmentStart] == L'.' && path[segmentStart + 1] == L'.')
+            return true;
+        segmentStart = i + 1;
+    }
+    return false;
+}
+
 bool FileExists(const WString& path)
 {
     struct stat st {};

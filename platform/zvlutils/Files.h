@@ -45,6 +45,18 @@ ZVLUTILS_API WString GetFullPath(const WString& path);
 // an absolute path, otherwise <home>/.local/share. Empty when no home folder is known.
 ZVLUTILS_API WString GetAppDataFolder();
 
+// The path as shown to a user. With compact set and a path longer than maxChars characters
+// (maxChars above 0), the middle of the path gives way to "..." so that the text has maxChars
+// characters and keeps the file name ("/home/user/jobs/2024/a.ojf" at 16: "/home/u.../a.ojf"),
+// or, when the file name alone is too long, its last characters after "...". Otherwise the
+// path as it stands.
+ZVLUTILS_API WString PathDisplayText(int maxChars, const WString& path, bool compact);
+
+// True for a path that a list of file names read from a file must not lead to: an empty path,
+// one holding a control character (NUL included), one with a ".." segment (it could leave the
+// listing's folder) and one that ends in a separator (a folder, not a file).
+ZVLUTILS_API bool IsPathExcluded(const WString& path);
+
 // True when something other than a folder exists at the path (symbolic links followed).
 ZVLUTILS_API bool FileExists(const WString& path);
 ZVLUTILS_API bool FolderExists(const WString& path);

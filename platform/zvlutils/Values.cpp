@@ -7,6 +7,40 @@
 
 namespace zvl {
 
+namespace {
+
+// An unsigned decimal number at pos (digits with an optional fraction); pos moves past it.
+bool ReadUnsigned(const std::wstring& s, std::size_t& pos, double& out)
+{
+    std::size_t i = pos;
+    std::size_t digits = 0;
+    while (i < s.size() && IsDigitChar(s[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == L'.') {
+        ++i;
+        while (i < s.size() && IsDigitChar(s[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const std::wstring number = s.substr(pos, i - pos);
+    out = StrToDouble(number.c_str(), nullptr);
+    pos = i;
+    return true;
+}
+
+void SkipSpace(const std::wstring& s, std::size_t& pos)
+{
+    while (pos < s.size() && IsSpaceChar(s[pos]))
+        ++pos;
+}
+
+} // namespace
+
 double Round(double value, int decimals) noexcept
 {
     if (!std::isfinite(value) || value == 0.0)
@@ -60,6 +94,94 @@ double Round(double value, int decimals) noexcept
     if (parsed.ec != std::errc())
         return value;
     return out;
+}
+
+WString FormatDecimals(double value, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    double rounded = Round(value, decimals);
+    if (rounded == 0.0)
+        rounded = 0.0;
+    WString text = WString::FromDouble(rounded, decimals);
+    if (text.GetAt(0) == L'-' && text.FindOneOf(L"123456789") < 0)
+        text.Delete(0, 1);
+    return text;
+}
+
+WString FormatFeetAndInches(double feet, int decimals)
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 9)
+        decimals = 9;
+    if (!std::isfinite(feet))
+        return FormatDecimals(feet, decimals);
+    const double inches = std::fabs(feet) * 12.0;
+    long long scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const double scaled = inches * static_cast<double>(scale);
+    if (!(scaled < 9007199254740992.0))
+        return FormatDecimals(feet, decimals);
+    const long long ticks = std::llround(scaled);
+    const long long perFoot = 12 * scale;
+    WString text;
+    if (feet < 0 && ticks != 0)
+        text += L'-';
+    text += WString::FromInt(ticks / perFoot);
+    text += L'\'';
+    const long long rest = ticks % perFoot;
+    text += WString::FromInt(rest / scale);
+    if (decimals > 0)
+        text += WString::Format(L".%0*lld", decimals, rest % scale);
+    text += L'"';
+    return text;
+}
+
+bool ParseFeetAndInches(const WString& text, double& feet)
+{
+    const std::wstring& s = text.str();
+    std::size_t pos = 0;
+    SkipSpace(s, pos);
+    bool negative = false;
+    if (pos < s.size() && (s[pos] == L'-' || s[pos] == L'+')) {
+        negative = s[pos] == L'-';
+        ++pos;
+        SkipSpace(s, pos);
+    }
+    double first = 0.0;
+    if (!ReadUnsigned(s, pos, first))
+        return false;
+    SkipSpace(s, pos);
+    double result = 0.0;
+    if (pos < s.size() && s[pos] == L'"') {
+        ++pos;
+        result = first / 12.0;
+    } else if (pos < s.size() && s[pos] == L'\'') {
+        ++pos;
+        result = first;
+        SkipSpace(s, pos);
+        double inches = 0.0;
+        if (ReadUnsigned(s, pos, inches)) {
+            SkipSpace(s, pos);
+            if (pos < s.size() && s[pos] == L'"')
+                ++pos;
+            result += inches / 12.0;
+        }
+    } else {
+        return false;
+    }
+    SkipSpace(s, pos);
+    if (pos != s.size() || !std::isfinite(result))
+        return false;
+    feet = negative ? -result : result;
+    return true;
+}
+
+bool ParseInt(const WString& text, int& out) noexcept
+{
+    return text.ToInt(out);
 }
 
 bool IsCalibrationApplicable(unsigned kind, double value, bool inverse) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zvlutils/Export.h"
+#include "zvlutils/WString.h"
 
 #include <optional>
 
@@ -23,6 +24,25 @@ static_assert(sizeof(Value16) == 16, "Value16 is a 16-byte value");
 // than asked for or whose rounded value would overflow; decimals are clamped to -330..330 (beyond that no double changes
 // any more, or all give 0).
 ZVLUTILS_API double Round(double value, int decimals) noexcept;
+
+// The value with that many decimals ("C" form; a negative count is 0), rounded as Round does
+// (half away from zero on the shortest decimal text). A value that rounds to zero is written
+// without a minus sign ("0.00", never "-0.00").
+ZVLUTILS_API WString FormatDecimals(double value, int decimals);
+
+// Feet as <feet>'<inches>" with the inches carrying the decimals (0..9; 5.5 feet with 2 decimals
+// is 5'6.00"). Inches that round up to 12 carry into the feet. A value that is not finite, or
+// too large to count in inches, is written by FormatDecimals.
+ZVLUTILS_API WString FormatFeetAndInches(double feet, int decimals);
+
+// Reads feet-and-inches text into feet: [sign] F' [I["]] or [sign] I", with unsigned decimal
+// numbers and white space around the parts ("5'6\"", "5' 6.5", "-2'", "18\""). False leaves
+// feet unchanged.
+ZVLUTILS_API bool ParseFeetAndInches(const WString& text, double& feet);
+
+// The whole text (white space around it allowed) as a decimal int; false, leaving out
+// unchanged, for anything else (empty, other characters, out of range).
+ZVLUTILS_API bool ParseInt(const WString& text, int& out) noexcept;
 
 // Equipment calibration.
 //

@@ -284,123 +284,6 @@ double MetresPerUnit(std::uint32_t code)
     return code < kDistanceCodeCount ? kMetresPerUnit[code] : 0.0;
 }
 
-// Fixed decimals, half away from zero on the value's shortest decimal text; no "-0.00".
-zvl::WString FormatDecimals(double value, int decimals)
-{
-    if (decimals < 0)
-        decimals = 0;
-    double rounded = zvl::Round(value, decimals);
-    if (rounded == 0.0)
-        rounded = 0.0;
-    zvl::WString text = zvl::WString::FromDouble(rounded, decimals);
-    if (text.GetAt(0) == L'-' && text.FindOneOf(L"123456789") < 0)
-        text.Delete(0, 1);
-    return text;
-}
-
-// Feet as <feet>'<inches>" with the inches carrying the decimals (5.5 feet: 5'6.00").
-zvl::WString FormatFeetAndInches(double feet, int decimals)
-{
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 9)
-        decimals = 9;
-    if (!std::isfinite(feet))
-        return FormatDecimals(feet, decimals);
-    const double inches = std::fabs(feet) * 12.0;
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    const double scaled = inches * static_cast<double>(scale);
-    if (!(scaled < 9007199254740992.0))
-        return FormatDecimals(feet, decimals);
-    const long long ticks = std::llround(scaled);
-    const long long perFoot = 12 * scale;
-    zvl::WString text;
-    if (feet < 0 && ticks != 0)
-        text += L'-';
-    text += zvl::WString::FromInt(ticks / perFoot);
-    text += L'\'';
-    const long long rest = ticks % perFoot;
-    text += zvl::WString::FromInt(rest / scale);
-    if (decimals > 0)
-        text += zvl::WString::Format(L".%0*lld", decimals, rest % scale);
-    text += L'"';
-    return text;
-}
-
-// An unsigned decimal number at pos (digits with an optional fraction); pos moves past it.
-bool ReadUnsigned(const std::wstring& s, std::size_t& pos, double& out)
-{
-    std::size_t i = pos;
-    std::size_t digits = 0;
-    while (i < s.size() && zvl::IsDigitChar(s[i])) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == L'.') {
-        ++i;
-        while (i < s.size() && zvl::IsDigitChar(s[i])) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    const std::wstring number = s.substr(pos, i - pos);
-    out = zvl::StrToDouble(number.c_str(), nullptr);
-    pos = i;
-    return true;
-}
-
-void SkipSpace(const std::wstring& s, std::size_t& pos)
-{
-    while (pos < s.size() && zvl::IsSpaceChar(s[pos]))
-        ++pos;
-}
-
-// Feet and inches text: [sign] F' [I["]] or [sign] I", white space between the parts allowed.
-// False leaves feet unchanged.
-bool ParseFeetAndInches(const zvl::WString& text, double& feet)
-{
-    const std::wstring& s = text.str();
-    std::size_t pos = 0;
-    SkipSpace(s, pos);
-    bool negative = false;
-    if (pos < s.size() && (s[pos] == L'-' || s[pos] == L'+')) {
-        negative = s[pos] == L'-';
-        ++pos;
-        SkipSpace(s, pos);
-    }
-    double first = 0.0;
-    if (!ReadUnsigned(s, pos, first))
-        return false;
-    SkipSpace(s, pos);
-    double result = 0.0;
-    if (pos < s.size() && s[pos] == L'"') {
-        ++pos;
-        result = first / 12.0;
-    } else if (pos < s.size() && s[pos] == L'\'') {
-        ++pos;
-        result = first;
-        SkipSpace(s, pos);
-        double inches = 0.0;
-        if (ReadUnsigned(s, pos, inches)) {
-            SkipSpace(s, pos);
-            if (pos < s.size() && s[pos] == L'"')
-                ++pos;
-            result += inches / 12.0;
-        }
-    } else {
-        return false;
-    }
-    SkipSpace(s, pos);
-    if (pos != s.size())
-        return false;
-    feet = negative ? -result : result;
-    return true;
-}
-
 double ReadLeadingNumber(const zvl::WString& text)
 {
     if (text.IsEmpty())
@@ -575,20 +458,20 @@ std::uint32_t MapCompactUnitCode(std::uint32_t code)
 
 zvl::WString FormatAngleValue(std::uint32_t code, double value, std::int32_t decimals)
 {
-    return FormatDecimals(DegreesToAngleUnit(code, value, decimals), decimals);
+    return zvl::FormatDecimals(DegreesToAngleUnit(code, value, decimals), decimals);
 }
 
 zvl::WString FormatDistance(std::uint32_t code, double value, std::int32_t decimals, bool feetAndInches)
 {
     const double converted = MetresToLengthUnit(value, code);
     if (feetAndInches && (code == 3 || code == 4))
-        return FormatFeetAndInches(converted, decimals);
-    return FormatDecimals(converted, decimals);
+        return zvl::FormatFeetAndInches(converted, decimals);
+    return zvl::FormatDecimals(converted, decimals);
 }
 
 zvl::WString FormatVolume(std::uint32_t code, double value, std::int32_t decimals)
 {
-    return FormatDecimals(CubicMetresToVolumeUnit(value, code), decimals);
+    return zvl::FormatDecimals(CubicMetresToVolumeUnit(value, code), decimals);
 }
 
 bool IsFeetAndInchesText(std::uint32_t code, const zvl::WString& text)
@@ -607,7 +490,7 @@ double ParseDistance(std::uint32_t code, const zvl::WString& text)
 {
     double value = 0.0;
     if (IsFeetAndInchesText(code, text))
-        ParseFeetAndInches(text, value);
+        zvl::ParseFeetAndInches(text, value);
     else
         value = ReadLeadingNumber(text);
     return LengthUnitToMetres(value, code);
@@ -617,7 +500,7 @@ double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& 
 {
     double value = 0.0;
     if (IsFeetAndInchesText(code, text))
-        ok = ParseFeetAndInches(text, value);
+        ok = zvl::ParseFeetAndInches(text, value);
     else
         ok = ParseDouble(text, value);
     return ok ? LengthUnitToMetres(value, code) : 0.0;
@@ -661,9 +544,9 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
     switch (format) {
     case 0:
     case 5:
-        return FormatDecimals(value, d);
+        return zvl::FormatDecimals(value, d);
     case 1:
-        return FormatDecimals(zvl::math::DegreesToDms(value, d, false), d);
+        return zvl::FormatDecimals(zvl::math::DegreesToDms(value, d, false), d);
     case 2:
     case 3:
     case 6: {
@@ -671,7 +554,7 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
         const int packedDecimals = std::max(d, 4);
         const bool letter = format == 6 && hemisphere != 0;
         const double packed = zvl::math::DegreesToDms(letter ? std::fabs(value) : value, packedDecimals, false);
-        zvl::WString text = FormatDecimals(packed, packedDecimals);
+        zvl::WString text = zvl::FormatDecimals(packed, packedDecimals);
         const int p = text.Find(L'.');
         if (p < 0)
             return zvl::WString();   // not a number
@@ -692,7 +575,7 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
         return text;
     }
     case 4: {
-        zvl::WString text = FormatDecimals(zvl::math::DegreesToDms(value, 4, false), 4);
+        zvl::WString text = zvl::FormatDecimals(zvl::math::DegreesToDms(value, 4, false), 4);
         text.Remove(L'.');
         return text;
     }

@@ -104,3 +104,17 @@ TEST(CodePage, AnsiCodePageIsAProcessSetting)
     ASSERT_TRUE(zvl::SetAnsiCodePage(L"CP1252"));
     EXPECT_EQ(zvl::WideToAnsi(L"\u4E2D"), std::string("?"));
 }
+
+TEST(CodePage, NarrowTextOfAString)
+{
+    AnsiGuard guard;
+    const WString text(L"Zürich € 日");
+    const zvl::AString ansi(text, zvl::AString::AStringAnsi);
+    EXPECT_EQ(ansi.str(), std::string("Z\xFCrich \x80 ?"));
+    EXPECT_EQ(ansi.GetLength(), 10);
+    EXPECT_EQ(zvl::AString(text, 99).str(), ansi.str());   // unknown conversions use the ANSI code page
+    EXPECT_EQ(zvl::AString(text, zvl::AString::AStringUtf8).str(), text.ToUtf8());
+    ASSERT_TRUE(zvl::SetAnsiCodePage(L"CP1251"));
+    EXPECT_EQ(zvl::AString(L"Жк", 0).str(), std::string("\xC6\xEA"));
+    EXPECT_STREQ(zvl::AString().c_str(), "");
+}

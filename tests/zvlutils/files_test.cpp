@@ -116,6 +116,62 @@ TEST(FilePaths, PartsAndSeparators)
     EXPECT_TRUE(zvl::IncludeTrailingDelimiter(L"").IsEmpty());
 }
 
+TEST(FilePaths, PathDisplayTextShortensTheMiddle)
+{
+    const WString path(L"/home/user/jobs/2024/a.ojf");   // 26 characters
+    const struct
+    {
+        int maxChars;
+        bool compact;
+        const wchar_t* shown;
+    } cases[] = {
+        {16, true, L"/home/u.../a.ojf"},
+        {26, true, L"/home/user/jobs/2024/a.ojf"},
+        {0, true, L"/home/user/jobs/2024/a.ojf"},
+        {-5, true, L"/home/user/jobs/2024/a.ojf"},
+        {16, false, L"/home/user/jobs/2024/a.ojf"},
+        {9, true, L".../a.ojf"},                 // no room for the head: the end after "..."
+        {8, true, L"...a.ojf"},
+        {5, true, L"...jf"},
+        {2, true, L"jf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxChars << (c.compact ? " compact" : ""));
+        const WString shown = zvl::PathDisplayText(c.maxChars, path, c.compact);
+        EXPECT_EQ(shown, WString(c.shown));
+        if (c.compact && c.maxChars > 0)
+            EXPECT_LE(shown.GetLength(), c.maxChars);
+    }
+    EXPECT_EQ(zvl::PathDisplayText(10, L"C:\\data\\x\\report.txt", true), WString(L"...ort.txt"));
+    EXPECT_EQ(zvl::PathDisplayText(12, L"C:\\data\\x\\a.txt", true), WString(L"C:\\...\\a.txt"));
+}
+
+TEST(FilePaths, ExcludedPathsOfFileLists)
+{
+    const struct
+    {
+        const wchar_t* path;
+        bool excluded;
+    } cases[] = {
+        {L"F\\a.txt", false},
+        {L"/data/F\\sub/b.dat", false},
+        {L"F\\..a", false},
+        {L"F\\a..", false},
+        {L"F\\.\\a", false},
+        {L"", true},
+        {L"F\\", true},
+        {L"F\\sub/", true},
+        {L"F\\..", true},
+        {L"F\\..\\..\\etc\\passwd", true},
+        {L"F\\a/../../b", true},
+        {L"F\\a\tb", true},
+        {L"F\\a\rb", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zvl::IsPathExcluded(c.path), c.excluded) << WString(c.path).ToUtf8();
+    EXPECT_TRUE(zvl::IsPathExcluded(WString(L"F\\a\0b", 5)));
+}
+
 TEST(FilePaths, FullPathAndAppDataFolder)
 {
     char cwd[4096];

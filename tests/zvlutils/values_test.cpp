@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
+
+using zvl::WString;
 
 TEST(Round, DecimalRounding)
 {
@@ -44,6 +48,102 @@ TEST(Round, DecimalRounding)
     EXPECT_EQ(zvl::Round(1.7976931348623157e308, -308), 1.7976931348623157e308);   // 2e308 would overflow
     EXPECT_EQ(zvl::Round(1.7976931348623157e308, -400), 0.0);
     EXPECT_EQ(zvl::Round(4.9e-300, -400), 0.0);
+}
+
+TEST(NumberText, FormatDecimals)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {
+        {1234.5, 2, L"1234.50"},
+        {2.675, 2, L"2.68"},          // rounded on the decimal text, not the binary value
+        {-2.5, 0, L"-3"},
+        {-0.004, 2, L"0.00"},         // no negative zero
+        {-0.0, 3, L"0.000"},
+        {9.9996, 3, L"10.000"},
+        {12.5, -1, L"13"},            // a negative count is 0
+        {1e21, 1, L"1000000000000000000000.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " / " << c.decimals);
+        EXPECT_EQ(zvl::FormatDecimals(c.value, c.decimals), WString(c.text));
+    }
+}
+
+TEST(NumberText, FeetAndInchesRoundTrip)
+{
+    const struct
+    {
+        double feet;
+        int decimals;
+        const wchar_t* text;
+    } cases[] = {
+        {5.5, 2, L"5'6.00\""},
+        {-2.25, 0, L"-2'3\""},
+        {0.0, 1, L"0'0.0\""},
+        {-0.0001, 2, L"0'0.00\""},          // rounds to zero: no sign
+        {1.0 - 0.001 / 12, 2, L"1'0.00\""},  // 11.999 inches carry into the next foot
+        {3.0 + 1.0 / 24, 12, L"3'0.500000000\""},   // decimals capped at 9
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.feet << " / " << c.decimals);
+        const WString text = zvl::FormatFeetAndInches(c.feet, c.decimals);
+        EXPECT_EQ(text, WString(c.text));
+        double back = 99.0;
+        ASSERT_TRUE(zvl::ParseFeetAndInches(text, back)) << text.ToUtf8();
+        EXPECT_NEAR(back, c.feet, 0.5 / 12 * std::pow(10.0, -std::min(c.decimals, 9)) + 1e-12);
+    }
+    // Values that cannot be counted in inches fall back to the decimal form.
+    EXPECT_EQ(zvl::FormatFeetAndInches(1e300, 0).Find(L'\''), -1);
+    EXPECT_EQ(zvl::FormatFeetAndInches(std::nan(""), 2), zvl::FormatDecimals(std::nan(""), 2));
+}
+
+TEST(NumberText, ParseFeetAndInches)
+{
+    const struct
+    {
+        const wchar_t* text;
+        double feet;
+    } accepted[] = {
+        {L"5'6\"", 5.5},
+        {L" 5 ' 6.5 \" ", 5.0 + 6.5 / 12},
+        {L"5'6", 5.5},
+        {L"-2'", -2.0},
+        {L"+ 18\"", 1.5},
+        {L".5'", 0.5},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(WString(c.text).ToUtf8());
+        double feet = 0.0;
+        EXPECT_TRUE(zvl::ParseFeetAndInches(c.text, feet));
+        EXPECT_DOUBLE_EQ(feet, c.feet);
+    }
+    const std::wstring huge = std::wstring(400, L'9') + L"'";
+    const wchar_t* refused[] = {L"", L"5", L"'6\"", L"5'6\"x", L"5''", L"1e3'", L"5,5'", L"--5'", L"5'-6\"",
+                                huge.c_str()};
+    for (const wchar_t* text : refused) {
+        SCOPED_TRACE(WString(text).Left(20).ToUtf8());
+        double feet = 7.0;
+        EXPECT_FALSE(zvl::ParseFeetAndInches(text, feet));
+        EXPECT_EQ(feet, 7.0);
+    }
+}
+
+TEST(NumberText, ParseIntTakesTheWholeText)
+{
+    int v = 0;
+    EXPECT_TRUE(zvl::ParseInt(L" 12 ", v));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(zvl::ParseInt(L"-2147483648", v));
+    EXPECT_EQ(v, -2147483648);
+    for (const wchar_t* text : {L"", L"  ", L"3x", L"1.5", L"2147483648", L"0x10"}) {
+        v = 5;
+        EXPECT_FALSE(zvl::ParseInt(text, v)) << WString(text).ToUtf8();
+        EXPECT_EQ(v, 5);
+    }
 }
 
 TEST(Value16, DefaultIsZeroAndCopiesWhole)

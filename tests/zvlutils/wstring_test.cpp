@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <climits>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
 
 using zvl::WString;
 
@@ -34,20 +37,69 @@ TEST(WString, CaseFoldingIgnoresProcessLocale)
     std::setlocale(LC_ALL, saved.c_str());
 }
 
+namespace {
+
+// A decimal-comma process locale for the scope. The test programs run under CTest with a
+// generated de_DE.UTF-8 (LOCPATH); there it must be found, elsewhere its absence skips.
+class CommaLocale
+{
+public:
+    CommaLocale()
+    {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        m_saved = old ? old : "C";
+        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_saved;
+    bool m_active = false;
+};
+
+} // namespace
+
 TEST(WString, NumbersIgnoreProcessLocale)
 {
-    const char* old = std::setlocale(LC_ALL, nullptr);
-    std::string saved = old ? old : "C";
-    // A locale with a decimal comma, when the machine has one.
-    bool have = std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_ALL, "fr_FR.UTF-8");
+    CommaLocale locale;
+    if (!locale.Active()) {
+        if (std::getenv("LOCPATH"))
+            FAIL() << "the generated de_DE.UTF-8 locale is missing";
+        GTEST_SKIP() << "no de_DE.UTF-8 locale";
+    }
+    // The process locale really writes a decimal comma; otherwise nothing below is shown.
+    wchar_t buf[64];
+    std::swprintf(buf, 64, L"%.1f", 1.5);
+    ASSERT_STREQ(buf, L"1,5");
+
     double d = 0;
     EXPECT_TRUE(WString(L" 1.5 ").ToDouble(d));
     EXPECT_DOUBLE_EQ(d, 1.5);
+    EXPECT_FALSE(WString(L"1,5").ToDouble(d));
+    EXPECT_DOUBLE_EQ(WString(L"2.75 m").ToDouble(), 2.75);
     EXPECT_EQ(WString::Format(L"%.3f", 2.25), WString(L"2.250"));
     EXPECT_EQ(WString::FromDouble(0.1), WString(L"0.1"));
     EXPECT_EQ(WString::FromDouble(-1234.5, 2), WString(L"-1234.50"));
-    std::setlocale(LC_ALL, saved.c_str());
-    (void)have;
+    wchar_t* end = nullptr;
+    const wchar_t* text = L"6.5e1x";
+    EXPECT_EQ(zvl::StrToDouble(text, &end), 65.0);
+    EXPECT_EQ(end, text + 5);
+
+    {
+        // The runtime's own formatted reading and writing, as callers use them.
+        zvl::CLocaleScope scope;
+        double v = 0;
+        int used = 0;
+        ASSERT_EQ(std::swscanf(L"3.25;x", L"%lf%n", &v, &used), 1);
+        EXPECT_EQ(v, 3.25);
+        EXPECT_EQ(used, 4);
+        std::swprintf(buf, 64, L"%23.17E", 0.5);
+        EXPECT_STREQ(buf, L"5.00000000000000000E-01");
+    }
+    // The scope ends: the thread's locale is the process's again.
+    std::swprintf(buf, 64, L"%.1f", 1.5);
+    EXPECT_STREQ(buf, L"1,5");
 }
 
 TEST(WString, IntegerTextSaturatesOrRefuses)
@@ -122,4 +174,33 @@ TEST(WString, ConversionsRoundTrip)
     EXPECT_EQ(WString::FromUtf8(std::string("a\xff" "b")), WString(L"a\uFFFDb"));
     EXPECT_EQ(WString::FromUtf8(std::string("\xe2\x82")), WString(L"\uFFFD\uFFFD"));
     EXPECT_EQ(WString::Format(L"%ls-%d", L"x", 5), WString(L"x-5"));
+}
+
+TEST(WString, ListAndRangeHelpers)
+{
+    const std::vector<WString> list{L"A", L"Straße", L""};
+    EXPECT_TRUE(zvl::ContainsString(list, L"Straße"));
+    EXPECT_TRUE(zvl::ContainsString(list, L""));
+    EXPECT_FALSE(zvl::ContainsString(list, L"a"));   // case counts
+    EXPECT_FALSE(zvl::ContainsString({}, L"A"));
+
+    const struct
+    {
+        const wchar_t* a;
+        std::size_t countA;
+        const wchar_t* b;
+        std::size_t countB;
+        int order;
+    } cases[] = {
+        {L"abc", 3, L"abd", 3, -1},
+        {L"abc", 2, L"abd", 2, 0},        // only the ranges count
+        {L"ab", 2, L"abc", 3, -1},
+        {L"b", 1, L"abc", 3, 1},
+        {L"\U0001F600", 1, L"\uFFFF", 1, 1},   // code points compare unsigned
+        {L"", 0, L"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zvl::CompareChars(c.a, c.countA, c.b, c.countB), c.order) << WString(c.a).ToUtf8();
+        EXPECT_EQ(zvl::CompareChars(c.b, c.countB, c.a, c.countA), -c.order) << WString(c.a).ToUtf8();
+    }
 }
