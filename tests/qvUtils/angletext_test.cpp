@@ -1,5 +1,7 @@
 #include "qvUtils/QVUtils.h"
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -13,23 +15,6 @@ using zvl::WString;
 namespace {
 
 const double kA = 47.0 + 30.0 / 60 + 15.0 / 3600;   // 47°30'15"
-
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        m_saved = old ? old : "C";
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
-    bool Active() const { return m_active; }
-
-private:
-    std::string m_saved;
-    bool m_active = false;
-};
 
 std::string Utf8(const WString& s)
 {
@@ -279,7 +264,7 @@ TEST(FormatExponentText, MantissaBelowOne)
 
 TEST(AngleText, NumbersIgnoreADecimalCommaLocale)
 {
-    CommaLocale locale;
+    qvtest::CommaLocale locale;
     if (!locale.Active())
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     EXPECT_EQ(FormatAngle(0, kA, -1, 0), WString(L"47.504166666667"));

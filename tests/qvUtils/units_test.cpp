@@ -2,6 +2,8 @@
 
 #include "support/LogCapture.h"
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -17,23 +19,6 @@ namespace {
 
 const char* const kSource = "qvUtils/QVUtils";
 constexpr double kUsFoot = 0.3048006096012192;
-
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        m_saved = old ? old : "C";
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
-    bool Active() const { return m_active; }
-
-private:
-    std::string m_saved;
-    bool m_active = false;
-};
 
 struct UnitSize
 {
@@ -335,7 +320,7 @@ TEST(UnitText, ParseDistanceCheckedAndState)
 
 TEST(UnitText, NumbersIgnoreADecimalCommaLocale)
 {
-    CommaLocale locale;
+    qvtest::CommaLocale locale;
     if (!locale.Active())
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     EXPECT_EQ(FormatDistance(0, 1234.5, 2, false), WString(L"1234.50"));

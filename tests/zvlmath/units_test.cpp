@@ -2,6 +2,8 @@
 
 #include "zvlmath/Angle.h"
 
+#include "support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -19,24 +21,6 @@ std::string Utf8(const WString& s)
 {
     return s.ToUtf8();
 }
-
-// Sets a decimal-comma process locale for the scope, when the machine has one.
-class CommaLocale
-{
-public:
-    CommaLocale()
-    {
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        m_saved = old ? old : "C";
-        m_active = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-    }
-    ~CommaLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
-    bool Active() const { return m_active; }
-
-private:
-    std::string m_saved;
-    bool m_active = false;
-};
 
 } // namespace
 
@@ -216,7 +200,7 @@ TEST(MathUnits, AngleTextsReadBackThroughParseAngle)
 
 TEST(MathUnits, AngleTextsIgnoreADecimalCommaLocale)
 {
-    CommaLocale locale;
+    qvtest::CommaLocale locale;
     if (!locale.Active())
         GTEST_SKIP() << "no de_DE.UTF-8 locale";
     const double a = 47.0 + 30.0 / 60 + 15.0 / 3600;
