@@ -60,4 +60,33 @@ void BM_DatasetRemoveDegenerateContent(benchmark::State& state)
 }
 BENCHMARK(BM_DatasetRemoveDegenerateContent)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Splits 100k lines of six vertices (vertex 2 and 5 flagged) into two pieces each.
+void BM_DatasetSplitPolylinesAtGaps(benchmark::State& state)
+{
+    constexpr int kLines = 100000;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        QVDataset dataset(L"Bench");
+        for (int i = 0; i < kLines; ++i)
+        {
+            auto* line = new QVLine();
+            for (int v = 0; v < 6; ++v)
+            {
+                QVCoordRecord vertex(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+                vertex.SetXYZ(i + v * 0.1, v, 0.0);
+                line->AddVertex(vertex, v == 2 || v == 5);
+            }
+            dataset.AddObject(line);
+        }
+        state.ResumeTiming();
+        dataset.SplitPolylinesAtGaps();
+        benchmark::DoNotOptimize(dataset.GetObjectCount());
+        state.PauseTiming();
+        dataset.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DatasetSplitPolylinesAtGaps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

@@ -9,13 +9,10 @@ namespace zvl::qv {
 
 namespace {
 
-template <class Cloner>
-QVRawRecord* CloneRecord(Cloner* cloner, QVRawRecord* record)
+// The copy of a raw record of the set's dataset (the cloner's current source dataset).
+QVRawRecord* CloneRecord(QVDataCloner* cloner, QVRawRecord* record)
 {
-    if constexpr (requires { { cloner->CloneObject(record) } -> std::convertible_to<QVRawRecord*>; })
-        return cloner->CloneObject(record);
-    else
-        return record;
+    return cloner->CloneObject(record);
 }
 
 } // namespace

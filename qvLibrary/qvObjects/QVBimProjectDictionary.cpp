@@ -11,12 +11,6 @@ namespace {
 const char* const kSource = "qvObjects/QVBimProjectDictionary";
 constexpr int kLineFindEmptyName = 742;
 
-template <class Cloner>
-void HandDictionary(Cloner* cloner, QVBimProjectDictionary* dictionary)
-{
-    if constexpr (requires { cloner->CloneObject(dictionary); })
-        cloner->CloneObject(dictionary);
-}
 
 zvl::WString ProjectFolder(const zvl::WString& name)
 {
@@ -79,7 +73,7 @@ void QVBimProjectDictionaryList::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (const auto& item : m_items)
-        HandDictionary(cloner, item.get());
+        cloner->CloneObject(item.get());
 }
 
 } // namespace zvl::qv

@@ -10,29 +10,11 @@ namespace zvl::qv {
 
 namespace {
 
-// The cloner's copy of a block as a shared pointer; empty while the cloner cannot copy blocks.
-template <class Cloner>
-std::shared_ptr<QVBlockDefinition> CloneBlock(Cloner* cloner, const std::shared_ptr<QVBlockDefinition>& block)
+// The cloner's copy of a block as a shared pointer.
+std::shared_ptr<QVBlockDefinition> CloneBlock(QVDataCloner* cloner, const std::shared_ptr<QVBlockDefinition>& block)
 {
-    if constexpr (requires { cloner->CloneObject(block.get()); })
-    {
-        auto copy = cloner->CloneObject(block.get());
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy ? copy->weak_from_this().lock() : nullptr;
-        else
-            return copy;
-    }
-    else
-    {
-        return block;
-    }
-}
-
-template <class Cloner, class T>
-void HandToCloner(Cloner* cloner, T* item)
-{
-    if constexpr (requires { cloner->CloneObject(item); })
-        cloner->CloneObject(item);
+    QVBlockDefinition* copy = cloner->CloneObject(block.get());
+    return copy ? copy->weak_from_this().lock() : nullptr;
 }
 
 template <class T>
@@ -259,11 +241,11 @@ void QVCustomSymbolsLibrary::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (const auto& symbol : m_pointSymbols)
-        HandToCloner(cloner, symbol.get());
+        cloner->CloneObject(symbol.get());
     for (const auto& style : m_lineStyles)
-        HandToCloner(cloner, style.get());
+        cloner->CloneObject(style.get());
     for (const auto& pattern : m_fillPatterns)
-        HandToCloner(cloner, pattern.get());
+        cloner->CloneObject(pattern.get());
 }
 
 } // namespace zvl::qv

@@ -210,24 +210,6 @@ std::shared_ptr<T> SharedAt(const std::vector<std::shared_ptr<T>>& list, std::ui
     return list[static_cast<std::size_t>(index)];
 }
 
-// Hands the item to the cloner's copy for its kind. A kind the cloner cannot copy yet is passed
-// over: the copy steps do not examine the copy.
-template <class Cloner, class T>
-void HandToCloner(Cloner* cloner, T* item)
-{
-    if constexpr (requires { cloner->CloneObject(item); })
-        cloner->CloneObject(item);
-}
-
-template <class Cloner, class T>
-void HandToCloner(Cloner* cloner, const std::shared_ptr<T>& item)
-{
-    if constexpr (requires { cloner->CloneObject(item.get()); })
-        cloner->CloneObject(item.get());
-    else if constexpr (requires { cloner->CloneObject(item); })
-        cloner->CloneObject(item);
-}
-
 } // namespace
 
 QVData::QVData(const QVDataOptions& options)
@@ -1150,12 +1132,7 @@ bool QVData::CopyRsmData()
     if (!m_rsmData)
         return true;
     // The copy goes to the destination; one that already holds its own keeps it.
-    QVRsmData* copy = m_rsmData->Clone(m_cloner);
-    QVData* destination = m_cloner->GetTargetData();
-    if (copy && destination && destination != this && !destination->GetRsmData())
-        destination->SetRsmData(copy);
-    else
-        delete copy;
+    m_cloner->CloneObject(m_rsmData);
     return true;
 }
 
@@ -1163,8 +1140,7 @@ bool QVData::CopySettingsRecord()
 {
     if (!m_cloner || !m_settingsRecord)
         return false;
-    if (QVData* destination = m_cloner->GetTargetData())
-        destination->SetSettingsRecord(*m_settingsRecord);
+    m_cloner->CloneObject(m_settingsRecord);
     return true;
 }
 
@@ -1183,7 +1159,7 @@ bool QVData::CopyAlignmentPart(std::uint32_t partKind, const zvl::WString& name)
     QVAlignmentPart* part = m_alignmentParts->FindPart(partKind, name);
     if (!part)
         return false;
-    HandToCloner(m_cloner, part);
+    m_cloner->CloneObject(part);
     return true;
 }
 
@@ -1194,7 +1170,7 @@ bool QVData::CopyAlignmentPartAt(std::uint32_t partKind, std::uint32_t index)
     QVAlignmentPart* part = m_alignmentParts->GetPart(partKind, index);
     if (!part)
         return false;
-    HandToCloner(m_cloner, part);
+    m_cloner->CloneObject(part);
     return true;
 }
 
@@ -1203,7 +1179,7 @@ bool QVData::CopyAntennas()
     if (!m_cloner)
         return false;
     for (QVAntenna* antenna : m_antennas)
-        HandToCloner(m_cloner, antenna);
+        m_cloner->CloneObject(antenna);
     return true;
 }
 
@@ -1214,7 +1190,7 @@ bool QVData::CopyAntenna(const zvl::WString& type, const zvl::WString& secondTex
     QVAntenna* antenna = static_cast<const QVData*>(this)->FindAntenna(type, secondText);
     if (!antenna)
         return false;
-    HandToCloner(m_cloner, antenna);
+    m_cloner->CloneObject(antenna);
     return true;
 }
 
@@ -1225,7 +1201,7 @@ bool QVData::CopyAntennaAt(std::int32_t index)
     QVAntenna* antenna = GetAntenna(index);
     if (!antenna)
         return false;
-    HandToCloner(m_cloner, antenna);
+    m_cloner->CloneObject(antenna);
     return true;
 }
 
@@ -1234,7 +1210,7 @@ bool QVData::CopyNamedConstants()
     if (!m_cloner)
         return false;
     for (QVNamedConstant* constant : m_namedConstants)
-        HandToCloner(m_cloner, constant);
+        m_cloner->CloneObject(constant);
     return true;
 }
 
@@ -1261,7 +1237,7 @@ bool QVData::CopyEquipmentGroup(const zvl::WString& name)
     std::shared_ptr<QVEquipmentGroup> group = FindEquipmentGroup(name);
     if (!group)
         return false;
-    HandToCloner(m_cloner, group);
+    m_cloner->CloneObject(group.get());
     return true;
 }
 
@@ -1272,7 +1248,7 @@ bool QVData::CopyEquipmentGroupAt(std::uint64_t index)
     std::shared_ptr<QVEquipmentGroup> group = GetEquipmentGroup(index);
     if (!group)
         return false;
-    HandToCloner(m_cloner, group);
+    m_cloner->CloneObject(group.get());
     return true;
 }
 
@@ -1283,7 +1259,7 @@ bool QVData::CopyEquipmentAt(std::uint64_t index)
     std::shared_ptr<QVEquipment> equipment = GetEquipment(index);
     if (!equipment)
         return false;
-    HandToCloner(m_cloner, equipment);
+    m_cloner->CloneObject(equipment.get());
     return true;
 }
 
@@ -1294,7 +1270,7 @@ bool QVData::CopyCalibrationAt(std::uint64_t index)
     std::shared_ptr<QVCalibrationRecord> record = GetCalibration(index);
     if (!record)
         return false;
-    HandToCloner(m_cloner, record);
+    m_cloner->CloneObject(record.get());
     return true;
 }
 
@@ -1305,7 +1281,7 @@ bool QVData::CopyBimProject(const zvl::WString& name)
     std::shared_ptr<QVBimProjectDictionary> dictionary = m_bimProjects->FindByName(name);
     if (!dictionary)
         return false;
-    HandToCloner(m_cloner, dictionary);
+    m_cloner->CloneObject(dictionary.get());
     return true;
 }
 
@@ -1316,7 +1292,7 @@ bool QVData::CopyPointCloudDictionary(const zvl::WString& name)
     std::shared_ptr<QVPointCloudDictionary> dictionary = m_pointClouds->FindByName(name);
     if (!dictionary)
         return false;
-    HandToCloner(m_cloner, dictionary);
+    m_cloner->CloneObject(dictionary.get());
     return true;
 }
 
@@ -1327,7 +1303,7 @@ bool QVData::CopyHole(const zvl::WString& name)
     std::shared_ptr<QVHole> hole = m_holes->FindHole(name);
     if (!hole)
         return false;
-    HandToCloner(m_cloner, hole);
+    m_cloner->CloneObject(hole.get());
     return true;
 }
 
@@ -1338,7 +1314,7 @@ bool QVData::CopyLineStyle(const zvl::WString& name)
     std::shared_ptr<QVCustomLineStyle> style = m_customSymbols->FindLineStyle(name);
     if (!style)
         return false;
-    HandToCloner(m_cloner, style);
+    m_cloner->CloneObject(style.get());
     return true;
 }
 
@@ -1349,7 +1325,7 @@ bool QVData::CopyFillPattern(const zvl::WString& name)
     std::shared_ptr<QVCustomFillPattern> pattern = m_customSymbols->FindFillPattern(name);
     if (!pattern)
         return false;
-    HandToCloner(m_cloner, pattern);
+    m_cloner->CloneObject(pattern.get());
     return true;
 }
 
@@ -1360,7 +1336,7 @@ bool QVData::CopyPointSymbol(const zvl::WString& name)
     std::shared_ptr<QVCustomPointSymbol> symbol = m_customSymbols->FindPointSymbol(name, false);
     if (!symbol)
         return false;
-    HandToCloner(m_cloner, symbol);
+    m_cloner->CloneObject(symbol.get());
     return true;
 }
 
@@ -1379,7 +1355,7 @@ bool QVData::CopyKeyedText(const zvl::WString& key)
     QVKeyedText* record = FindKeyedText(key);
     if (!record)
         return false;
-    HandToCloner(m_cloner, record);
+    m_cloner->CloneObject(record);
     return true;
 }
 
@@ -1388,7 +1364,7 @@ bool QVData::CopyKeyedTexts()
     if (!m_cloner)
         return false;
     for (const auto& entry : m_keyedTexts)
-        HandToCloner(m_cloner, entry.second);
+        m_cloner->CloneObject(entry.second);
     return true;
 }
 
@@ -1399,7 +1375,7 @@ bool QVData::CopyNumberedObject(std::int32_t key)
     QVNumberedItem* object = FindNumberedObject(key);
     if (!object)
         return false;
-    HandToCloner(m_cloner, object);
+    m_cloner->CloneObject(object);
     return true;
 }
 
@@ -1408,7 +1384,7 @@ bool QVData::CopyNumberedObjects()
     if (!m_cloner)
         return false;
     for (const auto& entry : m_numberedObjects)
-        HandToCloner(m_cloner, entry.second);
+        m_cloner->CloneObject(entry.second);
     return true;
 }
 
@@ -1419,7 +1395,7 @@ bool QVData::CopyManagementItem(const QVManagementId& id)
     std::shared_ptr<QVManagementItem> item = m_management->FindItemById(id);
     if (!item)
         return false;
-    HandToCloner(m_cloner, item);
+    m_cloner->CloneObject(item.get());
     return true;
 }
 
@@ -1430,7 +1406,7 @@ bool QVData::CopyManagementGroup(const QVManagementId& id)
     std::shared_ptr<QVManagementGroup> group = m_management->FindGroupById(id);
     if (!group)
         return false;
-    HandToCloner(m_cloner, group);
+    m_cloner->CloneObject(group.get());
     return true;
 }
 
@@ -1441,7 +1417,7 @@ bool QVData::CopyManagementPropertySet(const QVManagementId& id)
     std::shared_ptr<QVManagementPropertySet> set = m_management->FindPropertySetById(id);
     if (!set)
         return false;
-    HandToCloner(m_cloner, set);
+    m_cloner->CloneObject(set.get());
     return true;
 }
 
@@ -1452,7 +1428,7 @@ bool QVData::CopyManagementAssignment(const QVManagementId& id)
     std::shared_ptr<QVManagementAssignment> assignment = m_management->FindAssignmentById(id);
     if (!assignment)
         return false;
-    HandToCloner(m_cloner, assignment);
+    m_cloner->CloneObject(assignment.get());
     return true;
 }
 
@@ -1463,7 +1439,7 @@ bool QVData::CopyObservationSessionAt(std::int32_t index)
     QVObsSession* session = m_observationSessions->GetSession(static_cast<std::uint64_t>(index));
     if (!session)
         return false;
-    HandToCloner(m_cloner, session);
+    m_cloner->CloneObject(session);
     return true;
 }
 
@@ -1474,7 +1450,7 @@ bool QVData::CopyXSectionTemplate(const zvl::WString& name)
     QVXSectionTemplate* xsTemplate = m_crossSectionTemplates->Find(name);
     if (!xsTemplate)
         return false;
-    HandToCloner(m_cloner, xsTemplate);
+    m_cloner->CloneObject(xsTemplate);
     return true;
 }
 
@@ -1485,7 +1461,7 @@ bool QVData::CopyStationEquationList(const zvl::WString& name)
     QVStationEquationList* list = m_stationEquations->FindByName(name);
     if (!list)
         return false;
-    HandToCloner(m_cloner, list);
+    m_cloner->CloneObject(list);
     return true;
 }
 
@@ -1496,7 +1472,7 @@ bool QVData::CopyStationEquationListAt(std::uint32_t index)
     QVStationEquationList* list = m_stationEquations->GetAt(static_cast<int>(index));
     if (!list)
         return false;
-    HandToCloner(m_cloner, list);
+    m_cloner->CloneObject(list);
     return true;
 }
 
@@ -1507,7 +1483,7 @@ bool QVData::CopyStakeReportConfig(const zvl::WString& name)
     std::shared_ptr<QVStakeReportConfig> config = m_stakeReportConfigs->FindByName(name);
     if (!config)
         return false;
-    HandToCloner(m_cloner, config);
+    m_cloner->CloneObject(config.get());
     return true;
 }
 
@@ -1518,7 +1494,7 @@ bool QVData::CopyStakeReportConfigAt(std::int32_t index)
     std::shared_ptr<QVStakeReportConfig> config = m_stakeReportConfigs->GetAt(index);
     if (!config)
         return false;
-    HandToCloner(m_cloner, config);
+    m_cloner->CloneObject(config.get());
     return true;
 }
 

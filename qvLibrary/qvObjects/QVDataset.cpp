@@ -59,39 +59,30 @@ void ReleaseAll(C& collection)
     collection.Clear();
 }
 
-// The cloner of a container once QVData offers one.
-template <class D>
-QVDataCloner* ActiveCloner(D* data)
+// The cloner of a container.
+QVDataCloner* ActiveCloner(QVData* data)
 {
-    if constexpr (requires(D* d) { d->GetCloner(); })
-        return data ? data->GetCloner() : nullptr;
-    else
-        return nullptr; // TODO(root container): QVData::GetCloner
+    return data ? data->GetCloner() : nullptr;
 }
 
-// Hands one element to the cloner, with its source dataset where the cloner takes one. False when
-// the cloner has no copy path for that element class yet.
 template <class T>
-bool CloneThrough(QVDataCloner* cloner, T element, QVDataset* sourceDataset)
+T* RawOf(T* item)
 {
-    if constexpr (requires(QVDataCloner* c, T e, QVDataset* d) { c->CloneObject(e, d); })
-    {
-        cloner->CloneObject(element, sourceDataset);
-        return true;
-    }
-    else if constexpr (requires(QVDataCloner* c, T e) { c->CloneObject(e); })
-    {
-        (void)sourceDataset;
-        cloner->CloneObject(element);
-        return true;
-    }
-    else
-    {
-        (void)cloner;
-        (void)element;
-        (void)sourceDataset;
-        return false; // TODO(cloner): copy path of this element class
-    }
+    return item;
+}
+
+template <class T>
+T* RawOf(const std::shared_ptr<T>& item)
+{
+    return item.get();
+}
+
+// Hands one element to the cloner's dataset-bound copy with its source dataset.
+template <class T>
+bool CloneThrough(QVDataCloner* cloner, const T& element, QVDataset* sourceDataset)
+{
+    cloner->CloneObject(RawOf(element), sourceDataset);
+    return true;
 }
 
 template <class C>
@@ -1159,7 +1150,7 @@ void QVDataset::CopyContents(const QVDataset& source, QVDataCloner* cloner)
     if (source.m_rawData)
         for (int i = 0; i < source.m_rawData->GetCount(); ++i)
             if (QVRawRecord* record = source.m_rawData->GetRecord(i))
-                CloneThrough(cloner, record, this);
+                CloneThrough(cloner, record, sourceDataset);
     CloneEach(cloner, source.m_objectGroups, sourceDataset);
     CloneEach(cloner, source.m_roadSurveyLists, sourceDataset);
     CloneEach(cloner, source.m_levellingTables, sourceDataset);
@@ -1361,6 +1352,12 @@ bool VisitEach(const C& collection, QVCoordVisitor& visitor, bool continueOnFail
     {
         for (const auto& item : collection.Items())
             if (item && !item->VisitCoords(visitor) && !continueOnFailure)
+                return false;
+    }
+    else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->VisitCoordinates(v); })
+    {
+        for (const auto& item : collection.Items())
+            if (item && !item->VisitCoordinates(visitor) && !continueOnFailure)
                 return false;
     }
     else

@@ -35,15 +35,11 @@ constexpr SolutionTypeName kSolutionTypes[] = {
     {QVSolutionFixedTrilm, L"FIXED_TRILM"},    {QVSolutionUserInput, L"USER_INPUT"},
 };
 
-// The cloner's copy of a referenced object. A class the cloner offers no copy for gives null, so
-// a copy never refers into the source container.
+// The cloner's copy of a referenced object.
 template <class T>
 T* CloneReference(QVDataCloner& cloner, T* source)
 {
-    if constexpr (requires { { cloner.CloneObject(source) } -> std::convertible_to<T*>; })
-        return cloner.CloneObject(source);
-    else
-        return nullptr;
+    return cloner.CloneObject(source);
 }
 
 // Without a cloner the target takes the source's reference; with one, a set source reference is

@@ -15,42 +15,18 @@ constexpr int kLineGetParameter = 316;
 constexpr int kLineGetHole = 365;
 constexpr int kLineFindHole = 371;
 
-// The cloner's copy of a referenced object; the reference itself while the cloner cannot copy it.
-template <class Cloner, class T>
-T* CloneReference(Cloner* cloner, T* item)
+// The cloner's copy of a referenced object of the dictionary's dataset.
+template <class T>
+T* CloneReference(QVDataCloner* cloner, T* item)
 {
-    if (!item)
-        return nullptr;
-    if constexpr (requires { cloner->CloneObject(item); })
-    {
-        auto copy = cloner->CloneObject(item);
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy;
-        else
-            return copy.get();
-    }
-    else
-    {
-        return item;
-    }
+    return item ? cloner->CloneObject(item) : nullptr;
 }
 
 // The hole that the cloner files in its target's hole list for a source hole.
-template <class Cloner>
-std::shared_ptr<QVHole> CloneHole(Cloner* cloner, const std::shared_ptr<QVHole>& hole)
+std::shared_ptr<QVHole> CloneHole(QVDataCloner* cloner, const std::shared_ptr<QVHole>& hole)
 {
-    if constexpr (requires { cloner->CloneObject(hole.get()); })
-    {
-        auto copy = cloner->CloneObject(hole.get());
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy ? copy->weak_from_this().lock() : nullptr;
-        else
-            return copy;
-    }
-    else
-    {
-        return nullptr;
-    }
+    QVHole* copy = cloner->CloneObject(hole.get());
+    return copy ? copy->weak_from_this().lock() : nullptr;
 }
 
 } // namespace

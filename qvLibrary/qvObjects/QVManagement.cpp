@@ -1,5 +1,8 @@
 #include "qvObjects/QVManagement.h"
 
+#include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVObjects.h"
+#include "qvObjects/QVRegion.h"
 #include "qvUtils/QVDataCloner.h"
 #include "zvlutils/Log.h"
 
@@ -18,43 +21,43 @@ constexpr int kLineAddChild = 580;
 constexpr int kLineAddAssignment = 634;
 constexpr int kLineItemPoint = 763;
 
-// The cloner's copy of a management object as a shared pointer; the source's own object while
-// the cloner cannot copy objects of that kind.
-template <class Cloner, class T>
-std::shared_ptr<T> CloneShared(Cloner* cloner, const std::shared_ptr<T>& item)
+// The cloner's copy of a management object as a shared pointer.
+template <class T>
+std::shared_ptr<T> CloneShared(QVDataCloner* cloner, const std::shared_ptr<T>& item)
 {
     if (!item)
         return nullptr;
-    if constexpr (requires { cloner->CloneObject(item.get()); })
-    {
-        auto copy = cloner->CloneObject(item.get());
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy ? copy->weak_from_this().lock() : nullptr;
-        else
-            return copy;
-    }
-    else
-    {
-        return item;
-    }
+    T* copy = cloner->CloneObject(item.get());
+    return copy ? copy->weak_from_this().lock() : nullptr;
 }
 
-// Hands an object to the cloner when it can copy objects of that kind.
-template <class Cloner, class T>
-void HandToCloner(Cloner* cloner, T* item)
+// The cloner's copies of the objects a group refers to, each made in the target dataset that
+// matches the source dataset holding an object of that name (alignments and regions by their
+// second name); null when no source dataset holds it.
+QVArea* CloneDatasetObject(QVDataCloner* cloner, QVArea* area)
 {
-    if constexpr (requires { cloner->CloneObject(item); })
-        cloner->CloneObject(item);
+    if (!area)
+        return nullptr;
+    QVDataset* dataset = cloner->FindSourceDatasetOfObject(area->GetName(), QVKindArea);
+    if (!dataset)
+        return nullptr;
+    return dynamic_cast<QVArea*>(cloner->CloneObject(static_cast<QVDataObject*>(area), dataset));
 }
 
-// The cloner's copy of an object that a dataset owns; the same object while it cannot copy it.
-template <class Cloner, class T>
-T* CloneDatasetObject(Cloner* cloner, T* item)
+QVAlignment* CloneDatasetObject(QVDataCloner* cloner, QVAlignment* alignment)
 {
-    if constexpr (requires { { cloner->CloneObject(item) } -> std::convertible_to<T*>; })
-        return item ? cloner->CloneObject(item) : nullptr;
-    else
-        return item;
+    if (!alignment)
+        return nullptr;
+    QVDataset* dataset = cloner->FindSourceDatasetOfAlignment(alignment->GetSecondName());
+    return dataset ? cloner->CloneObject(alignment, dataset) : nullptr;
+}
+
+QVRegion* CloneDatasetObject(QVDataCloner* cloner, QVRegion* region)
+{
+    if (!region)
+        return nullptr;
+    QVDataset* dataset = cloner->FindSourceDatasetOfRegion(region->GetSecondName());
+    return dataset ? cloner->CloneObject(region, dataset) : nullptr;
 }
 
 template <class T>
@@ -478,17 +481,17 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (const auto& o : m_groups)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
     for (const auto& o : m_propertySets)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
     for (const auto& o : m_assignments)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
     for (const auto& o : m_items)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
     for (const auto& o : m_itemLinks)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
     for (const auto& o : m_groupLinks)
-        HandToCloner(cloner, o.get());
+        cloner->CloneObject(o.get());
 }
 
 void QVManagementStore::LinkParents()

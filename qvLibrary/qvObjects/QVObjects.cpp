@@ -39,14 +39,9 @@ double VertexTolerance(const QVCoordRecord& record)
                                                                             : kVertexTolerance;
 }
 
-// The cloner's copy of a layer; the layer itself while the cloner cannot copy layers.
-template <class Cloner>
-QVLayer* CloneLayer(Cloner* cloner, QVLayer* layer)
+QVLayer* CloneLayer(QVDataCloner* cloner, QVLayer* layer)
 {
-    if constexpr (requires { { cloner->CloneObject(layer) } -> std::convertible_to<QVLayer*>; })
-        return cloner->CloneObject(layer);
-    else
-        return layer;
+    return cloner->CloneObject(layer);
 }
 
 double AddAngle(double stored, double angle)

@@ -14,21 +14,6 @@ bool NameLess(const zvl::WString& a, const zvl::WString& b)
                              static_cast<std::size_t>(b.GetLength())) < 0;
 }
 
-template <class Cloner>
-QVInterface* CloneNumbered(Cloner* cloner, QVInterface* object)
-{
-    if constexpr (requires { { cloner->CloneObject(object) } -> std::convertible_to<QVInterface*>; })
-        return object ? cloner->CloneObject(object) : nullptr;
-    else
-        return object;
-}
-
-template <class Cloner>
-void HandSession(Cloner* cloner, QVObsSession* session)
-{
-    if constexpr (requires { cloner->CloneObject(session); })
-        cloner->CloneObject(session);
-}
 
 } // namespace
 
@@ -88,10 +73,11 @@ void QVObsSession::CopyFrom(const QVObsSession& source, QVDataCloner* cloner)
         m_secondReference = source.m_secondReference;
         return;
     }
+    // The referenced objects' class has no cloner copy: the references are kept as they are.
     if (source.m_firstReference)
-        m_firstReference = CloneNumbered(cloner, source.m_firstReference);
+        m_firstReference = source.m_firstReference;
     if (source.m_secondReference)
-        m_secondReference = CloneNumbered(cloner, source.m_secondReference);
+        m_secondReference = source.m_secondReference;
 }
 
 QVObsSession* QVValueObsSession::Clone() const
@@ -181,7 +167,7 @@ void QVObsSessionList::CloneAllSessions(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (QVObsSession* session : m_sessions)
-        HandSession(cloner, session);
+        cloner->CloneObject(session);
 }
 
 } // namespace zvl::qv

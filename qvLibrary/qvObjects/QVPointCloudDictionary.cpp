@@ -6,12 +6,6 @@ namespace zvl::qv {
 
 namespace {
 
-template <class Cloner>
-void HandDictionary(Cloner* cloner, QVPointCloudDictionary* dictionary)
-{
-    if constexpr (requires { cloner->CloneObject(dictionary); })
-        cloner->CloneObject(dictionary);
-}
 
 } // namespace
 
@@ -77,7 +71,7 @@ void QVPointCloudDictionaryList::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (const auto& item : m_items)
-        HandDictionary(cloner, item.get());
+        cloner->CloneObject(item.get());
 }
 
 } // namespace zvl::qv

@@ -6,13 +6,10 @@ namespace zvl::qv {
 
 namespace {
 
-template <class Cloner, class T>
-T* CloneReference(Cloner* cloner, T* item)
+template <class T>
+T* CloneReference(QVDataCloner* cloner, T* item)
 {
-    if constexpr (requires { { cloner->CloneObject(item) } -> std::convertible_to<T*>; })
-        return item ? cloner->CloneObject(item) : nullptr;
-    else
-        return item;
+    return item ? cloner->CloneObject(item) : nullptr;
 }
 
 } // namespace

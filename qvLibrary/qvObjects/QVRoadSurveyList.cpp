@@ -8,13 +8,9 @@ namespace zvl::qv {
 
 namespace {
 
-template <class Cloner>
-QVFeatureCode* CloneCode(Cloner* cloner, QVFeatureCode* code)
+QVFeatureCode* CloneCode(QVDataCloner* cloner, QVFeatureCode* code)
 {
-    if constexpr (requires { { cloner->CloneObject(code) } -> std::convertible_to<QVFeatureCode*>; })
-        return cloner->CloneObject(code);
-    else
-        return code;
+    return cloner->CloneObject(code);
 }
 
 } // namespace

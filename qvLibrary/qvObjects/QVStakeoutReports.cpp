@@ -26,30 +26,11 @@ struct NameLess
     bool operator()(const zvl::WString& a, const zvl::WString& b) const { return a.Compare(b) < 0; }
 };
 
-// Hands an element to the cloner when it can copy elements of that kind.
-template <class Cloner, class T>
-void HandToCloner(Cloner* cloner, T* item)
+// The cloner's counterpart of a configuration, as a shared pointer.
+std::shared_ptr<QVStakeReportConfig> CloneConfig(QVDataCloner* cloner, const std::shared_ptr<QVStakeReportConfig>& config)
 {
-    if constexpr (requires { cloner->CloneObject(item); })
-        cloner->CloneObject(item);
-}
-
-// The cloner's counterpart of a configuration; the source's while the cloner cannot copy them.
-template <class Cloner>
-std::shared_ptr<QVStakeReportConfig> CloneConfig(Cloner* cloner, const std::shared_ptr<QVStakeReportConfig>& config)
-{
-    if constexpr (requires { cloner->CloneObject(config.get()); })
-    {
-        auto copy = cloner->CloneObject(config.get());
-        if constexpr (std::is_pointer_v<decltype(copy)>)
-            return copy ? copy->weak_from_this().lock() : nullptr;
-        else
-            return copy;
-    }
-    else
-    {
-        return config;
-    }
+    QVStakeReportConfig* copy = cloner->CloneObject(config.get());
+    return copy ? copy->weak_from_this().lock() : nullptr;
 }
 
 } // namespace
@@ -267,7 +248,7 @@ void QVStationEquationDictionary::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (QVStationEquationList* list : m_lists)
-        HandToCloner(cloner, list);
+        cloner->CloneObject(list);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,7 +352,7 @@ void QVStakeReportConfigList::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     for (const auto& config : m_configs)
-        HandToCloner(cloner, config.get());
+        cloner->CloneObject(config.get());
 }
 
 // ---------------------------------------------------------------------------------------------

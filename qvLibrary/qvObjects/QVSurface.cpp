@@ -166,10 +166,7 @@ void QVSurface::CopyFrom(const QVSurface& source, QVDataCloner* cloner)
     }
     if (source.m_layer)
     {
-        if constexpr (requires { cloner->CloneObject(source.m_layer); })
-            m_layer = cloner ? cloner->CloneObject(source.m_layer) : source.m_layer;
-        else
-            m_layer = source.m_layer;
+        m_layer = cloner ? cloner->CloneObject(source.m_layer) : source.m_layer;
     }
     if (source.m_lineStyle)
         SetLineDrawProperties(source.m_lineStyle->Clone(cloner));

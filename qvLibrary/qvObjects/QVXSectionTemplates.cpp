@@ -9,12 +9,6 @@ namespace zvl::qv {
 
 namespace {
 
-template <class Cloner>
-void HandTemplate(Cloner* cloner, QVXSectionTemplate* tmpl)
-{
-    if constexpr (requires { cloner->CloneObject(tmpl); })
-        cloner->CloneObject(tmpl);
-}
 
 } // namespace
 
@@ -172,10 +166,10 @@ void QVXSectionTemplates::Clone(QVDataCloner* cloner) const
     for (const auto& entry : m_map)
     {
         if (entry.second)
-            HandTemplate(cloner, entry.second);
+            cloner->CloneObject(entry.second);
     }
     for (QVXSectionTemplate* tmpl : m_displaced)
-        HandTemplate(cloner, tmpl);
+        cloner->CloneObject(tmpl);
 }
 
 void QVXSectionTemplates::ConvertLastSegmentToSlope()

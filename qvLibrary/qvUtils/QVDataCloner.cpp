@@ -24,6 +24,14 @@
 #include "qvObjects/QVSurface.h"
 #include "qvObjects/QVEquipmentCalibration.h"
 #include "qvObjects/QVTSRawData.h"
+#include "qvObjects/QVBimProjectDictionary.h"
+#include "qvObjects/QVGPSRawData.h"
+#include "qvObjects/QVManagement.h"
+#include "qvObjects/QVObsSession.h"
+#include "qvObjects/QVPointCloudDictionary.h"
+#include "qvObjects/QVRsmData.h"
+#include "qvObjects/QVSettingsRecord.h"
+#include "qvObjects/QVXSectionTemplates.h"
 
 #include <type_traits>
 
@@ -847,6 +855,361 @@ QVCalibrationRecord* QVDataCloner::CloneObject(QVCalibrationRecord* source)
     copy->CopyFrom(*source, this);
     m_target->AddCalibration(copy);
     return copy.get();
+}
+
+
+QVEquipmentGroup* QVDataCloner::CloneObject(QVEquipmentGroup* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVEquipmentGroup*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVEquipmentGroup> found = m_target->FindEquipmentGroup(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVEquipmentGroup>(source->GetFlag());
+    Record(source, copy.get());
+    copy->SetName(source->GetName());
+    copy->SetSecondName(source->GetSecondName());
+    for (int i = 0; i < source->GetItemCount(); ++i)
+    {
+        std::shared_ptr<QVCalibrationRecord> item = source->GetItem(i);
+        if (QVCalibrationRecord* record = CloneObject(item.get()))
+            copy->AddItem(record->weak_from_this().lock());
+    }
+    m_target->AddEquipmentGroup(copy);
+    return copy.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// alignment parts, sessions, templates
+
+QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVAlignmentPart*>(known);
+    QVAlignmentPartsDictionary* parts = m_target ? m_target->GetAlignmentParts() : nullptr;
+    if (!parts || source->GetPartKind() > 3)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (QVAlignmentPart* found = parts->FindPart(source->GetPartKind(), source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    // The part carries no references: its own copy is the whole copy.
+    QVAlignmentPart* copy = source->Clone();
+    Record(source, copy);
+    if (copy)
+        parts->AddPart(copy);
+    return copy;
+}
+
+QVObsSession* QVDataCloner::CloneObject(QVObsSession* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVObsSession*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVObsSessionList* sessions = m_target->GetObservationSessions();
+    if (!sessions)
+    {
+        sessions = new QVObsSessionList();
+        m_target->SetObservationSessions(sessions);
+    }
+    else if (const QVEquipmentInfo* equipment = source->GetEquipmentBlock())
+    {
+        if (QVObsSession* found = sessions->FindByKey(source->GetKind(), equipment->text1))
+        {
+            Record(source, found);
+            return found;
+        }
+    }
+    std::unique_ptr<QVObsSession> copy(CreateObsSession(source->GetKind()));
+    Record(source, copy.get());
+    if (!copy)
+        return nullptr;
+    copy->CopyFrom(*source, this);
+    QVObsSession* session = copy.release();
+    sessions->Add(session);
+    return session;
+}
+
+QVXSectionTemplate* QVDataCloner::CloneObject(QVXSectionTemplate* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVXSectionTemplate*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVXSectionTemplates* templates = m_target->GetXSectionTemplates();
+    if (!templates)
+    {
+        const QVXSectionTemplates* sourceTemplates = m_source ? m_source->GetXSectionTemplates() : nullptr;
+        templates = new QVXSectionTemplates(sourceTemplates && sourceTemplates->GetFlag());
+        m_target->SetXSectionTemplates(templates);
+    }
+    if (QVXSectionTemplate* found = templates->Find(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto* copy = new QVXSectionTemplate();
+    Record(source, copy);
+    copy->CopyFrom(source);
+    templates->Add(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// management objects
+
+template <class T, class Find, class Make, class Add>
+T* QVDataCloner::CloneManagement(T* source, Find find, Make make, Add add)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<T*>(known);
+    QVManagementStore* store = m_target ? m_target->GetManagement() : nullptr;
+    if (!store)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<T> found = find(*store))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    std::shared_ptr<T> copy = make();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    if (!add(*store, copy))
+        m_refused.push_back(copy);
+    return copy.get();
+}
+
+QVManagementGroup* QVDataCloner::CloneObject(QVManagementGroup* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindGroupById(source->GetId()); },
+        [] { return std::make_shared<QVManagementGroup>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementGroup>& copy) { return store.AddGroup(copy); });
+}
+
+QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindPropertySetById(source->GetId()); },
+        [] { return std::make_shared<QVManagementPropertySet>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementPropertySet>& copy) {
+            return store.AddPropertySet(copy);
+        });
+}
+
+QVManagementItem* QVDataCloner::CloneObject(QVManagementItem* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindItemById(source->GetId()); },
+        [] { return std::make_shared<QVManagementItem>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) {
+            const bool added = store.AddItem(copy);
+            if (added)
+                store.LinkParents();
+            return added;
+        });
+}
+
+QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindAssignmentById(source->GetId()); },
+        [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementAssignment>& copy) {
+            return store.AddAssignment(copy);
+        });
+}
+
+QVManagementItemLink* QVDataCloner::CloneObject(QVManagementItemLink* source)
+{
+    return CloneManagement(
+        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementItemLink>(); },
+        [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItemLink>& copy) {
+            const bool added = store.AddItemLink(copy);
+            if (added)
+                store.LinkParents();
+            return added;
+        });
+}
+
+QVManagementGroupLink* QVDataCloner::CloneObject(QVManagementGroupLink* source)
+{
+    return CloneManagement(
+        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementGroupLink>(); },
+        [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementGroupLink>& copy) {
+            return store.AddGroupLink(copy);
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// dictionaries
+
+QVBimProjectDictionary* QVDataCloner::CloneObject(QVBimProjectDictionary* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVBimProjectDictionary*>(known);
+    QVBimProjectDictionaryList* list = m_target ? m_target->GetBimProjects() : nullptr;
+    if (!list)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVBimProjectDictionary> found = list->FindByName(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVBimProjectDictionary>();
+    m_currentBim = copy;
+    list->Add(copy);
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    return copy.get();
+}
+
+QVPointCloudDictionary* QVDataCloner::CloneObject(QVPointCloudDictionary* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVPointCloudDictionary*>(known);
+    QVPointCloudDictionaryList* list = m_target ? m_target->GetPointClouds() : nullptr;
+    if (!list)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVPointCloudDictionary> found = list->FindByName(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVPointCloudDictionary>();
+    m_currentPointClouds = copy;
+    list->Add(copy);
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    return copy.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// records kept once per container
+
+QVSettingsRecord* QVDataCloner::CloneObject(QVSettingsRecord* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVSettingsRecord*>(known);
+    QVSettingsRecord* result = nullptr;
+    if (m_target)
+    {
+        if (m_target->GetSettingsRecord() != source)
+            m_target->SetSettingsRecord(*source);
+        result = m_target->GetSettingsRecord();
+    }
+    Record(source, result);
+    return result;
+}
+
+QVRsmData* QVDataCloner::CloneObject(QVRsmData* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVRsmData*>(known);
+    QVRsmData* result = nullptr;
+    if (m_target)
+    {
+        // A target that holds a root of its own keeps it.
+        result = m_target->GetRsmData();
+        if (!result)
+        {
+            result = source->Clone(this);
+            if (result)
+                m_target->SetRsmData(result);
+        }
+    }
+    Record(source, result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// raw-data records
+
+QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDataset)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVRawRecord*>(known);
+    SelectSourceDataset(sourceDataset);
+    const auto* observation = dynamic_cast<const QVRawObservation*>(source);
+    if (!m_currentTargetDataset || source->GetRawKind() != 1 || !observation)
+    {
+        // Total-station records, generic records and session references have no copy yet.
+        Record(source, nullptr);
+        return nullptr;
+    }
+    std::unique_ptr<QVRawObservation> copy(CreateRawObservation(observation));
+    QVRawRecord* record = copy.get();
+    Record(source, record);
+    if (!copy)
+        return nullptr;
+    QVRawData* rawData = m_currentTargetDataset->GetRawData();
+    if (!rawData)
+    {
+        rawData = new QVRawData();
+        m_currentTargetDataset->SetRawData(rawData);
+    }
+    copy->GetPoint().CopyFrom(observation->GetPoint(), this);
+    rawData->Add(copy.release());
+    return record;
 }
 
 } // namespace zvl::qv

@@ -13,7 +13,22 @@
 namespace zvl::qv {
 
 class QVAlignment;
+class QVAlignmentPart;
 class QVAntenna;
+class QVBimProjectDictionary;
+class QVEquipmentGroup;
+class QVManagementAssignment;
+class QVManagementGroup;
+class QVManagementGroupLink;
+class QVManagementItem;
+class QVManagementItemLink;
+class QVManagementPropertySet;
+class QVObsSession;
+class QVPointCloudDictionary;
+class QVRawRecord;
+class QVRsmData;
+struct QVSettingsRecord;
+class QVXSectionTemplate;
 class QVCalibrationRecord;
 class QVEquipment;
 class QVHole;
@@ -125,6 +140,9 @@ public:
     QV_CLONER_DATASET_ITEM(QVScanningSession)
     QV_CLONER_DATASET_ITEM(QVStakeReport)
     QV_CLONER_DATASET_ITEM(QVSurface)
+    // Appended to the target dataset's raw-data list (created when it has none); raw
+    // observations only, null for the other record families.
+    QV_CLONER_DATASET_ITEM(QVRawRecord)
     // Replaces the target dataset's attribute sets with the list's clone.
     QV_CLONER_DATASET_ITEM(QVAttributeSetList)
 #undef QV_CLONER_DATASET_ITEM
@@ -145,6 +163,35 @@ public:
     QVNamedConstant* CloneObject(QVNamedConstant* source);
     QVEquipment* CloneObject(QVEquipment* source);
     QVCalibrationRecord* CloneObject(QVCalibrationRecord* source);
+    // By second name; the copy holds the cloner's copies of the source's calibration records.
+    QVEquipmentGroup* CloneObject(QVEquipmentGroup* source);
+    // By kind and name in the target's parts dictionary; null when the target has none.
+    QVAlignmentPart* CloneObject(QVAlignmentPart* source);
+    // By kind and equipment key; the target gets a session list when it has none (no search then).
+    QVObsSession* CloneObject(QVObsSession* source);
+    // By key (the source's name) in the target's templates, created with the source's flag.
+    QVXSectionTemplate* CloneObject(QVXSectionTemplate* source);
+    // Management objects: groups, property sets, items and assignments by identifier; links are
+    // always copied. A copy the store refuses stays with the cloner.
+    QVManagementGroup* CloneObject(QVManagementGroup* source);
+    QVManagementPropertySet* CloneObject(QVManagementPropertySet* source);
+    QVManagementItem* CloneObject(QVManagementItem* source);
+    QVManagementAssignment* CloneObject(QVManagementAssignment* source);
+    QVManagementItemLink* CloneObject(QVManagementItemLink* source);
+    QVManagementGroupLink* CloneObject(QVManagementGroupLink* source);
+
+    // dictionaries of the target: by second name (found: returned as it is, contents not merged);
+    // a new one becomes the current target dictionary of its kind before it is filled.
+    QVBimProjectDictionary* CloneObject(QVBimProjectDictionary* source);
+    QVPointCloudDictionary* CloneObject(QVPointCloudDictionary* source);
+    const std::shared_ptr<QVBimProjectDictionary>& GetCurrentBimDictionary() const { return m_currentBim; }
+    const std::shared_ptr<QVPointCloudDictionary>& GetCurrentPointCloudDictionary() const { return m_currentPointClouds; }
+
+    // records kept once per container: the target's record is replaced by a copy of the source's
+    // and returned.
+    QVSettingsRecord* CloneObject(QVSettingsRecord* source);
+    // The target's road-survey root when it has one; else the source's clone, given to the target.
+    QVRsmData* CloneObject(QVRsmData* source);
 
     // datasets
     QVDataset* GetCurrentSourceDataset() const { return m_currentSourceDataset; }
@@ -170,6 +217,8 @@ private:
     // Makes the copy current for the dataset-bound entry points.
     void SelectSourceDataset(QVDataset* sourceDataset);
     QVDataObject* BuildDataObject(QVDataObject* source);
+    template <class T, class Find, class Make, class Add>
+    T* CloneManagement(T* source, Find find, Make make, Add add);
     // The common path of the dataset-content entry points: make is called only with a current
     // target dataset; place answers whether the dataset took the copy (else the cloner keeps it).
     template <class T, class Make, class Place>
@@ -180,6 +229,8 @@ private:
     QVDataset* m_currentSourceDataset = nullptr;
     QVDataset* m_currentTargetDataset = nullptr;
     QVBlockDefinition* m_currentBlock = nullptr;
+    std::shared_ptr<QVBimProjectDictionary> m_currentBim;
+    std::shared_ptr<QVPointCloudDictionary> m_currentPointClouds;
     std::map<const void*, void*> m_copies;
     // Blocks copied without a place in the target.
     std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;

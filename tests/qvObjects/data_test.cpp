@@ -9,6 +9,8 @@
 #include "qvObjects/QVLayers.h"
 #include "qvObjects/QVLocalization.h"
 #include "qvObjects/QVObsSession.h"
+#include "qvObjects/QVRaster.h"
+#include "qvObjects/QVRegion.h"
 #include "qvObjects/QVRsmData.h"
 #include "qvObjects/QVSettingsRecord.h"
 #include "qvObjects/QVStakeoutReports.h"
@@ -127,6 +129,42 @@ TEST_F(DataTest, FindDatasetWithObjectWritesTheObjectOnlyOnAHit)
     EXPECT_EQ(data.FindDatasetWithObject(zvl::WString(L"P8"), QVDataset::AnyKind, &untouched), nullptr);
     EXPECT_EQ(untouched, point);
     EXPECT_EQ(data.GetTotalObjectCount(), 1u);
+}
+
+TEST_F(DataTest, FindDatasetWithContentMatchesTheSecondNames)
+{
+    auto* first = new QVDataset(zvl::WString(L"first"));
+    auto* second = new QVDataset(zvl::WString(L"second"));
+    data.AddDataset(nullptr);
+    data.AddDataset(first);
+    data.AddDataset(second);
+
+    auto* alignment = new QVAlignment();
+    alignment->SetName(zvl::WString(L"own"));
+    alignment->SetSecondName(zvl::WString(L"A1"));
+    second->AddAlignment(alignment);
+    auto* region = new QVRegion();
+    region->SetSecondName(zvl::WString(L"R1"));
+    second->AddRegion(region);
+    auto raster = std::make_shared<QVRaster>();
+    raster->SetSecondName(zvl::WString(L"G1"));
+    second->AddRaster(raster);
+    auto* group = new QVObjectGroup();
+    group->SetName(zvl::WString(L"O1"));
+    first->AddObjectGroup(group);
+
+    QVAlignment* found = nullptr;
+    EXPECT_EQ(data.FindDatasetWithAlignment(zvl::WString(L"own"), &found), nullptr);
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(data.FindDatasetWithAlignment(zvl::WString(L"A1"), &found), second);
+    EXPECT_EQ(found, alignment);
+    EXPECT_EQ(data.FindDatasetWithRegion(zvl::WString(L"R1")), second);
+    EXPECT_EQ(data.FindDatasetWithRaster(zvl::WString(L"G1")), second);
+    EXPECT_EQ(raster.use_count(), 2);
+    EXPECT_EQ(data.FindDatasetWithObjectGroup(zvl::WString(L"O1")), first);
+    EXPECT_EQ(data.FindDatasetWithObjectGroup(zvl::WString(L"o1")), nullptr);
+    EXPECT_EQ(data.GetDatasetCount(), 3);
+    EXPECT_EQ(data.GetTotalObjectCount(), 0u);
 }
 
 TEST_F(DataTest, AddingAHeldDatasetAgainKeepsOneOwner)
@@ -651,6 +689,49 @@ TEST_F(DataTest, CopyStepsOfWholeListsRunWithAnAttachedCloner)
 
     data.AttachCloner(&target);
     EXPECT_NE(data.GetCloner(), nullptr);
+}
+
+TEST_F(DataTest, CopyStepsOfOncePerJobContentLandInTheTarget)
+{
+    QVData target{QVDataOptions()};
+    auto* sessions = new QVObsSessionList();
+    auto* session = new QVValueObsSession();
+    session->SetName(zvl::WString(L"S"));
+    sessions->Add(session);
+    data.SetObservationSessions(sessions);
+    auto* shape = new QVXSectionTemplate();
+    shape->SetName(zvl::WString(L"T"));
+    data.AddXSectionTemplate(shape);
+    QVSettingsRecord settings;
+    settings.text = zvl::WString(L"settings");
+    data.SetSettingsRecord(settings);
+    data.GetOrCreateRsmData()->SetName(zvl::WString(L"root"));
+
+    data.AttachCloner(&target);
+    EXPECT_TRUE(data.CopyObservationSessions());
+    EXPECT_TRUE(data.CopyXSectionTemplates());
+    EXPECT_TRUE(data.CopySettingsRecord());
+    EXPECT_TRUE(data.CopyRsmData());
+
+    ASSERT_NE(target.GetObservationSessions(), nullptr);
+    QVObsSession* sessionCopy = target.GetObservationSessions()->FindByName(zvl::WString(L"S"));
+    ASSERT_NE(sessionCopy, nullptr);
+    EXPECT_NE(sessionCopy, session);
+    ASSERT_NE(target.GetXSectionTemplates(), nullptr);
+    QVXSectionTemplate* shapeCopy = target.GetXSectionTemplates()->Find(zvl::WString(L"T"));
+    ASSERT_NE(shapeCopy, nullptr);
+    EXPECT_NE(shapeCopy, shape);
+    ASSERT_NE(target.GetSettingsRecord(), nullptr);
+    EXPECT_EQ(target.GetSettingsRecord()->text, zvl::WString(L"settings"));
+    ASSERT_NE(target.GetRsmData(), nullptr);
+    EXPECT_NE(target.GetRsmData(), data.GetRsmData());
+    EXPECT_EQ(target.GetRsmData()->GetName(), zvl::WString(L"root"));
+
+    // A second pass finds the copies already made.
+    EXPECT_TRUE(data.CopyObservationSessions());
+    EXPECT_TRUE(data.CopyRsmData());
+    EXPECT_EQ(target.GetObservationSessions()->GetSessionCount(), 1);
+    EXPECT_EQ(target.GetXSectionTemplates()->GetCount(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

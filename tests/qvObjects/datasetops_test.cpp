@@ -1,8 +1,15 @@
 #include "qvObjects/QVDataset.h"
 
+#include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVHoleDictionary.h"
+#include "qvObjects/QVRaster.h"
+#include "qvObjects/QVStakeoutReports.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVLocalization.h"
+#include "qvObjects/QVOrientationJob.h"
+#include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVTSRawData.h"
 #include "qvUtils/QVUtils.h"
 #include "support/LogCapture.h"
@@ -308,6 +315,32 @@ TEST(DatasetVisit, ReplacesTheDefinitionOnlyAfterACompleteVisit)
     }
 }
 
+TEST(DatasetVisit, ScanningSessionsAndOrientationJobsAreVisited)
+{
+    QVDataset dataset(L"D");
+    auto* session = new QVScanningSession();
+    session->AddRecord(zvl::WString(L"S1"), 1.0, 2.0, 3.0);
+    session->AddRecord(zvl::WString(L"S2"), 4.0, 5.0, 6.0);
+    dataset.AddScanningSession(session);
+    dataset.AddOrientationJob(new QVOrientationJob());
+
+    DexCoordinateSystem next;
+    next.SetCoordinateType(1);
+    RecordingVisitor visitor;
+    EXPECT_TRUE(dataset.VisitCoordinates(visitor, next, false));
+    EXPECT_EQ(visitor.visits, 2);
+
+    // A failing session record stops the visit and keeps the definition.
+    QVDataset failing(L"F");
+    auto* failingSession = new QVScanningSession();
+    failingSession->AddRecord(zvl::WString(L"S1"), 1.0, 2.0, 3.0);
+    failing.AddScanningSession(failingSession);
+    RecordingVisitor stop;
+    stop.failAt = 0;
+    EXPECT_FALSE(failing.VisitCoordinates(stop, next, false));
+    EXPECT_NE(failing.GetCoordinateSystem().GetCoordinateType(), 1u);
+}
+
 TEST(DatasetNames, RegisterUsedPointNamesByKindMask)
 {
     QVDataset dataset(L"D");
@@ -417,3 +450,91 @@ TEST(DatasetLocalization, ValuesAndEmptyPointers)
 }
 
 } // namespace
+
+TEST(DatasetCopy, ClonerCopiesObjectsAndSharedCollections)
+{
+    QVData source{QVDataOptions()};
+    QVData target{QVDataOptions()};
+    auto* dataset = new QVDataset(zvl::WString(L"survey"));
+    source.AddDataset(dataset);
+    dataset->AddObject(MakePoint(L"kept", 1));
+    dataset->AddObject(MakePoint(L"skipped", 0));
+    dataset->AddStakeReport(std::make_shared<QVStakeReport>(std::shared_ptr<QVStakeReportConfig>()));
+    dataset->AddRaster(std::make_shared<QVRaster>());
+    dataset->AddHoleDictionary(std::make_shared<QVHoleDictionary>());
+
+    source.AttachCloner(&target);
+    ASSERT_TRUE(source.CopyDataset(zvl::WString(L"survey")));
+    QVDataset* copy = target.FindDataset(zvl::WString(L"survey"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetObjectCount(), 1);
+    EXPECT_EQ(copy->GetObject(0)->GetName(), zvl::WString(L"kept"));
+    EXPECT_EQ(copy->GetStakeReportCount(), 1);
+    EXPECT_EQ(copy->GetRasterCount(), 1);
+    EXPECT_EQ(copy->GetHoleDictionaryCount(), 1);
+    EXPECT_NE(copy->GetRaster(0), dataset->GetRaster(0));
+}
+
+TEST(DatasetCopy, CloneIntoReachesSharedCollections)
+{
+    QVData source{QVDataOptions()};
+    QVData target{QVDataOptions()};
+    auto* dataset = new QVDataset(zvl::WString(L"survey"));
+    source.AddDataset(dataset);
+    dataset->AddStakeReport(std::make_shared<QVStakeReport>(std::shared_ptr<QVStakeReportConfig>()));
+    dataset->AddRaster(std::make_shared<QVRaster>());
+    dataset->AddHoleDictionary(std::make_shared<QVHoleDictionary>());
+
+    source.AttachCloner(&target);
+    EXPECT_FALSE(dataset->CloneRasterInto(&source, 1));
+    EXPECT_TRUE(dataset->CloneStakeReportInto(&source, 0));
+    EXPECT_TRUE(dataset->CloneRasterInto(&source, 0));
+    EXPECT_TRUE(dataset->CloneHoleDictionaryInto(&source, 0));
+    QVDataset* copy = target.FindDataset(zvl::WString(L"survey"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetStakeReportCount(), 1);
+    EXPECT_EQ(copy->GetRasterCount(), 1);
+    EXPECT_EQ(copy->GetHoleDictionaryCount(), 1);
+}
+
+TEST(DatasetAlignments, StationSyncFindByPartAndRemoveByPointer)
+{
+    QVAlignmentPart horizontal(0);
+    horizontal.SetName(zvl::WString(L"H1"));
+    horizontal.SetStartStation(125.0);
+    QVAlignmentPart vertical(1);
+    vertical.SetName(zvl::WString(L"V1"));
+    vertical.SetStartStation(7.0);
+
+    QVDataset dataset(L"D");
+    auto* unset = new QVAlignment();
+    unset->AddPart(&horizontal);
+    auto* set = new QVAlignment();
+    set->SetSecondStation(3.0);
+    set->AddPart(&horizontal);
+    auto* verticalOnly = new QVAlignment();
+    verticalOnly->AddPart(&vertical);
+    verticalOnly->SetInt(0);
+    dataset.AddAlignment(unset);
+    dataset.AddAlignment(nullptr);
+    dataset.AddAlignment(set);
+    dataset.AddAlignment(verticalOnly);
+
+    dataset.SyncAlignmentStations();
+    EXPECT_EQ(unset->GetSecondStation(), 125.0);
+    EXPECT_EQ(set->GetSecondStation(), 3.0);
+    EXPECT_EQ(verticalOnly->GetSecondStation(), 0.0);
+
+    EXPECT_EQ(dataset.FindAlignmentByPart(zvl::WString(L"H1"), 0), unset);
+    EXPECT_EQ(dataset.FindAlignmentByPart(zvl::WString(L"V1"), 1), verticalOnly);
+    EXPECT_EQ(dataset.FindAlignmentByPart(zvl::WString(L"V1"), 0), nullptr);
+
+    EXPECT_EQ(dataset.GetAlignmentCount(2), 4);
+    EXPECT_EQ(dataset.GetAlignmentCount(1), 2);
+    EXPECT_EQ(dataset.GetAlignmentCount(0), 1);
+    EXPECT_TRUE(dataset.RemoveAlignment(set));
+    EXPECT_FALSE(dataset.RemoveAlignment(set));
+    EXPECT_EQ(dataset.GetAlignment(2), verticalOnly);
+    EXPECT_TRUE(dataset.RemoveAlignment(static_cast<QVAlignment*>(nullptr)));
+    EXPECT_EQ(dataset.GetAlignmentCount(2), 2);
+}

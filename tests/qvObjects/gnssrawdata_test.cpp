@@ -5,6 +5,7 @@
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVTSRawData.h"
+#include "qvObjects/QVObsSession.h"
 #include "qvUtils/QVDataCloner.h"
 #include "support/LogCapture.h"
 
@@ -554,4 +555,26 @@ TEST(GnssObservation, CopyWithClonerNeverRefersIntoTheSource)
     }
     EXPECT_NE(target.GetNumberedRef1(), &numbered);
     EXPECT_NE(target.GetRawRecord(), &sourceRecord);
+}
+
+TEST(GnssObservation, CopyWithClonerRelinksTheSessionToTheTargetsCopy)
+{
+    QVDataOptions options;
+    QVData from(options);
+    QVData to(options);
+    QVDataCloner cloner(&from, &to);
+    QVSettingsObsSession session;
+    session.SetName(zvl::WString(L"S"));
+    QVGnssObservation source;
+    source.SetSession(&session);
+
+    QVGnssObservation first;
+    first.CopyFrom(source, &cloner);
+    QVGnssObservation second;
+    second.CopyFrom(source, &cloner);
+    ASSERT_NE(first.GetSession(), nullptr);
+    EXPECT_NE(first.GetSession(), &session);
+    EXPECT_EQ(first.GetSession(), second.GetSession());
+    ASSERT_NE(to.GetObservationSessions(), nullptr);
+    EXPECT_EQ(to.GetObservationSessions()->FindByName(zvl::WString(L"S")), first.GetSession());
 }

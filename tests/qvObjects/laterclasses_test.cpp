@@ -16,6 +16,9 @@
 #include "qvObjects/QVRegion.h"
 #include "qvObjects/QVStakeoutReports.h"
 #include "qvObjects/QVTSRawData.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataOptions.h"
+#include "qvUtils/QVDataCloner.h"
 
 #include "support/LogCapture.h"
 
@@ -101,6 +104,45 @@ TEST(HoleDictionary, CopyWithoutClonerSharesHoles)
     ASSERT_EQ(copy.GetHoleCount(), 1);
     EXPECT_EQ(copy.GetHole(0), hole);
     EXPECT_EQ(copy.GetParameter(3), 2.5);
+}
+
+TEST(HoleDictionary, CopyWithClonerRefersToTheTargetsHoles)
+{
+    QVDataOptions options;
+    QVData from(options);
+    QVData to(options);
+    auto held = Hole(L"H1");
+    to.GetHoles()->AddHole(held);
+    QVHoleDictionary source;
+    source.AddHole(Hole(L"H1"));
+    source.AddHole(Hole(L"H2"));
+    source.AddHole(Hole(L""));
+
+    QVDataCloner cloner(&from, &to);
+    QVHoleDictionary copy;
+    copy.CopyFrom(source, &cloner);
+    // Merged by name, copied when new, left out when unnamed.
+    ASSERT_EQ(copy.GetHoleCount(), 2);
+    EXPECT_EQ(copy.GetHole(0), held);
+    EXPECT_EQ(copy.GetHole(1), to.GetHoles()->FindHole(zvl::WString(L"H2")));
+    EXPECT_NE(copy.GetHole(1), source.GetHole(1));
+}
+
+TEST(StakeReports, CopyWithClonerUsesTheTargetsConfiguration)
+{
+    QVDataOptions options;
+    QVData from(options);
+    QVData to(options);
+    auto config = std::make_shared<QVStakeReportConfig>(4);
+    config->SetName(L"C");
+    QVStakeReport report(config);
+
+    QVDataCloner cloner(&from, &to);
+    QVStakeReport copy(nullptr);
+    copy.CopyFrom(report, &cloner);
+    ASSERT_NE(copy.GetConfig(), nullptr);
+    EXPECT_NE(copy.GetConfig(), config);
+    EXPECT_EQ(copy.GetConfig(), to.GetStakeReportConfigs()->FindByName(L"C"));
 }
 
 TEST(StationEquations, ValidateFillsBackStationsAndNames)

@@ -16,6 +16,15 @@
 #include "qvObjects/QVRegion.h"
 #include "qvObjects/QVJobSettings.h"
 #include "qvObjects/QVLayers.h"
+#include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVBimProjectDictionary.h"
+#include "qvObjects/QVGPSRawData.h"
+#include "qvObjects/QVManagement.h"
+#include "qvObjects/QVObsSession.h"
+#include "qvObjects/QVPointCloudDictionary.h"
+#include "qvObjects/QVRsmData.h"
+#include "qvObjects/QVSettingsRecord.h"
+#include "qvObjects/QVXSectionTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -630,4 +639,275 @@ TEST_F(ClonerFixture, HolesAndListsThatTheTargetRefusesGiveNull)
     QVStationEquationList sameName;
     sameName.SetName(zvl::WString(L"Held"));
     EXPECT_EQ(cloner.CloneObject(&sameName), held);
+}
+
+TEST_F(ClonerFixture, RawObservationsGoToTheTargetDatasetsRawData)
+{
+    QVDataset* a = AddSourceDataset(L"A");
+    auto* raw = new QVRawData();
+    auto* observation = new QVGnssObservation();
+    observation->SetName(zvl::WString(L"OBS"));
+    observation->SetAntennaHeight(1.5);
+    raw->Add(observation);
+    auto* otherFamily = new QVGnssObservation();
+    otherFamily->SetRawKind(0);
+    raw->Add(otherFamily);
+    a->SetRawData(raw);
+
+    QVDataCloner cloner(&source, &target);
+    QVRawRecord* copy = cloner.CloneObject(static_cast<QVRawRecord*>(observation), a);
+    ASSERT_NE(copy, nullptr);
+    QVDataset* targetA = target.FindDataset(zvl::WString(L"A"));
+    ASSERT_NE(targetA, nullptr);
+    ASSERT_NE(targetA->GetRawData(), nullptr);
+    ASSERT_EQ(targetA->GetRawData()->GetCount(), 1);
+    EXPECT_EQ(targetA->GetRawData()->GetRecord(0), copy);
+    auto* copied = dynamic_cast<QVGnssObservation*>(copy);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetName(), zvl::WString(L"OBS"));
+    EXPECT_DOUBLE_EQ(copied->GetAntennaHeight(), 1.5);
+    EXPECT_EQ(cloner.CloneObject(static_cast<QVRawRecord*>(observation)), copy);
+
+    // Families without a copy give null and add nothing.
+    EXPECT_EQ(cloner.CloneObject(static_cast<QVRawRecord*>(otherFamily), a), nullptr);
+    EXPECT_EQ(targetA->GetRawData()->GetCount(), 1);
+}
+
+TEST_F(ClonerFixture, SessionsMergeByKindAndKey)
+{
+    QVEquipmentInfo equipment;
+    equipment.text1 = zvl::WString(L"KEY");
+    QVValueObsSession first;
+    first.SetName(zvl::WString(L"S1"));
+    first.SetEquipment(equipment);
+    QVValueObsSession sameKey;
+    sameKey.SetName(zvl::WString(L"S2"));
+    sameKey.SetEquipment(equipment);
+    QVSettingsObsSession otherKind;
+    otherKind.SetName(zvl::WString(L"S3"));
+    otherKind.SetEquipment(equipment);
+    otherKind.SetInt(7);
+
+    ASSERT_EQ(target.GetObservationSessions(), nullptr);
+    QVDataCloner cloner(&source, &target);
+    QVObsSession* copy = cloner.CloneObject(static_cast<QVObsSession*>(&first));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(target.GetObservationSessions(), nullptr);
+    EXPECT_EQ(target.GetObservationSessions()->GetSessionCount(), 1);
+    EXPECT_EQ(copy->GetName(), zvl::WString(L"S1"));
+
+    EXPECT_EQ(cloner.CloneObject(static_cast<QVObsSession*>(&sameKey)), copy);
+    QVObsSession* settingsCopy = cloner.CloneObject(static_cast<QVObsSession*>(&otherKind));
+    ASSERT_NE(settingsCopy, nullptr);
+    EXPECT_NE(settingsCopy, copy);
+    std::uint32_t value = 0;
+    EXPECT_TRUE(settingsCopy->GetInt(value));
+    EXPECT_EQ(value, 7u);
+    EXPECT_EQ(target.GetObservationSessions()->GetSessionCount(), 2);
+    EXPECT_EQ(CreateObsSession(2), nullptr);
+}
+
+TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
+{
+    auto* templates = new QVXSectionTemplates(true);
+    auto* shape = new QVXSectionTemplate();
+    shape->SetName(zvl::WString(L"T"));
+    shape->AddPoint(new QVXSectionTemplatePoint());
+    templates->Add(shape);
+    source.SetXSectionTemplates(templates);
+
+    QVDataCloner cloner(&source, &target);
+    QVXSectionTemplate* copy = cloner.CloneObject(shape);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(target.GetXSectionTemplates(), nullptr);
+    EXPECT_TRUE(target.GetXSectionTemplates()->GetFlag());
+    EXPECT_EQ(target.GetXSectionTemplates()->Find(zvl::WString(L"T")), copy);
+    EXPECT_EQ(copy->GetPointCount(), 1);
+    QVXSectionTemplate twin;
+    twin.SetName(zvl::WString(L"T"));
+    EXPECT_EQ(cloner.CloneObject(&twin), copy);
+
+    // Parts need a parts dictionary in the target.
+    QVAlignmentPart part(1);
+    part.SetName(zvl::WString(L"V"));
+    part.SetLength(12.0);
+    {
+        QVDataCloner early(&source, &target);
+        EXPECT_EQ(early.CloneObject(&part), nullptr);
+    }
+    QVAlignmentPartsDictionary* parts = target.GetOrCreateAlignmentParts();
+    QVAlignmentPart* partCopy = cloner.CloneObject(&part);
+    ASSERT_NE(partCopy, nullptr);
+    EXPECT_EQ(parts->FindPart(1, zvl::WString(L"V")), partCopy);
+    EXPECT_DOUBLE_EQ(partCopy->GetLength(), 12.0);
+    QVAlignmentPart sameName(1);
+    sameName.SetName(zvl::WString(L"V"));
+    EXPECT_EQ(cloner.CloneObject(&sameName), partCopy);
+    QVAlignmentPart badKind(4);
+    EXPECT_EQ(cloner.CloneObject(&badKind), nullptr);
+
+    // An alignment's parts are re-linked to the copies.
+    QVDataset* a = AddSourceDataset(L"A");
+    auto* alignment = new QVAlignment();
+    alignment->SetName(zvl::WString(L"AL"));
+    alignment->AddPart(&part);
+    a->AddAlignment(alignment);
+    QVAlignment* alignmentCopy = cloner.CloneObject(alignment, a);
+    ASSERT_NE(alignmentCopy, nullptr);
+    EXPECT_EQ(alignmentCopy->GetPart(1), partCopy);
+}
+
+TEST_F(ClonerFixture, ManagementObjectsMergeByIdAndLinksAreRelinked)
+{
+    QVManagementStore* store = source.GetManagement();
+    const std::uint8_t idA[16] = {1};
+    const std::uint8_t idB[16] = {2};
+    auto parent = std::make_shared<QVManagementItem>();
+    parent->SetName(zvl::WString(L"Parent"));
+    parent->SetId(QVManagementId(idA));
+    auto child = std::make_shared<QVManagementItem>();
+    child->SetName(zvl::WString(L"Child"));
+    child->SetId(QVManagementId(idB));
+    parent->AddChild(child);
+    store->AddItem(parent);
+    store->AddItem(child);
+    auto link = std::make_shared<QVManagementItemLink>(parent, child);
+    link->SetCode(9);
+    store->AddItemLink(link);
+
+    // The target already has an item with the parent's identifier.
+    auto held = std::make_shared<QVManagementItem>();
+    held->SetName(zvl::WString(L"Held"));
+    held->SetId(QVManagementId(idA));
+    target.GetManagement()->AddItem(held);
+
+    QVDataCloner cloner(&source, &target);
+    store->CloneAll(&cloner);
+    QVManagementStore* copies = target.GetManagement();
+    ASSERT_EQ(copies->GetItemCount(), 2);
+    EXPECT_EQ(copies->GetItem(0), held);
+    std::shared_ptr<QVManagementItem> childCopy = copies->GetItem(1);
+    EXPECT_EQ(childCopy->GetName(), zvl::WString(L"Child"));
+    ASSERT_EQ(copies->GetItemLinkCount(), 1);
+    EXPECT_EQ(copies->GetItemLink(0)->GetItemA(), held);
+    EXPECT_EQ(copies->GetItemLink(0)->GetItemB(), childCopy);
+    EXPECT_EQ(copies->GetItemLink(0)->GetCode(), 9u);
+}
+
+TEST_F(ClonerFixture, ManagementGroupCopiesItsObjectsIntoTheMatchingDatasets)
+{
+    QVDataset* a = AddSourceDataset(L"A");
+    auto* region = new QVRegion();
+    region->SetSecondName(zvl::WString(L"R"));
+    a->AddRegion(region);
+    QVRegion stray;
+    stray.SetSecondName(zvl::WString(L"Nowhere"));
+    auto group = std::make_shared<QVManagementGroup>();
+    group->SetName(zvl::WString(L"G"));
+    group->AddRegion(region);
+    group->AddRegion(&stray);
+    source.GetManagement()->AddGroup(group);
+
+    QVDataCloner cloner(&source, &target);
+    QVManagementGroup* copy = cloner.CloneObject(group.get());
+    ASSERT_NE(copy, nullptr);
+    QVDataset* targetA = target.FindDataset(zvl::WString(L"A"));
+    ASSERT_NE(targetA, nullptr);
+    ASSERT_EQ(copy->GetRegionCount(), 1);
+    EXPECT_EQ(copy->GetRegion(0), targetA->GetRegion(0));
+    EXPECT_NE(copy->GetRegion(0), region);
+}
+
+TEST_F(ClonerFixture, EquipmentGroupsHoldTheCopiedCalibrations)
+{
+    auto record = std::make_shared<QVCalibrationRecord>(std::shared_ptr<QVEquipment>());
+    record->SetName(zvl::WString(L"CAL"));
+    QVEquipmentGroup group(true);
+    group.SetName(zvl::WString(L"G"));
+    group.SetSecondName(zvl::WString(L"G2"));
+    group.AddItem(record);
+
+    QVDataCloner cloner(&source, &target);
+    QVEquipmentGroup* copy = cloner.CloneObject(&group);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetFlag());
+    EXPECT_EQ(target.FindEquipmentGroup(zvl::WString(L"G2")).get(), copy);
+    ASSERT_EQ(copy->GetItemCount(), 1);
+    EXPECT_EQ(copy->GetItem(0).get(), cloner.CloneObject(record.get()));
+    EXPECT_NE(copy->GetItem(0), record);
+
+    QVEquipmentGroup twin;
+    twin.SetSecondName(zvl::WString(L"G2"));
+    EXPECT_EQ(cloner.CloneObject(&twin), copy);
+}
+
+TEST_F(ClonerFixture, DictionariesBecomeCurrentOnlyWhenNew)
+{
+    auto bim = std::make_shared<QVBimProjectDictionary>();
+    bim->SetSecondName(zvl::WString(L"B"));
+    auto clouds = std::make_shared<QVPointCloudDictionary>();
+    clouds->SetSecondName(zvl::WString(L"C"));
+    auto heldClouds = std::make_shared<QVPointCloudDictionary>();
+    heldClouds->SetSecondName(zvl::WString(L"Held"));
+    target.GetPointClouds()->Add(heldClouds);
+    QVPointCloudDictionary twin;
+    twin.SetSecondName(zvl::WString(L"Held"));
+
+    QVDataCloner cloner(&source, &target);
+    QVBimProjectDictionary* bimCopy = cloner.CloneObject(bim.get());
+    ASSERT_NE(bimCopy, nullptr);
+    EXPECT_EQ(cloner.GetCurrentBimDictionary().get(), bimCopy);
+    EXPECT_EQ(target.GetBimProjects()->FindByName(zvl::WString(L"B")).get(), bimCopy);
+
+    QVPointCloudDictionary* cloudCopy = cloner.CloneObject(clouds.get());
+    ASSERT_NE(cloudCopy, nullptr);
+    EXPECT_EQ(cloner.GetCurrentPointCloudDictionary().get(), cloudCopy);
+    EXPECT_EQ(cloner.CloneObject(&twin), heldClouds.get());
+    EXPECT_EQ(cloner.GetCurrentPointCloudDictionary().get(), cloudCopy);
+    EXPECT_EQ(target.GetPointClouds()->GetCount(), 2);
+}
+
+TEST_F(ClonerFixture, RecordsKeptOncePerContainer)
+{
+    QVSettingsRecord settings;
+    settings.text = zvl::WString(L"S");
+    auto* rsm = new QVRsmData();
+    rsm->SetName(zvl::WString(L"ROOT"));
+    source.SetRsmData(rsm);
+
+    QVDataCloner cloner(&source, &target);
+    QVSettingsRecord* copy = cloner.CloneObject(&settings);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy, target.GetSettingsRecord());
+    EXPECT_EQ(copy->text, zvl::WString(L"S"));
+
+    QVRsmData* root = cloner.CloneObject(rsm);
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, rsm);
+    EXPECT_EQ(target.GetRsmData(), root);
+    EXPECT_EQ(root->GetName(), zvl::WString(L"ROOT"));
+
+    // A target with a root of its own keeps it.
+    QVData other{options};
+    auto* own = new QVRsmData();
+    other.SetRsmData(own);
+    QVDataCloner second(&source, &other);
+    EXPECT_EQ(second.CloneObject(rsm), own);
+}
+
+TEST_F(ClonerFixture, DatasetCopyCarriesItsSharedCollections)
+{
+    QVDataset* a = AddSourceDataset(L"A");
+    auto report = std::make_shared<QVStakeReport>(std::shared_ptr<QVStakeReportConfig>());
+    a->AddStakeReport(report);
+    auto holes = std::make_shared<QVHoleDictionary>();
+    a->AddHoleDictionary(holes);
+
+    QVDataCloner cloner(&source, &target);
+    QVDataset* copy = cloner.CloneObject(a);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetStakeReportCount(), 1);
+    EXPECT_NE(copy->GetStakeReport(0), report);
+    ASSERT_EQ(copy->GetHoleDictionaryCount(), 1);
+    EXPECT_NE(copy->GetHoleDictionary(0), holes);
 }
