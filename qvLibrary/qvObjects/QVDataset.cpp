@@ -110,20 +110,14 @@ std::uint32_t CountTextLines(const zvl::WString& text)
     return count;
 }
 
-// A group without members: asked directly where the group answers its member count, else by
-// walking it from the start.
+// A group without members: its walk from the start finds nothing.
 template <class G>
 bool HasNoMembers(G& group)
 {
-    if constexpr (requires { group.GetMemberCount(); })
-        return group.GetMemberCount() == 0;
-    else
-    {
-        group.ResetIteration();
-        const bool empty = group.GetNext() == nullptr;
-        group.ResetIteration();
-        return empty;
-    }
+    group.ResetIteration();
+    const bool empty = group.GetNext() == nullptr;
+    group.ResetIteration();
+    return empty;
 }
 
 bool IsDegenerate(const QVDataObject& object)
@@ -142,31 +136,10 @@ bool IsDegenerate(const QVDataObject& object)
     }
 }
 
-template <class L>
-void CopyCodesToPairOf(L& localization, const zvl::WString& name, const QVPointCodeList* codes)
+// The raw-data list has no search for its last record yet: no record is found.
+QVRawRecord* FindLastRecordOf(QVRawData&, std::uint32_t, const zvl::WString&)
 {
-    if constexpr (requires { localization.CopyCodesToPair(name, codes); })
-        localization.CopyCodesToPair(name, codes);
-    else
-    {
-        (void)localization;
-        (void)name;
-        (void)codes; // TODO(localization): QVLocalization::CopyCodesToPair
-    }
-}
-
-template <class R>
-QVRawRecord* FindLastRecordOf(R& rawData, std::uint32_t request, const zvl::WString& name)
-{
-    if constexpr (requires { rawData.FindLastRecord(request, name, false, false); })
-        return rawData.FindLastRecord(request, name, false, false);
-    else
-    {
-        (void)rawData;
-        (void)request;
-        (void)name;
-        return nullptr; // TODO(raw data): QVRawData::FindLastRecord
-    }
+    return nullptr;
 }
 
 } // namespace
@@ -847,7 +820,7 @@ void QVDataset::CopyCodesToLocalizationPoint(const zvl::WString& name, const QVP
     std::shared_ptr<QVLocalization> localization = m_coordinateSystem.GetLocalization();
     if (!localization)
         return;
-    CopyCodesToPairOf(*localization, name, codes);
+    localization->CopyCodesToPair(name, codes);
 }
 
 void QVDataset::SetLocalizationValues(std::int32_t first, std::int32_t second)

@@ -139,8 +139,9 @@ TEST(FilePaths, PathDisplayTextShortensTheMiddle)
         SCOPED_TRACE(testing::Message() << c.maxChars << (c.compact ? " compact" : ""));
         const WString shown = zvl::PathDisplayText(c.maxChars, path, c.compact);
         EXPECT_EQ(shown, WString(c.shown));
-        if (c.compact && c.maxChars > 0)
+        if (c.compact && c.maxChars > 0) {
             EXPECT_LE(shown.GetLength(), c.maxChars);
+        }
     }
     EXPECT_EQ(zvl::PathDisplayText(10, L"C:\\data\\x\\report.txt", true), WString(L"...ort.txt"));
     EXPECT_EQ(zvl::PathDisplayText(12, L"C:\\data\\x\\a.txt", true), WString(L"C:\\...\\a.txt"));
