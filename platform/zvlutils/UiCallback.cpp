@@ -25,8 +25,9 @@ UiCallback::~UiCallback() = default;
 UiCallback& GetUiCallback() noexcept
 {
     static DefaultUiCallback fallback;
-    UiCallback* installed = Slot().load(std::memory_order_acquire);
-    return installed ? *installed : fallback;
+    if (UiCallback* installed = Slot().load(std::memory_order_acquire))
+        return *installed;
+    return fallback;
 }
 
 UiCallback* SetUiCallback(UiCallback* callback) noexcept
