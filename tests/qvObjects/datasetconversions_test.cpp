@@ -270,8 +270,9 @@ TEST(SplitPolylinesAtGaps, TableOfFlagPatterns)
         ASSERT_EQ(ds.GetObjectCount(), static_cast<int>(c.pieces.size()));
         for (std::size_t i = 0; i < c.pieces.size(); ++i)
             EXPECT_EQ(VertexXs(ds.GetObject(static_cast<int>(i))), c.pieces[i]);
-        if (c.unchanged)
+        if (c.unchanged) {
             EXPECT_EQ(ds.GetObject(0), line);
+        }
     }
 }
 
