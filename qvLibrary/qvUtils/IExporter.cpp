@@ -127,32 +127,7 @@ void IExporter::SetStatus(std::int32_t code)
 
 std::int32_t RunExport(ParserJob* job)
 {
-    std::int32_t result;
-    if (!job || !job->data) {
-        result = QV_RESULT_NO_DATA;
-    } else if (!job->format) {
-        result = QV_RESULT_NO_FACTORY;
-    } else {
-        try {
-            result = ExportWithData(*job);
-        } catch (...) {
-            result = QV_RESULT_PLUGIN_EXCEPTION;
-        }
-        if (job->async) {
-            QVFinishedCallback* callback = GetExportFinishedCallback(job->data->GetOptions());
-            if (!callback) {
-                zvl_err_log(kLogSource, kLineNoCallback, "");
-            } else {
-                try {
-                    callback->Notify(result);
-                } catch (...) {
-                    result = QV_RESULT_PLUGIN_EXCEPTION;
-                }
-            }
-        }
-    }
-    ParserJob::Destroy(job);
-    return result;
+    return ParserJob::Finish(job, &ExportWithData, &GetExportFinishedCallback, kLogSource, kLineNoCallback);
 }
 
 std::int32_t RunExportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
@@ -168,20 +143,10 @@ zvl::ThreadHandle StartExportThread(QVData* data, const zvl::WString& fileName, 
                                     QVListener* listener, MakeExporterFunction* factory)
 {
     ParserJob* job = ParserJob::Create(data, fileName, format, listener, true);
-    zvl::ThreadHandle thread = zvl::InvalidThreadHandle;
-    if (job) {
+    if (job)
         job->factory.exporter = factory;
-        thread = zvl::CreateThread(kLogSource, kLineCreateThread, "exportFunction", &ExportThreadProc, job,
-                                   zvl::ThreadCreateSuspended, 0);
-    }
-    if (thread == zvl::InvalidThreadHandle) {
-        zvl_err_log(kLogSource, kLineNoThread, "");
-        ParserJob::Destroy(job);
-        return zvl::InvalidThreadHandle;
-    }
-    zvl::PrepareThread(thread);
-    zvl::ResumeThread(thread);
-    return thread;
+    return ParserJob::StartWorker(job, "exportFunction", &ExportThreadProc, kLogSource, kLineCreateThread,
+                                  kLineNoThread);
 }
 
 } // namespace zvl::qv

@@ -105,32 +105,7 @@ void IImporter::CallHost(std::uint32_t code, std::intptr_t first, std::intptr_t 
 
 std::int32_t RunImport(ParserJob* job)
 {
-    std::int32_t result;
-    if (!job || !job->data) {
-        result = QV_RESULT_NO_DATA;
-    } else if (!job->format) {
-        result = QV_RESULT_NO_FACTORY;
-    } else {
-        try {
-            result = ImportWithData(*job);
-        } catch (...) {
-            result = QV_RESULT_PLUGIN_EXCEPTION;
-        }
-        if (job->async) {
-            QVFinishedCallback* callback = GetImportFinishedCallback(job->data->GetOptions());
-            if (!callback) {
-                zvl_err_log(kLogSource, kLineNoCallback, "");
-            } else {
-                try {
-                    callback->Notify(result);
-                } catch (...) {
-                    result = QV_RESULT_PLUGIN_EXCEPTION;
-                }
-            }
-        }
-    }
-    ParserJob::Destroy(job);
-    return result;
+    return ParserJob::Finish(job, &ImportWithData, &GetImportFinishedCallback, kLogSource, kLineNoCallback);
 }
 
 std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
@@ -146,20 +121,10 @@ zvl::ThreadHandle StartImportThread(QVData* data, const zvl::WString& fileName, 
                                     QVListener* listener, MakeImporterFunction* factory)
 {
     ParserJob* job = ParserJob::Create(data, fileName, format, listener, true);
-    zvl::ThreadHandle thread = zvl::InvalidThreadHandle;
-    if (job) {
+    if (job)
         job->factory.importer = factory;
-        thread = zvl::CreateThread(kLogSource, kLineCreateThread, "ImportFunction", &ImportThreadProc, job,
-                                   zvl::ThreadCreateSuspended, 0);
-    }
-    if (thread == zvl::InvalidThreadHandle) {
-        zvl_err_log(kLogSource, kLineNoThread, "");
-        ParserJob::Destroy(job);
-        return zvl::InvalidThreadHandle;
-    }
-    zvl::PrepareThread(thread);
-    zvl::ResumeThread(thread);
-    return thread;
+    return ParserJob::StartWorker(job, "ImportFunction", &ImportThreadProc, kLogSource, kLineCreateThread,
+                                  kLineNoThread);
 }
 
 } // namespace zvl::qv

@@ -1,6 +1,9 @@
 #include "qvUtils/IParser.h"
 
+#include "qvObjects/QVData.h"
+#include "zvlutils/Log.h"
 #include "zvlutils/Memory.h"
+#include "zvlutils/Thread.h"
 
 #include <new>
 
@@ -60,6 +63,54 @@ void ParserJob::Destroy(ParserJob* job) noexcept
         return;
     job->~ParserJob();
     zvl::Free(job, sizeof(ParserJob));
+}
+
+std::int32_t ParserJob::Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
+                              QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const char* source,
+                              int noCallbackLine)
+{
+    std::int32_t result;
+    if (!job || !job->data) {
+        result = QV_RESULT_NO_DATA;
+    } else if (!job->format) {
+        result = QV_RESULT_NO_FACTORY;
+    } else {
+        try {
+            result = body(*job);
+        } catch (...) {
+            result = QV_RESULT_PLUGIN_EXCEPTION;
+        }
+        if (job->async) {
+            QVFinishedCallback* callback = callbackOf(job->data->GetOptions());
+            if (!callback) {
+                zvl_err_log(source, noCallbackLine, "");
+            } else {
+                try {
+                    callback->Notify(result);
+                } catch (...) {
+                    result = QV_RESULT_PLUGIN_EXCEPTION;
+                }
+            }
+        }
+    }
+    Destroy(job);
+    return result;
+}
+
+zvl::ThreadHandle ParserJob::StartWorker(ParserJob* job, const char* threadName, zvl::ThreadProc proc,
+                                         const char* source, int createLine, int noThreadLine)
+{
+    zvl::ThreadHandle thread = zvl::InvalidThreadHandle;
+    if (job)
+        thread = zvl::CreateThread(source, createLine, threadName, proc, job, zvl::ThreadCreateSuspended, 0);
+    if (thread == zvl::InvalidThreadHandle) {
+        zvl_err_log(source, noThreadLine, "");
+        Destroy(job);
+        return zvl::InvalidThreadHandle;
+    }
+    zvl::PrepareThread(thread);
+    zvl::ResumeThread(thread);
+    return thread;
 }
 
 } // namespace zvl::qv

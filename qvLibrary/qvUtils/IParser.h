@@ -2,6 +2,7 @@
 
 #include "QVExport.h"
 #include "qvObjects/QVDataOptions.h"
+#include "zvlutils/Thread.h"
 #include "zvlutils/WString.h"
 
 #include <atomic>
@@ -100,6 +101,17 @@ struct QV_API ParserJob
                              QVListener* listener, bool async);
     // Destroys and frees a job made by Create; null is ignored.
     static void Destroy(ParserJob* job) noexcept;
+
+    // Shared end of an export or import run: runs the body on a usable job, catches what it throws,
+    // calls the finished callback of a threaded run (logging (source, noCallbackLine) when there is
+    // none), frees the job and answers the result.
+    static std::int32_t Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
+                               QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const char* source,
+                               int noCallbackLine);
+    // Starts a threaded run on a named worker, created suspended and then resumed; frees the job and
+    // answers the invalid handle (logging (source, noThreadLine)) when no thread can be made.
+    static zvl::ThreadHandle StartWorker(ParserJob* job, const char* threadName, zvl::ThreadProc proc,
+                                         const char* source, int createLine, int noThreadLine);
 };
 
 } // namespace zvl::qv
