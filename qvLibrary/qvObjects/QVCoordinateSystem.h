@@ -33,6 +33,9 @@ class QV_API CsSecondName : public QVNamedObject
 public:
     void SetName(const zvl::WString& name) override { QVNamedObject::SetName(name); }
     const zvl::WString& GetName() const override { return QVNamedObject::GetName(); }
+    // The second name as the records that hold both bases offer it.
+    const zvl::WString& GetSecondName() const { return CsSecondName::GetName(); }
+    void SetSecondName(const zvl::WString& name) { CsSecondName::SetName(name); }
 };
 
 // A record that may refer to data files.
@@ -270,8 +273,6 @@ public:
 
     using CsName::GetName;
     using CsName::SetName;
-    const zvl::WString& GetSecondName() const { return static_cast<const CsSecondName&>(*this).GetName(); }
-    void SetSecondName(const zvl::WString& v) { static_cast<CsSecondName&>(*this).SetName(v); }
 
     std::uint32_t GetDistanceUnit() const override { return m_distanceUnit; }
     std::uint32_t GetSourceType() const override { return m_sourceType; }
@@ -353,8 +354,6 @@ public:
 
     using CsName::GetName;
     using CsName::SetName;
-    const zvl::WString& GetSecondName() const { return static_cast<const CsSecondName&>(*this).GetName(); }
-    void SetSecondName(const zvl::WString& v) { static_cast<CsSecondName&>(*this).SetName(v); }
 
     const zvl::WString& GetText0() const { return m_text0; }
     void SetText0(const zvl::WString& v) { m_text0 = v; }
@@ -452,8 +451,6 @@ public:
 
     using CsName::GetName;
     using CsName::SetName;
-    const zvl::WString& GetSecondName() const { return static_cast<const CsSecondName&>(*this).GetName(); }
-    void SetSecondName(const zvl::WString& v) { static_cast<CsSecondName&>(*this).SetName(v); }
 
     std::uint32_t GetDistanceUnit() const override { return 0; }
     std::uint32_t GetSourceType() const override { return 3; }
@@ -587,8 +584,6 @@ public:
 
     using CsName::GetName;
     using CsName::SetName;
-    const zvl::WString& GetSecondName() const { return static_cast<const CsSecondName&>(*this).GetName(); }
-    void SetSecondName(const zvl::WString& v) { static_cast<CsSecondName&>(*this).SetName(v); }
 
     const zvl::WString& GetText0() const { return m_text0; }
     void SetText0(const zvl::WString& v) { m_text0 = v; }
@@ -703,11 +698,8 @@ public:
 
     using cs_utils::CsName::GetName;
     using cs_utils::CsName::SetName;
-    const zvl::WString& GetSecondName() const
-    {
-        return static_cast<const cs_utils::CsSecondName&>(*this).GetName();
-    }
-    void SetSecondName(const zvl::WString& v) { static_cast<cs_utils::CsSecondName&>(*this).SetName(v); }
+    using cs_utils::CsSecondName::GetSecondName;
+    using cs_utils::CsSecondName::SetSecondName;
 
     void GetDefinition(std::uint32_t& type, zvl::WString& datumName, zvl::WString& gridName) const;
     void GetDefinition(std::uint32_t& type, std::shared_ptr<cs_utils::ZidIzure>& datum,

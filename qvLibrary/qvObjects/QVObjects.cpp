@@ -1017,7 +1017,7 @@ namespace zvl::qv {
 QVObjectGroup::QVObjectGroup() : m_cursor(m_members.end()) {}
 
 QVObjectGroup::QVObjectGroup(const QVObjectGroup& other)
-    : QVNamedObject(other), QVGroupSecondName(other), m_members(other.m_members), m_cursor(m_members.begin())
+    : QVNamedObject(other), QVCoordRecordSecondName(other), m_members(other.m_members), m_cursor(m_members.begin())
 {
 }
 
@@ -1026,7 +1026,7 @@ QVObjectGroup& QVObjectGroup::operator=(const QVObjectGroup& other)
     if (this != &other)
     {
         QVNamedObject::operator=(other);
-        QVGroupSecondName::operator=(other);
+        QVCoordRecordSecondName::operator=(other);
         m_members = other.m_members;
         m_cursor = m_members.begin();
     }

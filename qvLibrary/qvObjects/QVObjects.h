@@ -698,29 +698,9 @@ namespace zvl::qv {
 class QVDataCloner;
 class QVDataObject;
 
-// The second name of a group, kept apart from its first named base.
-class QV_API QVGroupSecondName
-{
-public:
-    QVGroupSecondName() = default;
-    QVGroupSecondName(const QVGroupSecondName&) = default;
-    QVGroupSecondName& operator=(const QVGroupSecondName& other)
-    {
-        m_secondName = other.m_secondName;
-        return *this;
-    }
-    virtual ~QVGroupSecondName() = default;
-
-    virtual void SetSecondName(const zvl::WString& name) { m_secondName = name; }
-    virtual const zvl::WString& GetSecondName() const { return m_secondName; }
-
-protected:
-    zvl::WString m_secondName;
-};
-
 // Members by the object name they had when added (case-sensitive order). Walked with
 // ResetIteration, then GetNext until null.
-class QV_API QVObjectGroup : public QVNamedObject, public QVGroupSecondName
+class QV_API QVObjectGroup : public QVNamedObject, public QVCoordRecordSecondName
 {
 public:
     using MemberMap = std::map<zvl::WString, QVDataObject*>;
