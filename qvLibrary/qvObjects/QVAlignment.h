@@ -14,7 +14,7 @@ class QVDataCloner;
 class QVLayer;
 
 // A part of an alignment: 0 horizontal, 1 vertical, 2 cross-section set, 3 combination.
-class QV_API QVAlignmentPart : public QVIntProperty, public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVAlignmentPart : public QVIntProperty, public QVNamedObject, public QVSecondName
 {
 public:
     explicit QVAlignmentPart(std::uint32_t kind) : m_kind(kind) { m_value = 1; }
@@ -35,7 +35,7 @@ private:
 };
 
 // An alignment (object kind 9): parts of four kinds, found by its second name.
-class QV_API QVAlignment : public QVDataItem, public QVIntProperty, public QVCoordRecordSecondName
+class QV_API QVAlignment : public QVDataItem, public QVIntProperty, public QVSecondName
 {
 public:
     QVAlignment() { m_value = 1; }

@@ -5,7 +5,7 @@ namespace zvl::qv {
 QVBackgroundImage::QVBackgroundImage() : m_imageFile(L"BkgImages"), m_worldFile(L"BkgImages") {}
 
 QVBackgroundImage::QVBackgroundImage(const QVBackgroundImage& other)
-    : QVNamedObject(other), QVCoordRecordSecondName(other), std::enable_shared_from_this<QVBackgroundImage>(),
+    : QVNamedObject(other), QVSecondName(other), std::enable_shared_from_this<QVBackgroundImage>(),
       m_imageFile(L"BkgImages"), m_worldFile(L"BkgImages")
 {
     CopyFrom(other);

@@ -14,7 +14,7 @@ namespace zvl::qv {
 
 // A picture placed on the ground, with its image file and world file; held by shared pointers and
 // found by its second name.
-class QV_API QVBackgroundImage : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVBackgroundImage : public QVNamedObject, public QVSecondName,
                                  public std::enable_shared_from_this<QVBackgroundImage>
 {
 public:

@@ -26,7 +26,7 @@ public:
 };
 
 // A dictionary of BIM projects, found by its second name.
-class QV_API QVBimProjectDictionary : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVBimProjectDictionary : public QVNamedObject, public QVSecondName,
                                       public std::enable_shared_from_this<QVBimProjectDictionary>
 {
 public:

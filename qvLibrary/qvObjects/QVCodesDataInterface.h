@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QVExport.h"
-#include "qvObjects/QVObjects.h"
+#include "qvObjects/QVObjectBases.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>

@@ -347,7 +347,7 @@ QVCoordRecord::QVCoordRecord(std::uint32_t flags, std::uint32_t coordinateType)
 QVCoordRecord::QVCoordRecord(const QVCoordRecord& other)
     : QVCoordTriple(other),
       QVNamedObject(),
-      QVCoordRecordSecondName(),
+      QVSecondName(),
       zvl::UtilBase(other),
       m_flags(other.m_flags),
       m_coordinateType(other.m_coordinateType)

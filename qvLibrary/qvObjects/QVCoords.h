@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QVExport.h"
-#include "qvObjects/QVObjects.h"
+#include "qvObjects/QVObjectBases.h"
 #include "zvlutils/DateTime.h"
 #include "zvlutils/UtilBase.h"
 #include "zvlutils/WString.h"
@@ -164,31 +164,10 @@ public:
     double w = 0.0;
 };
 
-// The second named base of a coordinate record. Its operations carry their own names so that the
-// record's GetName and SetName stay those of its first named base.
-class QV_API QVCoordRecordSecondName
-{
-public:
-    QVCoordRecordSecondName() = default;
-    QVCoordRecordSecondName(const QVCoordRecordSecondName&) = default;
-    QVCoordRecordSecondName& operator=(const QVCoordRecordSecondName& other)
-    {
-        m_secondName = other.m_secondName;
-        return *this;
-    }
-    virtual ~QVCoordRecordSecondName() = default;
-
-    virtual void SetSecondName(const zvl::WString& name) { m_secondName = name; }
-    virtual const zvl::WString& GetSecondName() const { return m_secondName; }
-
-protected:
-    zvl::WString m_secondName;
-};
-
 // The coordinate record of every point-like object and line vertex.
 class QV_API QVCoordRecord : public QVCoordTriple,
                              public QVNamedObject,
-                             public QVCoordRecordSecondName,
+                             public QVSecondName,
                              public zvl::UtilBase
 {
 public:
@@ -214,7 +193,7 @@ public:
     bool IsFirstValid() const override { return IsXYValid(); }
     bool IsSecondValid() const override { return IsZValid(); }
 
-    // Names (QVNamedObject: the point's name; QVCoordRecordSecondName: the second name).
+    // Names (QVNamedObject: the point's name; QVSecondName: the second name).
 
     void SetXYZH(double x, double y, double z, double h);
     // Stores h; the second height counts as given when h is valid. Returns that flag.

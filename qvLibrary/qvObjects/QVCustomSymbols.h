@@ -16,7 +16,7 @@ class QVBlockDefinition;
 class QVDataCloner;
 
 // Common part of the three symbol kinds: names, text, flag, scale and rotation.
-class QV_API QVCustomSymbol : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVCustomSymbol : public QVNamedObject, public QVSecondName
 {
 public:
     ~QVCustomSymbol() override = default;

@@ -86,13 +86,13 @@ private:
 };
 
 // At most four calibration records under a name and a second name.
-class QV_API QVEquipmentGroup : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVEquipmentGroup : public QVNamedObject, public QVSecondName,
                                 public std::enable_shared_from_this<QVEquipmentGroup>
 {
 public:
     explicit QVEquipmentGroup(bool flag = false) : m_flag(flag) {}
     QVEquipmentGroup(const QVEquipmentGroup& other)
-        : QVNamedObject(other), QVCoordRecordSecondName(other), std::enable_shared_from_this<QVEquipmentGroup>(),
+        : QVNamedObject(other), QVSecondName(other), std::enable_shared_from_this<QVEquipmentGroup>(),
           m_items(other.m_items), m_flag(other.m_flag)
     {
     }

@@ -32,7 +32,7 @@ private:
 };
 
 // A note made in the field: texts, date, location and values.
-class QV_API QVFieldReport : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVFieldReport : public QVNamedObject, public QVSecondName
 {
 public:
     explicit QVFieldReport(bool flag = true) : m_flag(flag) {}

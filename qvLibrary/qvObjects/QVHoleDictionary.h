@@ -18,7 +18,7 @@ class QVLayer;
 class QVSurface;
 
 // One hole of a pattern: two names, two points and a value; held by shared pointers.
-class QV_API QVHole : public QVNamedObject, public QVCoordRecordSecondName, public std::enable_shared_from_this<QVHole>
+class QV_API QVHole : public QVNamedObject, public QVSecondName, public std::enable_shared_from_this<QVHole>
 {
 public:
     QVHole() = default;
@@ -61,7 +61,7 @@ private:
 };
 
 // A pattern of holes in rows and columns around a reference point.
-class QV_API QVHoleDictionary : public QVNamedObject, public QVCoordRecordSecondName, public QVIntProperty
+class QV_API QVHoleDictionary : public QVNamedObject, public QVSecondName, public QVIntProperty
 {
 public:
     QVHoleDictionary();

@@ -47,7 +47,7 @@ struct QV_API QVManagementPoint
 };
 
 // A named group of objects that datasets own: areas, alignments and regions.
-class QV_API QVManagementGroup : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVManagementGroup : public QVNamedObject, public QVSecondName,
                                  public std::enable_shared_from_this<QVManagementGroup>
 {
 public:
@@ -85,7 +85,7 @@ private:
 };
 
 // A named set of plain values.
-class QV_API QVManagementPropertySet : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVManagementPropertySet : public QVNamedObject, public QVSecondName,
                                        public std::enable_shared_from_this<QVManagementPropertySet>
 {
 public:
@@ -153,7 +153,7 @@ private:
 };
 
 // A named item in a hierarchy, with dates, a status, a group, a property set and assignments.
-class QV_API QVManagementItem : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVManagementItem : public QVNamedObject, public QVSecondName,
                                 public std::enable_shared_from_this<QVManagementItem>
 {
 public:
@@ -241,7 +241,7 @@ private:
 };
 
 // Links two groups, with three optional values.
-class QV_API QVManagementGroupLink : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVManagementGroupLink : public QVNamedObject, public QVSecondName
 {
 public:
     QVManagementGroupLink(const std::shared_ptr<QVManagementGroup>& a, const std::shared_ptr<QVManagementGroup>& b)

@@ -1,137 +1,12 @@
-// No #pragma once: this header is read in two stages. The object bases come first; QVCoords.h and
-// QVCodesDataInterface.h include this header for them. The data objects need both of those headers
-// complete, so they are compiled on the first reading at which that holds (see the end of the bases).
-
-#ifndef QV_OBJECTS_BASES_INCLUDED
-#define QV_OBJECTS_BASES_INCLUDED
-#define QV_OBJECTS_FIRST_READING
+#pragma once
 
 #include "QVExport.h"
+#include "qvObjects/QVObjectBases.h"
+#include "qvObjects/QVCoords.h"
+#include "qvObjects/QVCodesDataInterface.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
-
-namespace zvl::qv {
-
-class QVDataCloner;
-class QVDataObject;
-
-// A name.
-class QV_API QVNamedObject
-{
-public:
-    QVNamedObject() = default;
-    QVNamedObject(const QVNamedObject&) = default;
-    QVNamedObject& operator=(const QVNamedObject& other)
-    {
-        m_name = other.m_name;
-        return *this;
-    }
-    virtual ~QVNamedObject() = default;
-
-    virtual void SetName(const zvl::WString& name) { m_name = name; }
-    virtual const zvl::WString& GetName() const { return m_name; }
-
-protected:
-    zvl::WString m_name;
-};
-
-// One unsigned integer; 2 unless a derived class sets it (data objects and alignments use 1).
-class QV_API QVIntProperty
-{
-public:
-    QVIntProperty() = default;
-    QVIntProperty(const QVIntProperty&) = default;
-    QVIntProperty& operator=(const QVIntProperty& other)
-    {
-        m_value = other.m_value;
-        return *this;
-    }
-    virtual ~QVIntProperty() = default;
-
-    virtual void SetInt(std::uint32_t value) { m_value = value; }
-    virtual std::uint32_t GetInt() const { return m_value; }
-
-protected:
-    std::uint32_t m_value = 2;
-};
-
-// Empty polymorphic base.
-class QV_API QVInterface
-{
-public:
-    QVInterface() = default;
-    QVInterface(const QVInterface&) = default;
-    QVInterface& operator=(const QVInterface&) { return *this; }
-    virtual ~QVInterface() = default;
-};
-
-// A named and typed top-level object.
-class QV_API QVDataItem : public QVNamedObject
-{
-public:
-    QVDataItem() = default;
-    QVDataItem(const QVDataItem&) = default;
-    QVDataItem& operator=(const QVDataItem&) = default;
-    ~QVDataItem() override = default;
-
-    void SetName(const zvl::WString& name) override { QVNamedObject::SetName(name); }
-    const zvl::WString& GetName() const override { return QVNamedObject::GetName(); }
-};
-
-// Base of the raw observation records.
-class QV_API QVNamedRecordBase : public QVNamedObject, public QVInterface
-{
-public:
-    QVNamedRecordBase() = default;
-    QVNamedRecordBase(const QVNamedRecordBase&) = default;
-    QVNamedRecordBase& operator=(const QVNamedRecordBase&) = default;
-    ~QVNamedRecordBase() override = default;
-};
-
-// A non-owned reference to a data object. Never deleted through this base.
-class QV_API QVObjectRef
-{
-public:
-    QVObjectRef() = default;
-    QVObjectRef(const QVObjectRef&) = default;
-    QVObjectRef& operator=(const QVObjectRef& other)
-    {
-        m_ref = other.m_ref;
-        return *this;
-    }
-
-    virtual void SetRef(QVDataObject* ref) { m_ref = ref; }
-    virtual QVDataObject* GetRef() const { return m_ref; }
-    // Takes the source's reference, replaced by the cloner's copy when a cloner is given.
-    virtual void CloneRef(const QVObjectRef& source, QVDataCloner* cloner);
-
-protected:
-    ~QVObjectRef() = default;
-
-private:
-    QVDataObject* m_ref = nullptr;
-};
-
-} // namespace zvl::qv
-
-#endif // QV_OBJECTS_BASES_INCLUDED
-
-#if defined(QV_OBJECTS_PROBING_COORDS)
-#define QV_OBJECTS_READ_COORDS
-#elif defined(QV_OBJECTS_PROBING_CODES)
-#define QV_OBJECTS_READ_CODES
-#elif !defined(QV_OBJECTS_DATA_INCLUDED)
-// Each probe include is skipped when that header is the one being read right now (it included this
-// header before its own declarations); then the data objects wait for a later reading.
-#define QV_OBJECTS_PROBING_COORDS
-#include "qvObjects/QVCoords.h"
-#undef QV_OBJECTS_PROBING_COORDS
-#define QV_OBJECTS_PROBING_CODES
-#include "qvObjects/QVCodesDataInterface.h"
-#undef QV_OBJECTS_PROBING_CODES
-#if !defined(QV_OBJECTS_FIRST_READING) || (defined(QV_OBJECTS_READ_COORDS) && defined(QV_OBJECTS_READ_CODES))
-#define QV_OBJECTS_DATA_INCLUDED
 #include <map>
 #include <memory>
 #include <vector>
@@ -700,7 +575,7 @@ class QVDataObject;
 
 // Members by the object name they had when added (case-sensitive order). Walked with
 // ResetIteration, then GetNext until null.
-class QV_API QVObjectGroup : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVObjectGroup : public QVNamedObject, public QVSecondName
 {
 public:
     using MemberMap = std::map<zvl::WString, QVDataObject*>;
@@ -764,6 +639,3 @@ private:
 };
 
 } // namespace zvl::qv
-#endif
-#undef QV_OBJECTS_FIRST_READING
-#endif

@@ -57,7 +57,7 @@ private:
 };
 
 // A named orientation job: stations and text sets; owns them.
-class QV_API QVOrientationJob : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVOrientationJob : public QVNamedObject, public QVSecondName
 {
 public:
     QVOrientationJob() = default;

@@ -16,7 +16,7 @@ class QVDataCloner;
 class QVLayer;
 
 // A point cloud with a primary and a secondary file, found by its second name.
-class QV_API QVPointCloud : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVPointCloud : public QVNamedObject, public QVSecondName,
                             public std::enable_shared_from_this<QVPointCloud>
 {
 public:
@@ -52,7 +52,7 @@ private:
 };
 
 // A named set of point clouds.
-class QV_API QVPointCloudDictionary : public QVNamedObject, public QVCoordRecordSecondName,
+class QV_API QVPointCloudDictionary : public QVNamedObject, public QVSecondName,
                                       public std::enable_shared_from_this<QVPointCloudDictionary>
 {
 public:

@@ -14,7 +14,7 @@ class QVLayer;
 
 // A georeferenced plane or raster (object kind 15), held by datasets as shared pointers and
 // found by its second name.
-class QV_API QVRaster : public QVDataItem, public QVCoordRecordSecondName
+class QV_API QVRaster : public QVDataItem, public QVSecondName
 {
 public:
     QVRaster() = default;

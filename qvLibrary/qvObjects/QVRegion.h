@@ -19,7 +19,7 @@ class QVSurface;
 using QVRegionVertex = QVCoordTripleEx;
 
 // A region: an outline with a layer; found by its second name.
-class QV_API QVRegion : public QVDataItem, public QVCoordRecordSecondName
+class QV_API QVRegion : public QVDataItem, public QVSecondName
 {
 public:
     QVRegion() = default;

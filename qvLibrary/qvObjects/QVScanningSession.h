@@ -97,7 +97,7 @@ private:
 };
 
 // The record of one scanning run.
-class QV_API QVScanningSession : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVScanningSession : public QVNamedObject, public QVSecondName
 {
 public:
     QVScanningSession() = default;

@@ -37,7 +37,7 @@ private:
 };
 
 // A named list of station equations; owns copies of what it is given.
-class QV_API QVStationEquationList : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVStationEquationList : public QVNamedObject, public QVSecondName
 {
 public:
     QVStationEquationList() = default;

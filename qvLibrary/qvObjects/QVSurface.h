@@ -88,7 +88,7 @@ private:
 };
 
 // A triangulated surface: vertices, triangles, per-vertex 2D pairs and breaklines.
-class QV_API QVSurface : public QVNamedObject, public QVCoordRecordSecondName, public QVDateStamp
+class QV_API QVSurface : public QVNamedObject, public QVSecondName, public QVDateStamp
 {
 public:
     QVSurface() = default;

@@ -52,7 +52,7 @@ private:
 };
 
 // A cross-section shape: a chain of points with a name, a key, two side slopes and a number.
-class QV_API QVXSectionTemplate : public QVNamedObject, public QVCoordRecordSecondName
+class QV_API QVXSectionTemplate : public QVNamedObject, public QVSecondName
 {
 public:
     QVXSectionTemplate() = default;
