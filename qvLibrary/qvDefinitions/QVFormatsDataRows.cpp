@@ -12,7 +12,6 @@ namespace zvl::qv {
 
 namespace {
 
-constexpr const char* kLogSource = "qvDefinitions/QVFormatsData";
 
 
 
