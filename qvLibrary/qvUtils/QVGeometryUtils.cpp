@@ -1,0 +1,7 @@
+#include "qvUtils/QVGeometryUtils.h"
+
+namespace zvl::qv {
+
+// ---- observation reduction ----
+
+} // namespace zvl::qv
