@@ -174,7 +174,7 @@ bool QVData::CheckExternalFiles()
             if (!image)
                 continue;
             ok = CheckExternalFile(image->GetImageFile()) && ok;
-            if (image->IsGeoreferenced())
+            if (image->HasPlacement())
                 ok = CheckExternalFile(image->GetWorldFile()) && ok;
         }
         // A scanning session's file is tested as it stands and not reported.
@@ -185,24 +185,22 @@ bool QVData::CheckExternalFiles()
         }
     }
     if (m_bimProjects) {
-        for (int i = 0; i < m_bimProjects->GetCount(); ++i) {
-            const std::shared_ptr<QVBimProjectDictionary> dictionary =
-                m_bimProjects->Get(static_cast<std::uint64_t>(i));
+        for (std::uint64_t i = 0; i < m_bimProjects->GetCount(); ++i) {
+            const std::shared_ptr<QVBimProjectDictionary> dictionary = m_bimProjects->GetAt(i);
             if (!dictionary)
                 continue;
-            for (int j = 0; j < dictionary->GetProjectCount(); ++j) {
+            for (std::uint64_t j = 0; j < dictionary->GetProjectCount(); ++j) {
                 if (const std::shared_ptr<QVBimProject> project = dictionary->GetProject(j))
                     ok = CheckExternalFile(project->GetFile()) && ok;
             }
         }
     }
     if (m_pointClouds) {
-        for (int i = 0; i < m_pointClouds->GetCount(); ++i) {
-            const std::shared_ptr<QVPointCloudDictionary> dictionary =
-                m_pointClouds->Get(static_cast<std::uint64_t>(i));
+        for (std::uint64_t i = 0; i < m_pointClouds->GetCount(); ++i) {
+            const std::shared_ptr<QVPointCloudDictionary> dictionary = m_pointClouds->GetAt(i);
             if (!dictionary)
                 continue;
-            for (int j = 0; j < dictionary->GetCloudCount(); ++j) {
+            for (std::uint64_t j = 0; j < dictionary->GetCloudCount(); ++j) {
                 const std::shared_ptr<QVPointCloud> cloud = dictionary->GetCloud(j);
                 if (!cloud)
                     continue;
