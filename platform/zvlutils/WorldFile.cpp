@@ -60,6 +60,8 @@ WString WorldFile::PathFor(const WString& imagePath)
     if (imagePath.IsEmpty() || IsPathSeparator(imagePath[imagePath.GetLength() - 1]))
         return WString();
     const WString name = GetFileNamePart(imagePath);
+    if (name == WString(L".") || name == WString(L".."))
+        return WString();
     const int dot = name.ReverseFind(L'.');
     const int folderLength = imagePath.GetLength() - name.GetLength();
     if (dot <= 0 || dot + 1 >= name.GetLength())
@@ -74,6 +76,9 @@ WString WorldFile::PathFor(const WString& imagePath)
     path += extension[0];
     path += extension[extension.GetLength() - 1];
     path += L'w';
+    // "a.www" would name the image itself.
+    if (path == imagePath)
+        path += L".wld";
     return path;
 }
 
@@ -84,7 +89,8 @@ WorldFile::WorldFile(double a, double e, double b, double d, double x0, double y
     for (double v : {a, d, b, e, cx, cy})
         if (!std::isfinite(v))
             return;
-    const WString path = PathFor(imagePath);
+    // A folder is no image: "dir/." would otherwise put "dir.wld" beside the folder.
+    const WString path = FolderExists(imagePath) ? WString() : PathFor(imagePath);
     if (path.IsEmpty())
         return;
     std::string text;

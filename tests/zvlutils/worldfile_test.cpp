@@ -42,7 +42,8 @@ TEST(WorldFile, PathsBesideTheImage)
         {L"/d/photo.tiff", L"/d/photo.tfw"},      {L"/d/a.b/photo", L"/d/a.b/photo.wld"},
         {L"/d/photo.", L"/d/photo.wld"},          {L"/d/.hidden", L"/d/.hidden.wld"},
         {L"/d/two.dots.png", L"/d/two.dots.pgw"}, {L"", L""},
-        {L"/d/", L""},
+        {L"/d/", L""},                            {L"/d/a.www", L"/d/a.www.wld"},
+        {L"/d/.", L""},                           {L"/d/..", L""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WorldFile::PathFor(WString(c.image)), WString(c.world)) << WString(c.image).ToUtf8();
@@ -66,6 +67,11 @@ TEST(WorldFile, WritesNothingForValuesThatAreNotFiniteOrAFolderThatIsMissing)
     WorldFile infinite(std::numeric_limits<double>::infinity(), -0.1, 0.0, 0.0, 0.0, 0.0, image);
     EXPECT_TRUE(infinite.GetPath().IsEmpty());
     EXPECT_NE(::access((folder + "/map.pgw").c_str(), F_OK), 0);
+
+    // A folder is not an image, whatever its name.
+    WorldFile folderImage(0.1, -0.1, 0.0, 0.0, 0.0, 0.0, WString::FromUtf8(folder));
+    EXPECT_TRUE(folderImage.GetPath().IsEmpty());
+    EXPECT_NE(::access((folder + ".wld").c_str(), F_OK), 0);
 
     WorldFile missing(0.1, -0.1, 0.0, 0.0, 0.0, 0.0, WString::FromUtf8(folder + "/no/such/map.png"));
     EXPECT_TRUE(missing.GetPath().IsEmpty());
