@@ -14,7 +14,6 @@ namespace {
 
 const char* const kGridSource = "qvObjects/QVGrid";
 constexpr int kLineGridStorage = 110;
-constexpr int kLineGridValueMissing = 120;
 
 } // namespace
 
@@ -181,29 +180,6 @@ void QVGrid::SetSize(std::uint16_t rows, std::uint16_t columns, double fill)
     }
     m_rows = rows;
     m_columns = columns;
-}
-
-bool QVGrid::GetValue(std::uint16_t row, std::uint32_t column, double& value) const
-{
-    if (row >= m_rows || column >= m_columns)
-        return false;
-    const std::size_t index = static_cast<std::size_t>(row) * m_columns + column;
-    if (index >= m_values.size())
-    {
-        zvl_err_log(kGridSource, kLineGridValueMissing, "");
-        return false;
-    }
-    value = m_values[index];
-    return true;
-}
-
-void QVGrid::SetValue(std::uint16_t row, std::uint32_t column, double value)
-{
-    if (row >= m_rows || column >= m_columns)
-        return;
-    const std::size_t index = static_cast<std::size_t>(row) * m_columns + column;
-    if (index < m_values.size())
-        m_values[index] = value;
 }
 
 QVGrid* QVGrid::Clone() const

@@ -106,8 +106,7 @@ private:
 
 using QVRaster = QVPlane;
 
-// A plane with a row-major grid of values. Log line (source "qvObjects/QVGrid"): 120 a cell inside
-// the grid whose value is not stored.
+// A plane with a row-major grid of values; the value list always holds rows × columns values.
 class QV_API QVGrid : public QVPlane
 {
 public:
@@ -115,13 +114,26 @@ public:
     ~QVGrid() override = default;
 
     // Keeps stored values at their list positions; new positions take the fill value. When the
-    // storage cannot be had, logs (line 110) and leaves the grid as it was.
+    // storage cannot be had, logs (source "qvObjects/QVGrid", line 110) and leaves the grid as it
+    // was.
     void SetSize(std::uint16_t rows, std::uint16_t columns, double fill);
     std::uint16_t GetRowCount() const { return m_rows; }
     std::uint16_t GetColumnCount() const { return m_columns; }
     std::uint64_t GetValueCount() const { return m_values.size(); }
-    bool GetValue(std::uint16_t row, std::uint32_t column, double& value) const;
-    void SetValue(std::uint16_t row, std::uint32_t column, double value);
+    bool GetValue(std::uint16_t row, std::uint32_t column, double& value) const
+    {
+        if (row >= m_rows || column >= m_columns)
+            return false;
+        // The value list always holds rows × columns values, so every cell inside the grid has one.
+        value = m_values[static_cast<std::size_t>(row) * m_columns + column];
+        return true;
+    }
+    void SetValue(std::uint16_t row, std::uint32_t column, double value)
+    {
+        if (row >= m_rows || column >= m_columns)
+            return;
+        m_values[static_cast<std::size_t>(row) * m_columns + column] = value;
+    }
     double GetRowSpacing() const { return m_rowSpacing; }
     void SetRowSpacing(double spacing) { m_rowSpacing = spacing; }
     double GetColumnSpacing() const { return m_columnSpacing; }

@@ -1,5 +1,8 @@
 #include "qvObjects/QVRaster.h"
 
+#include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVRegion.h"
+
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDataset.h"
@@ -260,4 +263,41 @@ TEST(Plane, CopyThroughTheClonerRelinksReferences)
     EXPECT_NE(copy->GetOutline(), plane->GetOutline());
     EXPECT_EQ(copy->GetOutline()->GetVertexCount(), 3);
     EXPECT_NE(copy->GetDrawProperties(1), plane->GetDrawProperties(1));
+}
+
+namespace {
+
+struct WalkVisitor : QVDatasetCoordVisitor
+{
+    int records = 0;
+    int triples = 0;
+    int points = 0;
+    bool Begin(const DexCoordinateSystem&, const DexCoordinateSystem&, bool) override { return true; }
+    bool IsNothingToDo() override { return false; }
+    bool VisitRecord(QVCoordRecord&) override { return ++records > 0; }
+    bool VisitTriple(QVCoordTriple&) override { return ++triples > 0; }
+    bool VisitCoord2D(QVCoord2D&) override { return ++points > 0; }
+};
+
+} // namespace
+
+TEST(DatasetWalk, VisitsPlanesRegionsAndImagePlacements)
+{
+    QVDataset dataset(L"D");
+    auto plane = std::make_shared<QVPlane>();
+    plane->SetOutline(MakeOutline(2));
+    dataset.AddRaster(plane);
+    auto* region = new QVRegion();
+    region->AddVertex(QVRegionVertex(1, 2, 3, 4));
+    region->AddVertex(QVRegionVertex(1, 2, 3, 4));
+    dataset.AddRegion(region);
+    auto image = std::make_shared<QVBackgroundImage>();
+    image->GetImageFile().SetFilePath(zvl::WString(L"/x/a.png"));
+    ASSERT_TRUE(dataset.AddBackgroundImage(image));
+
+    WalkVisitor visitor;
+    EXPECT_TRUE(dataset.VisitCoordinates(visitor, DexCoordinateSystem(), false));
+    EXPECT_EQ(visitor.records, 3);
+    EXPECT_EQ(visitor.triples, 2);
+    EXPECT_EQ(visitor.points, 1);
 }
