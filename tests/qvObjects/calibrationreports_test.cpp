@@ -1,3 +1,4 @@
+#include "qvObjects/QVCoordinateSystem.h"
 #include "qvObjects/QVDLReports.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
@@ -328,4 +329,37 @@ TEST(DLRecords, ValuesAndTransformStopsAtFirstFailure)
     EXPECT_NE(clone->GetRecord(0), table.GetRecord(0));
     clone->CopyFrom(table);
     EXPECT_EQ(clone->GetRecordCount(), 6);
+}
+
+namespace {
+
+struct DatasetShift : QVDatasetCoordVisitor
+{
+    int triples = 0;
+    bool Begin(const DexCoordinateSystem&, const DexCoordinateSystem&, bool) override { return true; }
+    bool IsNothingToDo() override { return false; }
+    bool VisitRecord(QVCoordRecord&) override { return true; }
+    bool VisitTriple(QVCoordTriple& t) override
+    {
+        ++triples;
+        t.z += 2.0;
+        return true;
+    }
+    bool VisitCoord2D(QVCoord2D&) override { return true; }
+};
+
+} // namespace
+
+TEST(DLRecords, DatasetCoordinateWalkTransformsTheTables)
+{
+    QVDataset dataset(L"D");
+    auto* table = new QVDLRecordTable();
+    for (int i = 0; i < 2; ++i)
+        table->AddRecord(new QVDLRecord());
+    dataset.AddDLRecordTable(table);
+    DexCoordinateSystem next;
+    DatasetShift visitor;
+    EXPECT_TRUE(dataset.VisitCoordinates(visitor, next, false));
+    EXPECT_EQ(visitor.triples, 2);
+    EXPECT_EQ(table->GetRecord(1)->GetValue(4), 2.0);
 }
