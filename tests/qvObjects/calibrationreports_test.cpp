@@ -363,3 +363,29 @@ TEST(DLRecords, DatasetCoordinateWalkTransformsTheTables)
     EXPECT_EQ(visitor.triples, 2);
     EXPECT_EQ(table->GetRecord(1)->GetValue(4), 2.0);
 }
+
+TEST(CalibrationRecord, ClonerReLinksPointsTheDestinationHolds)
+{
+    QVData from{QVDataOptions()};
+    QVData to{QVDataOptions()};
+    auto* held = new QVPoint();
+    held->SetName(L"BM1");
+    ASSERT_TRUE(to.GetCurrentDataset()->AddObject(held));
+    QVPoint point;
+    point.SetName(L"BM1");
+    point.GetCoordRecord()->SetXYZ(1, 2, 3);
+    QVPoint other;
+    other.SetName(L"BM2");
+
+    QVCalibrationRecord source;
+    source.SetFirstObject(&point);
+    source.SetSecondObject(&other);
+    QVDataCloner cloner(&from, &to);
+    QVCalibrationRecord target;
+    target.SetSecondObject(held);
+    target.CopyFrom(source, &cloner);
+    ASSERT_NE(target.GetFirstObject(), nullptr);
+    EXPECT_NE(target.GetFirstObject(), &point);
+    EXPECT_EQ(target.GetFirstObject()->GetName(), L"BM1");
+    EXPECT_EQ(target.GetSecondObject(), held); // no BM2 there: left as it was
+}

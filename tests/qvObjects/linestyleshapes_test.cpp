@@ -258,3 +258,28 @@ TEST(LineStyleShapes, UnsafeInputsAreRefused)
     std::uint8_t mout[16];
     EXPECT_EQ(EncodeShape(*merged.style, mout, 16), 3);
 }
+
+TEST(LineStyleShapes, BlockOfEveryKindKeepsOnlyLinesArcsAndCircles)
+{
+    Style s(L"ALL", 10.0);
+    s.Add(new QVPoint());
+    s.Add(new QVAnnotatedPoint());
+    s.Add(new QVPointList());
+    auto* area = new QVArea(false);
+    area->AddVertex(At(0, 0));
+    area->AddVertex(At(0, 1));
+    s.Add(area);
+    s.Add(new QVArc());
+    s.Add(new QVText());
+    s.Add(Circle(0, 5, 1));
+    s.Add(new QVBlockReference());
+    s.Add(new QVMultiCoordPoint());
+    s.Add(new QVLine(false)); // no vertices
+    std::vector<QVDataObject*> primitives;
+    EXPECT_EQ(CollectShapePrimitives(*s.style, primitives), 2);
+    for (QVDataObject* p : primitives)
+        delete p;
+    std::uint8_t out[64];
+    EXPECT_EQ(EncodeShape(*s.style, out, 64), 4 + 11 + 1);
+    EXPECT_TRUE(HasTextPrimitive(*s.style));
+}
