@@ -191,6 +191,9 @@ private:
     zvl::WString m_text;
 };
 
+// The keyed text record's other name.
+using QVKeyedTextRecord = QVKeyedText;
+
 // An object that hosts and plug-ins keep in the root container under a number. The container
 // stores, finds, deletes and clones them; it never makes one itself.
 class QV_API QVNumberedItem
