@@ -202,6 +202,8 @@ public:
     virtual ~QVNumberedItem() = default;
     // A new copy owned by the caller.
     virtual QVNumberedItem* Clone() const = 0;
+    // The text a total-station record of a session referring to this object shows (empty here).
+    virtual const zvl::WString& GetText() const;
 };
 
 // The switches of QVData::ProcessAfterImport.

@@ -486,8 +486,8 @@ const zvl::WString& QVTSRecord::GetText() const
 {
     if (m_session)
     {
-        if (const auto* named = dynamic_cast<const QVNamedObject*>(m_session->GetFirstReference()))
-            return named->GetName();
+        if (const QVNumberedItem* reference = m_session->GetFirstReference())
+            return reference->GetText();
     }
     return m_text;
 }
