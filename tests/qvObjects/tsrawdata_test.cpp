@@ -1,6 +1,7 @@
 #include "qvObjects/QVTSRawData.h"
 
 #include "qvObjects/QVAttachedFiles.h"
+#include "qvObjects/QVAttributeSets.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDataset.h"
@@ -686,4 +687,34 @@ TEST(RawRecordCloner, RecordsMeasurementsAndStationsAreRelinked)
     std::unique_ptr<QVTSMeasurement> one(cloner.CloneObject(static_cast<const QVTSMeasurement*>(&m)));
     std::unique_ptr<QVTSMeasurement> two(cloner.CloneObject(static_cast<const QVTSMeasurement*>(&m)));
     EXPECT_NE(one.get(), two.get());
+}
+
+TEST(RawRecordCloner, AttributeSetsFollowTheirTotalStationRecord)
+{
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    auto* dataset = new QVDataset(WString(L"A"));
+    source.AddDataset(dataset);
+    auto* raw = new QVRawData();
+    auto* shot = new QVTSShot();
+    shot->SetName(WString(L"P"));
+    raw->Add(shot);
+    dataset->SetRawData(raw);
+
+    QVAttributeSetList sets;
+    auto* set = new QVAttributeSetKind1(3);
+    sets.Add(set);
+    sets.SetRecordOfSet(0, shot);
+    sets.SetRecordOfSet(1, shot); // no such set: nothing changes
+
+    QVDataCloner cloner(&source, &target);
+    cloner.CloneObject(dataset);
+    std::unique_ptr<QVAttributeSetList> copy(sets.Clone(&cloner));
+    ASSERT_NE(copy->GetSet(0), nullptr);
+    QVRawRecord* record = copy->GetSet(0)->GetRecord();
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record, shot);
+    EXPECT_EQ(record->GetName(), WString(L"P"));
+    EXPECT_NE(dynamic_cast<QVTSShot*>(record), nullptr);
 }
