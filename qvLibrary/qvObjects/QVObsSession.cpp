@@ -177,11 +177,47 @@ QVObsSession* CreateObsSession(std::uint32_t kind)
     return nullptr;
 }
 
+QVObsSessionList::QVObsSessionList(const QVObsSessionList& other)
+{
+    CopySessions(other);
+}
+
+QVObsSessionList& QVObsSessionList::operator=(const QVObsSessionList& other)
+{
+    if (&other != this)
+    {
+        DeleteSessions();
+        CopySessions(other);
+    }
+    return *this;
+}
+
 QVObsSessionList::~QVObsSessionList()
+{
+    DeleteSessions();
+}
+
+void QVObsSessionList::DeleteSessions()
 {
     m_byKey.clear();
     for (QVObsSession* session : m_sessions)
         delete session;
+    m_sessions.clear();
+}
+
+void QVObsSessionList::CopySessions(const QVObsSessionList& other)
+{
+    // The source is sorted already: appending keeps the order, equal names included.
+    m_sessions.reserve(other.m_sessions.size());
+    for (const QVObsSession* session : other.m_sessions)
+    {
+        QVObsSession* copy = session->Clone();
+        if (!copy)
+            continue;
+        m_sessions.push_back(copy);
+        if (const QVEquipmentInfo* equipment = copy->GetEquipmentBlock())
+            m_byKey.emplace(equipment->text1, copy);
+    }
 }
 
 bool QVObsSessionList::Add(QVObsSession* session)

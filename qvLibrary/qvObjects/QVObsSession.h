@@ -219,8 +219,10 @@ class QV_API QVObsSessionList
 {
 public:
     QVObsSessionList() = default;
-    QVObsSessionList(const QVObsSessionList&) = delete;
-    QVObsSessionList& operator=(const QVObsSessionList&) = delete;
+    // Copies own their sessions: each is a Clone of the source's, indexed by key again.
+    QVObsSessionList(const QVObsSessionList& other);
+    // Deletes the sessions held, then copies.
+    QVObsSessionList& operator=(const QVObsSessionList& other);
     virtual ~QVObsSessionList();
 
     bool Add(QVObsSession* session);
@@ -232,6 +234,9 @@ public:
     void CloneAllSessions(QVDataCloner* cloner) const;
 
 private:
+    void CopySessions(const QVObsSessionList& other);
+    void DeleteSessions();
+
     struct KeyLess
     {
         bool operator()(const zvl::WString& a, const zvl::WString& b) const { return a.Compare(b) < 0; }

@@ -146,3 +146,34 @@ TEST(ObsSession, RecordTextComesFromTheSessionsFirstReference)
     session.SetFirstReference(&item);
     EXPECT_EQ(shot.GetText(), WString(L"crew"));
 }
+
+TEST(ObsSessionList, CopiesOwnTheirSessions)
+{
+    QVObsSessionList list;
+    QVEquipmentInfo equipment;
+    equipment.text1 = WString(L"KEY");
+    for (const wchar_t* name : {L"B", L"A", L"C"})
+    {
+        QVObsSession* session = name[0] == L'A' ? static_cast<QVObsSession*>(new QVSettingsObsSession())
+                                                : static_cast<QVObsSession*>(new QVValueObsSession());
+        session->SetName(WString(name));
+        session->SetEquipment(equipment);
+        list.Add(session);
+    }
+    QVObsSessionList copy(list);
+    ASSERT_EQ(copy.GetSessionCount(), 3);
+    EXPECT_EQ(copy.GetSession(0)->GetName(), WString(L"A"));
+    EXPECT_EQ(copy.GetSession(2)->GetName(), WString(L"C"));
+    EXPECT_NE(copy.GetSession(0), list.GetSession(0));
+    EXPECT_EQ(copy.FindByKey(1, WString(L"KEY")), copy.GetSession(0));
+    EXPECT_EQ(copy.FindByKey(0, WString(L"KEY"))->GetKind(), 0u);
+    EXPECT_EQ(copy.FindByName(WString(L"AB")), nullptr);
+
+    QVObsSessionList assigned;
+    assigned.Add(new QVValueObsSession());
+    assigned = list;
+    EXPECT_EQ(assigned.GetSessionCount(), 3);
+    assigned = assigned;
+    EXPECT_EQ(assigned.GetSessionCount(), 3);
+    EXPECT_NE(assigned.FindByName(WString(L"B")), list.FindByName(WString(L"B")));
+}

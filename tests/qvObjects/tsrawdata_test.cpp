@@ -444,6 +444,9 @@ TEST(TSShot, CopyWithoutClonerCopiesEveryMeasurement)
     shot.AddListText(0, WString(L"t"));
     QVTSResection station;
     shot.SetStationRecord(&station);
+    shot.SetAttachments(new QVExternalDataList());
+    shot.SetAttachments(new QVExternalDataList()); // the previous list is freed
+    shot.SetAttachments(shot.GetAttachments());    // the held list stays
 
     std::unique_ptr<QVTSRecord> made(CreateTSRecord(&shot));
     auto* copy = dynamic_cast<QVTSAnnotatedShot*>(made.get());
@@ -465,6 +468,8 @@ TEST(TSShot, CopyWithoutClonerCopiesEveryMeasurement)
     ASSERT_NE(copy->GetThirdMeasurement(), nullptr);
     EXPECT_EQ(copy->GetThirdMeasurement()->GetType(), 6u);
     EXPECT_EQ(copy->GetListText(0, 0), WString(L"t"));
+    ASSERT_NE(copy->GetAttachments(), nullptr);
+    EXPECT_NE(copy->GetAttachments(), shot.GetAttachments());
 
     // A source without a measurement clears it.
     shot.ClearSecondMeasurement();
