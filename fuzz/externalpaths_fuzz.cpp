@@ -7,6 +7,7 @@
 #include "qvObjects/QVBimProjectDictionary.h"
 #include "qvObjects/QVPointCloudDictionary.h"
 #include "zvlutils/Files.h"
+#include "zvlutils/Log.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
@@ -90,6 +91,13 @@ void CheckAndClean(const Scratch& scratch)
 }
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Refusals are logged by design; keep the run quiet.
+    zvl::SetLogSink([](const zvl::LogRecord&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

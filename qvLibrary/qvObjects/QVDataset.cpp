@@ -1071,6 +1071,12 @@ bool VisitEach(const C& collection, QVCoordVisitor& visitor, bool continueOnFail
             if (item && !item->VisitPlacement(visitor) && !continueOnFailure)
                 return false;
     }
+    else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->TransformCoordinates(v); })
+    {
+        for (const auto& item : collection.Items())
+            if (item && !item->TransformCoordinates(visitor) && !continueOnFailure)
+                return false;
+    }
     else
     {
         (void)collection;

@@ -871,7 +871,7 @@ QVEquipment* QVDataCloner::CloneObject(QVEquipment* source)
     }
     auto copy = std::make_shared<QVEquipment>();
     Record(source, copy.get());
-    copy->CopyFrom(*source, this);
+    copy->CopyFrom(*source);
     m_target->AddEquipment(copy);
     return copy.get();
 }
@@ -920,14 +920,7 @@ QVEquipmentGroup* QVDataCloner::CloneObject(QVEquipmentGroup* source)
     }
     auto copy = std::make_shared<QVEquipmentGroup>(source->GetFlag());
     Record(source, copy.get());
-    copy->SetName(source->GetName());
-    copy->SetSecondName(source->GetSecondName());
-    for (int i = 0; i < source->GetItemCount(); ++i)
-    {
-        std::shared_ptr<QVCalibrationRecord> item = source->GetItem(i);
-        if (QVCalibrationRecord* record = CloneObject(item.get()))
-            copy->AddItem(record->weak_from_this().lock());
-    }
+    copy->CopyFrom(*source, this);
     m_target->AddEquipmentGroup(copy);
     return copy.get();
 }
@@ -1354,15 +1347,9 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
     if (Lookup(source, known))
         return static_cast<QVRawRecord*>(known);
     SelectSourceDataset(sourceDataset);
-    const auto* observation = dynamic_cast<const QVRawObservation*>(source);
-    if (!m_currentTargetDataset || source->GetRawKind() != 1 || !observation)
-    {
-        // Total-station records, generic records and session references have no copy yet.
-        Record(source, nullptr);
-        return nullptr;
-    }
-    std::unique_ptr<QVRawObservation> copy(CreateRawObservation(observation));
+    std::unique_ptr<QVRawRecord> copy(m_currentTargetDataset ? CreateRawRecord(source) : nullptr);
     QVRawRecord* record = copy.get();
+    // Recorded before the copy so that station chains that come back to this record end here.
     Record(source, record);
     if (!copy)
         return nullptr;
@@ -1372,9 +1359,21 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
         rawData = new QVRawData();
         m_currentTargetDataset->SetRawData(rawData);
     }
-    copy->GetPoint().CopyFrom(observation->GetPoint(), this);
+    if (auto* observation = dynamic_cast<QVRawObservation*>(record))
+        observation->GetPoint().CopyFrom(dynamic_cast<QVRawObservation*>(source)->GetPoint(), this);
+    else if (auto* ts = dynamic_cast<QVTSRecord*>(record))
+        ts->CopyFrom(*dynamic_cast<QVTSRecord*>(source), this);
+    else if (auto* generic = dynamic_cast<QVRawGenericRecord*>(record))
+        generic->CopyFrom(*dynamic_cast<QVRawGenericRecord*>(source), this);
+    else if (auto* ref = dynamic_cast<QVRawDataRef*>(record))
+        ref->CopyFrom(*dynamic_cast<QVRawDataRef*>(source), this);
     rawData->Add(copy.release());
     return record;
+}
+
+QVTSMeasurement* QVDataCloner::CloneObject(const QVTSMeasurement* source)
+{
+    return QVTSMeasurement::CopyOf(source, this);
 }
 
 } // namespace zvl::qv
