@@ -141,12 +141,14 @@ private:
         return slots;
     }
 
+    // Sources of one 4 KiB page share a window of 64 neighbouring slots (placed by Fibonacci
+    // hashing of the page number), so that objects allocated one after another are looked up in
+    // few cache lines.
     std::size_t IndexOf(const void* source) const
     {
-        // Fibonacci hashing: the high bits of the product.
-        const std::uint64_t product = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source)) *
-            0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(product >> m_shift);
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+        const std::uint64_t window = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> m_shift;
+        return static_cast<std::size_t>((window + ((address >> 6) & 63)) & (m_slots.size() - 1));
     }
 
     void Rehash(std::size_t slotCount)
