@@ -5,13 +5,46 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <unordered_map>
 #include <vector>
 
 using namespace zvl::qv;
+
+// Heap accounting for the memory runs: every operator new of the process (the library's too) is
+// counted as one chunk of its malloc_usable_size.
+namespace heapcount {
+std::atomic<long long> chunks{0};
+std::atomic<long long> bytes{0};
+} // namespace heapcount
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    heapcount::chunks.fetch_add(1, std::memory_order_relaxed);
+    heapcount::bytes.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+
+void operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    heapcount::chunks.fetch_sub(1, std::memory_order_relaxed);
+    heapcount::bytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 // Each *_Baseline run does the same work on the same points with standard containers: a vector of
 // points with a std::unordered_map for the name index, and the points' own copies for a clone.
@@ -213,6 +246,95 @@ void BM_CloneDataset_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+struct HeapMark
+{
+    long long chunks = heapcount::chunks.load();
+    long long bytes = heapcount::bytes.load();
+    double ChunksPer(int n) const { return static_cast<double>(heapcount::chunks.load() - chunks) / n; }
+    double BytesPer(int n) const { return static_cast<double>(heapcount::bytes.load() - bytes) / n; }
+};
+
+// Heap per named point: alone (object and name), in an indexed dataset, and indexed after the fact.
+// Reported as counters (chunks and usable bytes per point); the time is not of interest.
+void BM_NamedPointHeap(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<zvl::WString> names = PointNames(n);
+    for (auto _ : state)
+    {
+        std::vector<QVPoint*> alone;
+        alone.reserve(static_cast<std::size_t>(n));
+        const HeapMark plainMark;
+        for (int i = 0; i < n; ++i)
+            alone.push_back(MakePoint(names[static_cast<std::size_t>(i)], i));
+        state.counters["plain_chunks"] = plainMark.ChunksPer(n);
+        state.counters["plain_bytes"] = plainMark.BytesPer(n);
+        for (QVPoint* point : alone)
+            delete point;
+
+        {
+            const HeapMark mark;
+            QVDataset dataset(L"Bench", 0, true);
+            for (int i = 0; i < n; ++i)
+                dataset.AddObject(MakePoint(names[static_cast<std::size_t>(i)], i));
+            state.counters["indexed_chunks"] = mark.ChunksPer(n);
+            state.counters["indexed_bytes"] = mark.BytesPer(n);
+        }
+        {
+            const HeapMark mark;
+            QVDataset dataset(L"Bench");
+            for (int i = 0; i < n; ++i)
+                dataset.AddObject(MakePoint(names[static_cast<std::size_t>(i)], i));
+            dataset.BuildNameIndex();
+            state.counters["built_chunks"] = mark.ChunksPer(n);
+            state.counters["built_bytes"] = mark.BytesPer(n);
+        }
+    }
+    state.counters["chunk_ratio"] = state.counters["indexed_chunks"] / state.counters["plain_chunks"];
+    state.counters["sizeof_point"] = sizeof(QVPoint);
+}
+
+// Heap of lines of four own vertices, per line and per vertex of one long line.
+void BM_LineHeap(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        std::vector<QVLine*> lines;
+        lines.reserve(static_cast<std::size_t>(n));
+        const HeapMark mark;
+        for (int i = 0; i < n; ++i)
+        {
+            auto* line = new QVLine();
+            line->ReserveVertices(4);
+            for (int v = 0; v < 4; ++v)
+            {
+                QVCoordRecord vertex(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+                vertex.SetXYZ(i + v, v, 0.0);
+                line->AddVertex(vertex);
+            }
+            lines.push_back(line);
+        }
+        state.counters["line_chunks"] = mark.ChunksPer(n);
+        state.counters["line_bytes"] = mark.BytesPer(n);
+        for (QVLine* line : lines)
+            delete line;
+
+        const HeapMark vertexMark;
+        QVLine line;
+        line.ReserveVertices(n);
+        for (int v = 0; v < n; ++v)
+        {
+            QVCoordRecord vertex(QVCoordRecord::DefaultFlags, QVCoordRecord::CoordTypeNone);
+            vertex.SetXYZ(v, 0.0, 0.0);
+            line.AddVertex(vertex);
+        }
+        state.counters["vertex_bytes"] = vertexMark.BytesPer(n);
+    }
+    state.counters["sizeof_line"] = sizeof(QVLine);
+    state.counters["sizeof_vertex"] = sizeof(QVCoordRecord);
+}
+
 // Tidies a dataset in which every other object is degenerate.
 void BM_DatasetRemoveDegenerateContent(benchmark::State& state)
 {
@@ -278,5 +400,7 @@ BENCHMARK(BM_CloneDataset)->Arg(100000)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_CloneDataset_Baseline)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CloneDataset)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CloneDataset_Baseline)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NamedPointHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineHeap)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DatasetRemoveDegenerateContent)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DatasetSplitPolylinesAtGaps)->Unit(benchmark::kMillisecond)->Iterations(3);

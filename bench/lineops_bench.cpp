@@ -119,10 +119,17 @@ void PlainSplitAtClosures(PlainLine* line, std::vector<PlainLine*>& pieces)
         }
         else
         {
-            current->vertices.reserve(end - start);
+            // A piece merges consecutive equal vertices, as the Part's copy into a piece does.
+            std::vector<QVCoordRecord>& out = current->vertices;
+            out.reserve(end - start);
             for (std::size_t i = start; i < end; ++i)
-                current->vertices.push_back(std::move(v[i]));
-            current->flags.assign(end - start, false);
+            {
+                if (!out.empty() && PlainSameVertex(v[i], out.back()))
+                    out.back().SetBulge(v[i].GetBulge());
+                else
+                    out.push_back(std::move(v[i]));
+            }
+            current->flags.assign(out.size(), false);
         }
         if (k + 1 >= n)
             break;
