@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace zvl::qv;
 
@@ -517,6 +518,47 @@ TEST_F(ClonerFixture, DatasetCopyCarriesItsContent)
     EXPECT_EQ(copy->GetObjectCount(), 1);
     EXPECT_EQ(copy->GetRegionCount(), 1);
     EXPECT_EQ(cloner.CloneObject(region, a), copy->GetRegion(0));
+}
+
+// Enough objects to grow the identity map past its first size; every source keeps one copy, and a
+// line's references lead to the copies of its points.
+TEST_F(ClonerFixture, ManyObjectsKeepOneCopyEachAndSkippedPointsStayOut)
+{
+    constexpr int kPoints = 3000;
+    QVDataset* a = AddSourceDataset(L"A");
+    std::vector<QVPoint*> points;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        QVPoint* point = MakePoint(zvl::WString::Format(L"P%d", i).c_str(), i, i);
+        if (i % 10 == 9)
+            point->SetInt(0);
+        a->AddObject(point);
+        points.push_back(point);
+    }
+    auto* line = new QVLine(true);
+    for (int i = 0; i < kPoints; i += 10)
+        line->AddVertexRef(points[static_cast<std::size_t>(i)]);
+    a->AddObject(line);
+
+    QVDataCloner cloner(&source, &target);
+    QVDataset* copy = cloner.CloneObject(a);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetObjectCount(), kPoints - kPoints / 10 + 1);
+    int next = 0;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        if (i % 10 == 9)
+            continue;
+        QVDataObject* copied = copy->GetObject(next++);
+        EXPECT_EQ(copied->GetName(), points[static_cast<std::size_t>(i)]->GetName());
+        EXPECT_EQ(cloner.CloneObject(points[static_cast<std::size_t>(i)], a), copied);
+    }
+    auto* copiedLine = dynamic_cast<QVLine*>(copy->GetObject(next));
+    ASSERT_NE(copiedLine, nullptr);
+    ASSERT_EQ(copiedLine->GetVertexCount(), kPoints / 10);
+    for (int v = 0; v < copiedLine->GetVertexCount(); ++v)
+        EXPECT_EQ(copiedLine->GetVertexObject(v), copy->GetObject(v * 9));
+    EXPECT_EQ(copy->GetObjectCount(), kPoints - kPoints / 10 + 1);
 }
 
 namespace {
