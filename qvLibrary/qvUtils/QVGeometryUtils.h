@@ -174,6 +174,7 @@ private:
     std::uint32_t m_state = 3;
     QVCoordRecord* m_point;
     bool m_pointValid = false;
+    QVCoordRecord* m_lastVertex = nullptr;  // a source-line vertex handed out for this position
 };
 
 QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVAlignment* alignment, std::uint32_t coordinateKind,
