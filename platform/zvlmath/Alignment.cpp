@@ -12,6 +12,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kDeg = kPi / 180.0;
 constexpr double kMaxTurnPerPiece = 0.5;  // radians per quadrature interval
+constexpr double kMaxPieces = 20000.0;     // beyond 10000 rad of turn the bound is not kept
 constexpr double kStationEps = 1e-9;
 
 bool Finite(double v) { return std::isfinite(v); }
@@ -61,7 +62,7 @@ void ClothoidLocal(double k0, double k1, double length, double s, double& u, dou
     const double dk = length > 0.0 ? (k1 - k0) / length : 0.0;
     const double kEnd = std::fabs(k0 + dk * s);
     const double turn = std::max(std::fabs(k0), kEnd) * s;
-    const int parts = std::max(1, static_cast<int>(std::ceil(std::min(turn / kMaxTurnPerPiece, 1e6))));
+    const int parts = std::max(1, static_cast<int>(std::ceil(std::min(turn / kMaxTurnPerPiece, kMaxPieces))));
     const double h = s / parts;
     const GaussTable& g = Gauss();
     double su = 0.0, sv = 0.0;
@@ -178,6 +179,9 @@ double PieceChordStep(const CurvePiece& piece, double s, double tolerance)
     if (kMax == 0.0)
         return remaining;
     const double radius = 1.0 / kMax;
+    // Within a diameter of the tolerance the whole rest of the piece stays near its chord.
+    if (tolerance >= 2.0 * radius)
+        return remaining;
     const double step = ChordStepAngle(radius, tolerance) * radius;
     return std::min(step, remaining);
 }
@@ -1264,6 +1268,8 @@ double VerticalElement::GetChordStep(double station, double tolerance) const
             if (p.c == 0.0)
                 return remaining;
             const double radius = 1.0 / (2.0 * std::fabs(p.c));
+            if (tolerance >= 2.0 * radius)
+                return remaining;
             return std::min(remaining, ChordStepAngle(radius, tolerance) * radius);
         }
     }

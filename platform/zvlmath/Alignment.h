@@ -11,10 +11,13 @@
 // - Chord step for a tolerance t at radius R: the turn 4·asin(√(t/2R)) (the same as 2·acos(1 − t/R),
 //   without its loss of precision for small t/R), π when t ≥ R; a straight part steps to its end.
 //   A tolerance that is not a positive finite number, or a radius that is NaN or 0, is refused
-//   (the step is 0).
+//   (the step is 0). An element piece whose smallest radius is at most half the tolerance steps to
+//   its end (no point of it lies farther than a diameter from its chord), so every walk ends in a
+//   number of steps bounded by length / radius.
 // - Spiral accuracy: a clothoid point is integrated by Gauss–Legendre quadrature on pieces of at most
 //   0.5 rad of turn. The offset from the spiral's start is within 1e-9 m per km of length of the
-//   exact curve; the coordinates add half an ulp of their magnitude.
+//   exact curve; the coordinates add half an ulp of their magnitude. (Spirals turning more than
+//   10000 rad use at most 20000 pieces and fall short of that bound.)
 // - The cubic parabola (spiral kind 2) is stationed along its start tangent: at distance s the local
 //   point is (s, k0·s²/2 + (k1 − k0)·s³/(6L)).
 

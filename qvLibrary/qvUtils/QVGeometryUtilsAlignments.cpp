@@ -772,7 +772,8 @@ bool QVAlignmentCurve::Step(double value, int mode)
                 vstep = std::min(value, vs + vl - m_station);
             if (Within(vstep, m_tolerance) && m_verticalIndex >= m_vertical->GetElementCount() - 1)
                 m_verticalIndex = -1;
-            if (m_verticalIndex != -1 && vstep < step && !Within(vstep, m_tolerance))
+            // A vertical element behind the station (overlapping input) never turns the walk back.
+            if (m_verticalIndex != -1 && vstep < step && vstep > m_tolerance)
                 step = vstep;
         }
     }
