@@ -60,6 +60,13 @@ public:
     int failAt = -1;
 };
 
+// A part of the cross-section kind.
+class SetPart : public QVAlignmentPart
+{
+public:
+    std::uint32_t GetPartKind() const override { return QVPartCrossSectionSet; }
+};
+
 } // namespace
 
 // ---- elements ----
@@ -392,6 +399,15 @@ TEST(Alignments, ActivePartSwapAndCacheMarks)
     EXPECT_TRUE(cap.Has("qvObjects/QVAlignment", 341));
     EXPECT_TRUE(a.ContainsPart(&h1, false));
     EXPECT_FALSE(a.ContainsPart(nullptr, true));
+
+    // Cross-section sets never touch the geometry state; a second horizontal part does.
+    SetPart set;
+    a.AddPart(&set);
+    EXPECT_EQ(a.GetActiveCrossSectionSet(), &set);
+    EXPECT_EQ(a.GetState(), QVAlignmentGeometry::StateUpToDate);
+    a.AddPart(&h1);
+    EXPECT_EQ(a.GetActiveHorizontalPart(), &h1);
+    EXPECT_EQ(a.GetState(), QVAlignmentGeometry::StateRebuild);
 }
 
 TEST(Alignments, ValuesAndTheirChecks)
