@@ -226,7 +226,15 @@ TEST(AlignmentParts, ElementListsLinksAndCacheMarks)
     EXPECT_EQ(part.GetState(), QVAlignmentGeometry::StateRebuild);
     ASSERT_TRUE(part.GetPointAtStation(p, 120.0));
     EXPECT_NEAR(p.y, -20.0, 1e-9);
-    EXPECT_FALSE(part.InsertElement(5, MakeLine(0, 0, 1, 1)) && false);
+    std::unique_ptr<QVHorizontalElement> outside(MakeLine(0, 0, 1, 1));
+    EXPECT_FALSE(part.InsertElement(5, outside.get()));
+    EXPECT_FALSE(part.InsertElement(-1, outside.get()));
+    EXPECT_FALSE(part.InsertElement(0, nullptr));
+    ASSERT_TRUE(part.GetPointAtStation(p, 10.0));
+    ASSERT_TRUE(part.InsertElement(0, MakeLine(-10, 0, 0, 0)));
+    EXPECT_EQ(part.GetState(), QVAlignmentGeometry::StateRebuild);
+    ASSERT_TRUE(part.GetPointAtStation(p, 5.0));
+    EXPECT_NEAR(p.x, -5.0, 1e-9);
 
     QVPoint a, b;
     QVElementLink link;
