@@ -548,7 +548,7 @@ QVAlignment* QVDataset::FindAlignment(const zvl::WString& name) const
 QVAlignment* QVDataset::FindAlignmentByPart(const zvl::WString& name, std::uint32_t partKind) const
 {
     return m_alignments.FindFirst([&](const QVAlignment& a) {
-        const auto* part = a.GetPart(partKind);
+        const auto* part = a.GetActivePart(partKind);
         return part && SameName(part->GetName(), name);
     });
 }
@@ -1373,11 +1373,10 @@ void QVDataset::SyncAlignmentStations()
 {
     for (QVAlignment* alignment : m_alignments.Items())
     {
-        if (!alignment || alignment->GetSecondStation() != 0.0)
+        if (!alignment || alignment->GetLength() != 0.0)
             continue;
-        const auto* part = alignment->GetPart(0);
-        if (part)
-            alignment->SetSecondStation(part->GetStartStation());
+        if (const QVAlignmentPart* part = alignment->GetActiveHorizontalPart())
+            alignment->SetLength(part->GetLength());
     }
 }
 

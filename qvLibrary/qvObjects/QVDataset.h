@@ -452,6 +452,7 @@ public:
     bool FindNextObservationName(const zvl::WString& name, std::int32_t start, zvl::WString& next) const;
     void CollectPointsBetweenObservations(const zvl::WString& startName, std::uint32_t start,
                                           std::vector<QVDataObject*>& points) const;
+    // Every alignment of length 0 with an active horizontal part takes that part's length.
     void SyncAlignmentStations();
 
     // conversions and extent

@@ -1035,11 +1035,12 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
         Record(source, found);
         return found;
     }
-    // The part carries no references: its own copy is the whole copy.
-    QVAlignmentPart* copy = source->Clone();
+    QVAlignmentPart* copy = CreateAlignmentPart(source->GetPartKind());
     Record(source, copy);
-    if (copy)
-        parts->AddPart(copy);
+    if (!copy)
+        return nullptr;
+    parts->AddPart(copy);
+    copy->CopyFrom(*source, this);
     return copy;
 }
 

@@ -35,6 +35,13 @@ using namespace zvl::qv;
 
 namespace {
 
+// A part of a kind no alignment list holds.
+class OddKindPart : public QVAlignmentPart
+{
+public:
+    std::uint32_t GetPartKind() const override { return 4; }
+};
+
 QVPoint* MakePoint(const wchar_t* name, double x, double y)
 {
     auto* p = new QVPoint();
@@ -770,7 +777,7 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     EXPECT_EQ(cloner.CloneObject(&twin), copy);
 
     // Parts need a parts dictionary in the target.
-    QVAlignmentPart part(1);
+    QVVerticalAlignment part;
     part.SetName(zvl::WString(L"V"));
     part.SetLength(12.0);
     {
@@ -782,10 +789,10 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     ASSERT_NE(partCopy, nullptr);
     EXPECT_EQ(parts->FindPart(1, zvl::WString(L"V")), partCopy);
     EXPECT_DOUBLE_EQ(partCopy->GetLength(), 12.0);
-    QVAlignmentPart sameName(1);
+    QVVerticalAlignment sameName;
     sameName.SetName(zvl::WString(L"V"));
     EXPECT_EQ(cloner.CloneObject(&sameName), partCopy);
-    QVAlignmentPart badKind(4);
+    OddKindPart badKind;
     EXPECT_EQ(cloner.CloneObject(&badKind), nullptr);
 
     // An alignment's parts are re-linked to the copies.
@@ -796,7 +803,7 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     a->AddAlignment(alignment);
     QVAlignment* alignmentCopy = cloner.CloneObject(alignment, a);
     ASSERT_NE(alignmentCopy, nullptr);
-    EXPECT_EQ(alignmentCopy->GetPart(1), partCopy);
+    EXPECT_EQ(alignmentCopy->GetActivePart(1), partCopy);
 }
 
 TEST_F(ClonerFixture, ManagementObjectsMergeByIdAndLinksAreRelinked)
