@@ -32,8 +32,10 @@ TEST(PointCloud, DefaultsAndCounts)
     const double* m = cloud.GetTransformation();
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
-    EXPECT_FALSE(cloud.GetExtent().IsValid());
-    EXPECT_EQ(cloud.GetExtent().maxZ, 0.0);
+    double e[6] = {1, 1, 1, 1, 1, 1};
+    EXPECT_FALSE(cloud.GetExtent().Get(e[0], e[1], e[2], e[3], e[4], e[5]));
+    for (double value : e)
+        EXPECT_EQ(value, 0.0);
     EXPECT_EQ(cloud.GetFirstUnitCode(), 27u);
     EXPECT_EQ(cloud.GetSecondUnitCode(), 27u);
     std::uint64_t count = 9;
