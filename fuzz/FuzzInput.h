@@ -1,6 +1,7 @@
 // Helpers shared by the fuzz targets: the input as lines of UTF-8 text.
 #pragma once
 
+#include "zvlutils/Log.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
@@ -32,6 +33,12 @@ inline std::vector<std::string> Lines(const std::uint8_t* data, std::size_t size
 inline zvl::WString Wide(const std::string& text)
 {
     return zvl::WString::FromUtf8(text);
+}
+
+// Internal-misuse records are expected for odd input; writing each one would slow the runs down.
+inline void QuietLogs()
+{
+    zvl::SetLogSink([](const zvl::LogRecord&) {});
 }
 
 inline void Check(bool condition)

@@ -7,6 +7,12 @@
 
 using namespace zvl::qv;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qvfuzz::QuietLogs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto lines = qvfuzz::Lines(data, size, 2);

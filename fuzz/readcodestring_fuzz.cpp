@@ -23,6 +23,12 @@ void Free(QVPointCodeList& list)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qvfuzz::QuietLogs();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const auto lines = qvfuzz::Lines(data, size, 10);
