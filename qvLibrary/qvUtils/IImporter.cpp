@@ -13,6 +13,7 @@
 #include "qvUtils/QVUtils.h"
 #include "zvlutils/Log.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -428,11 +429,16 @@ void IImporter::ParseCodeString(QVDataObject* object, const zvl::WString& codeSt
             if (!code.empty() && held.insert(code).second)
             {
                 std::vector<zvl::WString> pairs;
+                // Every value item between a name and the value found for an earlier name is taken,
+                // so the search for the next value goes on from there (and stops once none is left).
+                int lastValue = 0;
                 for (int at = FindItem(CODE_PART_ATTRIBUTE_NAME, items, 0); at >= 0;
                      at = FindItem(CODE_PART_ATTRIBUTE_NAME, items, at + 1))
                 {
                     const zvl::WString& attributeName = items[static_cast<std::size_t>(at)].text;
-                    const int valueAt = FindItem(CODE_PART_ATTRIBUTE_VALUE, items, at + 1);
+                    const int valueAt =
+                        lastValue < 0 ? -1 : FindItem(CODE_PART_ATTRIBUTE_VALUE, items, std::max(at, lastValue) + 1);
+                    lastValue = valueAt;
                     zvl::WString value = valueAt >= 0 ? items[static_cast<std::size_t>(valueAt)].text : zvl::WString();
                     std::wstring_view suffix;
                     if (unquote && TypeSuffix(attributeName.str(), suffix) &&

@@ -13,6 +13,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace zvl::qv;
@@ -118,6 +119,24 @@ TEST_F(CodeStringImport, AttributeValues)
         ASSERT_EQ(p.GetCode(0)->GetValueCount(), 1) << zvl::WString(c.text).ToUtf8();
         EXPECT_EQ(p.GetCode(0)->GetValueText(0).str(), c.value) << zvl::WString(c.text).ToUtf8();
     }
+}
+
+TEST_F(CodeStringImport, ValuesGoToTheFirstNameBeforeThem)
+{
+    Parse(L"A$n1$n2=v$n3=w=x");
+    ASSERT_EQ(point.GetCodeCount(), 1);
+    ASSERT_EQ(Code(0).GetValueCount(), 3);
+    EXPECT_EQ(Code(0).GetValueText(0).str(), L"v");
+    EXPECT_EQ(Code(0).GetValueText(1).str(), L"w");
+    EXPECT_EQ(Code(0).GetValueText(2).str(), L"x");
+
+    // Many names without values each get an empty value.
+    std::wstring names = L"B";
+    for (int i = 0; i < 3000; ++i)
+        names += L"$n" + std::to_wstring(i);
+    Parse(names);
+    ASSERT_EQ(point.GetCodeCount(), 2);
+    EXPECT_EQ(Code(1).GetValueCount(), 3000);
 }
 
 TEST_F(CodeStringImport, Descriptions)
@@ -309,7 +328,9 @@ TEST(CodeDefinitions, TypesFromNames)
         EXPECT_EQ(definition->GetName().str(), cases[i].defined) << zvl::WString(cases[i].name).ToUtf8();
         EXPECT_EQ(definition->GetType(), cases[i].type) << zvl::WString(cases[i].name).ToUtf8();
         if (cases[i].type == 4)
+        {
             EXPECT_EQ(definition->GetListItems(), cases[i].list);
+        }
     }
     EXPECT_EQ(code->GetAttributeDefinition(static_cast<int>(std::size(cases)))->GetType(), 2u);
     // The feature code is in no dictionary.
