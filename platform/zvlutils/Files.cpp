@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -185,6 +186,44 @@ WString GetAppDataFolder()
     if (home.IsEmpty())
         return WString();
     return WithTrailingSeparator(WithoutTrailingSeparators(home)) + L".local/share";
+}
+
+namespace {
+
+std::mutex& SupportFolderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+WString& SupportFolderOverride()
+{
+    static WString folder;
+    return folder;
+}
+
+} // namespace
+
+WString GetSupportFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(SupportFolderMutex());
+        if (!SupportFolderOverride().IsEmpty())
+            return SupportFolderOverride();
+    }
+    const char* variable = std::getenv("ZVL_SUPPORT_FOLDER");
+    if (variable && variable[0] == '/')
+        return WithoutTrailingSeparators(WString::FromUtf8(variable));
+    const WString appData = GetAppDataFolder();
+    if (appData.IsEmpty())
+        return WString();
+    return WithTrailingSeparator(appData) + L"zvl/support";
+}
+
+void SetSupportFolder(const WString& folder)
+{
+    std::lock_guard<std::mutex> lock(SupportFolderMutex());
+    SupportFolderOverride() = folder.IsEmpty() ? WString() : WithoutTrailingSeparators(folder);
 }
 
 WString PathDisplayText(int maxChars, const WString& path, bool compact)

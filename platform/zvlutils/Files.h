@@ -45,6 +45,13 @@ ZVLUTILS_API WString GetFullPath(const WString& path);
 // an absolute path, otherwise <home>/.local/share. Empty when no home folder is known.
 ZVLUTILS_API WString GetAppDataFolder();
 
+// The folder of the support files that the library looks up by name (geoid models, …), without a
+// trailing separator: the folder set with SetSupportFolder, else $ZVL_SUPPORT_FOLDER when it is an
+// absolute path, else <application-data folder>/zvl/support. Empty when none of them is known.
+ZVLUTILS_API WString GetSupportFolder();
+// Overrides the support folder for the process; an empty text returns to the default.
+ZVLUTILS_API void SetSupportFolder(const WString& folder);
+
 // The path as shown to a user. With compact set and a path longer than maxChars characters
 // (maxChars above 0), the middle of the path gives way to "..." so that the text has maxChars
 // characters and keeps the file name ("/home/user/jobs/2024/a.ojf" at 16: "/home/u.../a.ojf"),

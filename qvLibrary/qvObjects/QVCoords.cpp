@@ -44,6 +44,10 @@ bool WithinOrBelow(double a, double b, double t)
 
 } // namespace
 
+const double& GetCoordTolerance() { return QVCoordTolerance; }
+
+const double& GetPositionTolerance() { return QVCoordTolerance; }
+
 bool IsValidValue(double value)
 {
     if (!std::isfinite(value))

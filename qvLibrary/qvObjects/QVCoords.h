@@ -24,6 +24,9 @@ inline constexpr double QVUnsetValue = 1.7976931348623157e308;   // largest fini
 inline constexpr double QVCoordTolerance = 0.001;                // == of positions, ordering of 2D
 
 QV_API bool IsValidValue(double value);
+// The one shared position tolerance (QVCoordTolerance), under both of its names.
+QV_API const double& GetCoordTolerance();
+QV_API const double& GetPositionTolerance();
 
 class QV_API QVCoord2D
 {

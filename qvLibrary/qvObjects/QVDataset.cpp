@@ -1059,6 +1059,12 @@ bool VisitEach(const C& collection, QVCoordVisitor& visitor, bool continueOnFail
             if (item && !item->VisitCoordinates(visitor) && !continueOnFailure)
                 return false;
     }
+    else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->TransformCoordinates(v); })
+    {
+        for (const auto& item : collection.Items())
+            if (item && !item->TransformCoordinates(visitor) && !continueOnFailure)
+                return false;
+    }
     else
     {
         (void)collection;

@@ -828,7 +828,7 @@ QVEquipment* QVDataCloner::CloneObject(QVEquipment* source)
     }
     auto copy = std::make_shared<QVEquipment>();
     Record(source, copy.get());
-    copy->CopyFrom(*source, this);
+    copy->CopyFrom(*source);
     m_target->AddEquipment(copy);
     return copy.get();
 }
@@ -877,14 +877,7 @@ QVEquipmentGroup* QVDataCloner::CloneObject(QVEquipmentGroup* source)
     }
     auto copy = std::make_shared<QVEquipmentGroup>(source->GetFlag());
     Record(source, copy.get());
-    copy->SetName(source->GetName());
-    copy->SetSecondName(source->GetSecondName());
-    for (int i = 0; i < source->GetItemCount(); ++i)
-    {
-        std::shared_ptr<QVCalibrationRecord> item = source->GetItem(i);
-        if (QVCalibrationRecord* record = CloneObject(item.get()))
-            copy->AddItem(record->weak_from_this().lock());
-    }
+    copy->CopyFrom(*source, this);
     m_target->AddEquipmentGroup(copy);
     return copy.get();
 }

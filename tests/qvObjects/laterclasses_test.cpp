@@ -314,10 +314,10 @@ TEST(SmallContent, TablesReportsRegionsAndAlignments)
 
     QVFieldReport report(true);
     report.SetSecondLocation(QVCoordRecord(2, 5));
-    report.SetText(1, L"t");
+    report.SetText2(L"t");
     std::unique_ptr<QVFieldReport> reportCopy(report.Clone());
     EXPECT_NE(reportCopy->GetSecondLocation(), nullptr);
-    EXPECT_EQ(reportCopy->GetText(1), zvl::WString(L"t"));
+    EXPECT_EQ(reportCopy->GetText2(), zvl::WString(L"t"));
 
     QVRegion region;
     region.SetSecondName(L"R");

@@ -383,3 +383,17 @@ TEST_F(FilesTest, FileHandleStates)
     EXPECT_EQ(Read(Path(L"Ünïcode name.txt")), "ok");
     EXPECT_EQ(zvl::ListFiles(root, L"ü*"), std::vector<WString>{L"Ünïcode name.txt"});
 }
+
+TEST(SupportFolder, SetterThenVariableThenDefault)
+{
+    ::setenv("ZVL_SUPPORT_FOLDER", "/opt/geo/support/", 1);
+    EXPECT_EQ(zvl::GetSupportFolder(), zvl::WString(L"/opt/geo/support"));
+    zvl::SetSupportFolder(L"/tmp/mine/");
+    EXPECT_EQ(zvl::GetSupportFolder(), zvl::WString(L"/tmp/mine"));
+    zvl::SetSupportFolder(zvl::WString());
+    ::setenv("ZVL_SUPPORT_FOLDER", "relative/folder", 1);
+    ::setenv("XDG_DATA_HOME", "/home/u/data", 1);
+    EXPECT_EQ(zvl::GetSupportFolder(), zvl::WString(L"/home/u/data/zvl/support"));
+    ::unsetenv("ZVL_SUPPORT_FOLDER");
+    ::unsetenv("XDG_DATA_HOME");
+}
