@@ -1,6 +1,7 @@
 // Exact orientation and in-circle signs: a floating-point filter first, then exact arithmetic on
 // expansions (sums of non-overlapping doubles, ordered by increasing magnitude).
 
+#include "zvlmath/Predicates.h"
 #include "zvlmath/Triangulator.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ namespace {
 
 constexpr double kEpsilon = 0x1p-53;
 constexpr double kSplitter = 134217729.0; // 2^27 + 1
-constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-constexpr double kCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
 
 inline void TwoSum(double a, double b, double& x, double& y)
 {
@@ -163,7 +162,9 @@ Expansion<2> Difference(double a, double b)
     return d;
 }
 
-int OrientExact(const double* a, const double* b, const double* c)
+} // namespace
+
+int detail::OrientExact(const double* a, const double* b, const double* c)
 {
     const Expansion<2> acx = Difference(a[0], c[0]);
     const Expansion<2> acy = Difference(a[1], c[1]);
@@ -177,6 +178,8 @@ int OrientExact(const double* a, const double* b, const double* c)
     Add(left, right, det);
     return Sign(det);
 }
+
+namespace {
 
 // bx * cy - cx * by
 void Cross(const Expansion<2>& bx, const Expansion<2>& by, const Expansion<2>& cx, const Expansion<2>& cy,
@@ -197,7 +200,9 @@ void Lift(const Expansion<2>& x, const Expansion<2>& y, Expansion<16>& out)
     Add(xx, yy, out);
 }
 
-int InCircleExact(const double* a, const double* b, const double* c, const double* d)
+} // namespace
+
+int detail::InCircleExact(const double* a, const double* b, const double* c, const double* d)
 {
     const Expansion<2> adx = Difference(a[0], d[0]);
     const Expansion<2> ady = Difference(a[1], d[1]);
@@ -223,48 +228,8 @@ int InCircleExact(const double* a, const double* b, const double* c, const doubl
     return Sign(det);
 }
 
-} // namespace
+int Orient2d(const double* a, const double* b, const double* c) { return detail::Orient(a, b, c); }
 
-int Orient2d(const double* a, const double* b, const double* c)
-{
-    const double left = (a[0] - c[0]) * (b[1] - c[1]);
-    const double right = (a[1] - c[1]) * (b[0] - c[0]);
-    const double det = left - right;
-    const double bound = kOrientBound * (std::fabs(left) + std::fabs(right));
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
-    return OrientExact(a, b, c);
-}
-
-int InCircle(const double* a, const double* b, const double* c, const double* d)
-{
-    const double adx = a[0] - d[0];
-    const double bdx = b[0] - d[0];
-    const double cdx = c[0] - d[0];
-    const double ady = a[1] - d[1];
-    const double bdy = b[1] - d[1];
-    const double cdy = c[1] - d[1];
-    const double bdxcdy = bdx * cdy;
-    const double cdxbdy = cdx * bdy;
-    const double alift = adx * adx + ady * ady;
-    const double cdxady = cdx * ady;
-    const double adxcdy = adx * cdy;
-    const double blift = bdx * bdx + bdy * bdy;
-    const double adxbdy = adx * bdy;
-    const double bdxady = bdx * ady;
-    const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-    const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                             (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                             (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-    const double bound = kCircleBound * permanent;
-    if (det > bound)
-        return 1;
-    if (-det > bound)
-        return -1;
-    return InCircleExact(a, b, c, d);
-}
+int InCircle(const double* a, const double* b, const double* c, const double* d) { return detail::Circle(a, b, c, d); }
 
 } // namespace zvl::math

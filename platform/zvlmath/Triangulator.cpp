@@ -1,5 +1,7 @@
 #include "zvlmath/Triangulator.h"
 
+#include "zvlmath/Predicates.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -78,8 +80,11 @@ struct Segment
 
 struct Triangulator::Impl
 {
-    std::vector<double> xyz;
+    std::vector<double> xyz; // the result's points, three per point
     std::uint32_t inputCount = 0;
+    // Points in insertion order for locality: x, y per internal vertex, and its result index.
+    std::vector<double> ixy;
+    std::vector<std::uint32_t> orig;
     std::vector<std::uint32_t> tris; // result or added triangles, three per triangle
     std::vector<Breakline> breaklines;
     std::vector<std::vector<std::uint32_t>> boundaries;
@@ -104,13 +109,16 @@ struct Triangulator::Impl
     std::vector<std::uint32_t> cavity;
     std::vector<std::uint32_t> boundary;
     std::vector<std::uint32_t> stack;
-    std::vector<std::uint32_t> slot;
-    std::vector<std::uint32_t> slotEpoch;
+    std::vector<std::uint32_t> made;
+    std::vector<std::uint64_t> byStart;
     std::vector<Segment> work;
     std::unordered_map<std::uint64_t, std::uint32_t> edgeMap;
 
-    const double* P(std::uint32_t v) const { return &xyz[3 * static_cast<std::size_t>(v)]; }
+    const double* P(std::uint32_t v) const { return &ixy[2 * static_cast<std::size_t>(v)]; }
+    double Z(std::uint32_t v) const { return xyz[3 * static_cast<std::size_t>(orig[v]) + 2]; }
+    const double* PO(std::uint32_t i) const { return &xyz[3 * static_cast<std::size_t>(i)]; }
     std::uint32_t PointCount() const { return static_cast<std::uint32_t>(xyz.size() / 3); }
+    std::uint32_t VertexCount() const { return static_cast<std::uint32_t>(orig.size()); }
     bool IsGhost(std::uint32_t t) const
     {
         return tv[3 * t] == kGhost || tv[3 * t + 1] == kGhost || tv[3 * t + 2] == kGhost;
@@ -164,7 +172,6 @@ struct Triangulator::Impl
         if (++epoch == 0)
         {
             std::fill(stamp.begin(), stamp.end(), 0);
-            std::fill(slotEpoch.begin(), slotEpoch.end(), 0);
             epoch = 1;
         }
         return epoch;
@@ -187,11 +194,11 @@ struct Triangulator::Impl
             {
                 const double* u = P(v[Next(i)]);
                 const double* w = P(v[Prev(i)]);
-                const int o = Orient2d(u, w, p);
+                const int o = detail::Orient(u, w, p);
                 return o > 0 || (o == 0 && Between(u, w, p));
             }
         }
-        return InCircle(P(v[0]), P(v[1]), P(v[2]), p) > 0;
+        return detail::Circle(P(v[0]), P(v[1]), P(v[2]), p) > 0;
     }
 
     std::uint32_t Locate(const double* p, std::uint32_t t)
@@ -214,7 +221,7 @@ struct Triangulator::Impl
             for (std::uint32_t k = 0; k < 3; ++k)
             {
                 const std::uint32_t i = (k + turn) % 3;
-                if (Orient2d(P(v[Next(i)]), P(v[Prev(i)]), p) < 0)
+                if (detail::Orient(P(v[Next(i)]), P(v[Prev(i)]), p) < 0)
                 {
                     t = tn[3 * t + i] / 3;
                     moved = true;
@@ -231,25 +238,14 @@ struct Triangulator::Impl
             if (tv[3 * s] == kNone || IsGhost(s))
                 continue;
             const std::uint32_t* v = &tv[3 * s];
-            if (Orient2d(P(v[0]), P(v[1]), p) >= 0 && Orient2d(P(v[1]), P(v[2]), p) >= 0 &&
-                Orient2d(P(v[2]), P(v[0]), p) >= 0)
+            if (detail::Orient(P(v[0]), P(v[1]), p) >= 0 && detail::Orient(P(v[1]), P(v[2]), p) >= 0 &&
+                detail::Orient(P(v[2]), P(v[0]), p) >= 0)
                 return s;
         }
         for (std::uint32_t s = 0; s < count; ++s)
             if (tv[3 * s] != kNone && IsGhost(s) && Conflict(s, p))
                 return s;
         return kNone;
-    }
-
-    std::uint32_t& Slot(std::uint32_t v)
-    {
-        const std::size_t i = v == kGhost ? slot.size() - 1 : v;
-        if (slotEpoch[i] != epoch)
-        {
-            slotEpoch[i] = epoch;
-            slot[i] = kNone;
-        }
-        return slot[i];
     }
 
     // Bowyer-Watson insertion of point v (no constraints are present yet).
@@ -316,6 +312,7 @@ struct Triangulator::Impl
         for (std::uint32_t t : cavity)
             freeTris.push_back(t);
         std::uint32_t lastReal = kNone;
+        made.resize(nb);
         for (std::size_t k = 0; k < nb; ++k)
         {
             const std::uint32_t s = stack[4 * k];
@@ -328,19 +325,40 @@ struct Triangulator::Impl
             tf[3 * t + 2] = flag;
             tf[3 * t] = 0;
             tf[3 * t + 1] = 0;
-            Slot(s) = t;
+            made[k] = t;
             if (s != kGhost && e != kGhost)
                 lastReal = t;
         }
-        for (std::size_t k = 0; k < nb; ++k)
+        // The new triangle (s, e, v) meets the one that starts at e; the boundary is one loop.
+        if (nb <= 48)
         {
-            const std::uint32_t s = stack[4 * k];
-            const std::uint32_t e = stack[4 * k + 1];
-            const std::uint32_t t = Slot(s);
-            const std::uint32_t partner = Slot(e);
-            Link(3 * t, 3 * partner + 1);
+            for (std::size_t k = 0; k < nb; ++k)
+            {
+                const std::uint32_t e = stack[4 * k + 1];
+                for (std::size_t j = 0; j < nb; ++j)
+                {
+                    if (stack[4 * j] == e)
+                    {
+                        Link(3 * made[k], 3 * made[j] + 1);
+                        break;
+                    }
+                }
+            }
         }
-        last = lastReal != kNone ? lastReal : Slot(stack[0]);
+        else
+        {
+            byStart.resize(nb);
+            for (std::size_t k = 0; k < nb; ++k)
+                byStart[k] = (static_cast<std::uint64_t>(stack[4 * k]) << 32) | k;
+            std::sort(byStart.begin(), byStart.end());
+            for (std::size_t k = 0; k < nb; ++k)
+            {
+                const std::uint64_t e = stack[4 * k + 1];
+                auto it = std::lower_bound(byStart.begin(), byStart.end(), e << 32);
+                Link(3 * made[k], 3 * made[static_cast<std::uint32_t>(*it)] + 1);
+            }
+        }
+        last = lastReal != kNone ? lastReal : made[0];
     }
 
     // Links new triangles with each other and with the given outer half-edges.
@@ -432,7 +450,7 @@ struct Triangulator::Impl
             const std::uint32_t s = tv[3 * t + Next(i)];
             const std::uint32_t e = tv[3 * t + Prev(i)];
             const std::uint32_t y = tv[3 * n + j];
-            if (InCircle(P(q), P(s), P(e), P(y)) <= 0)
+            if (detail::Circle(P(q), P(s), P(e), P(y)) <= 0)
                 continue;
             // t = (q, s, e), n = (y, e, s) -> t = (q, s, y), n = (q, y, e).
             const std::uint32_t tEQ = tn[3 * t + Next(i)]; // edge e->q, opposite s
@@ -477,15 +495,16 @@ struct Triangulator::Impl
         const std::uint32_t d = tv[3 * t1 + Prev(i1)];
         const std::uint32_t f = tv[3 * t2 + i2];
         const double q[2] = {x, y};
-        if (Orient2d(P(e), P(c), q) <= 0 || Orient2d(P(e), q, P(d)) <= 0 || Orient2d(P(f), P(d), q) <= 0 ||
-            Orient2d(P(f), q, P(c)) <= 0)
+        if (detail::Orient(P(e), P(c), q) <= 0 || detail::Orient(P(e), q, P(d)) <= 0 || detail::Orient(P(f), P(d), q) <= 0 ||
+            detail::Orient(P(f), q, P(c)) <= 0)
             return kNone;
         const std::uint8_t flag = tf[h];
-        const std::uint32_t v = AddPointRaw(x, y, z);
+        const std::uint32_t v = VertexCount();
+        orig.push_back(AddPointRaw(x, y, z));
+        ixy.push_back(x);
+        ixy.push_back(y);
         vtri.push_back(kNone);
         rep.push_back(v);
-        slot.insert(slot.end() - 1, kNone);
-        slotEpoch.insert(slotEpoch.end() - 1, 0);
         // Outer half-edges: t1 = (e, c, d), t2 = (f, d, c).
         std::vector<std::uint32_t> outer = {
             e, c, tn[3 * t1 + Prev(i1)], tf[3 * t1 + Prev(i1)],  // e->c, opposite d
@@ -568,7 +587,7 @@ struct Triangulator::Impl
                     continue;
                 std::size_t m = job.lo;
                 for (std::size_t j = job.lo + 1; j < job.hi; ++j)
-                    if (InCircle(P(job.u), P(job.v), P(chain[m]), P(chain[j])) > 0)
+                    if (detail::Circle(P(job.u), P(job.v), P(chain[m]), P(chain[j])) > 0)
                         m = j;
                 verts.push_back(job.u);
                 verts.push_back(job.v);
@@ -646,8 +665,8 @@ struct Triangulator::Impl
                     SetEdgeFlags(3 * t + Next(i), s.flags | kConstrained);
                     return true;
                 }
-                int o1 = Orient2d(pa, P(u), pb);
-                int o2 = Orient2d(pa, P(w), pb);
+                int o1 = detail::Orient(pa, P(u), pb);
+                int o2 = detail::Orient(pa, P(w), pb);
                 if (o1 != 0 && nearlyOn(P(u)))
                     o1 = 0;
                 if (o2 != 0 && nearlyOn(P(w)))
@@ -707,7 +726,7 @@ struct Triangulator::Impl
                 InsertEdgeThrough(a, b, crossed, s.flags | kConstrained);
                 return true;
             }
-            int o = Orient2d(pa, pb, P(x));
+            int o = detail::Orient(pa, pb, P(x));
             // A vertex within rounding of the segment (a crossing made earlier) is on it.
             if (o != 0 && std::fabs((P(x)[0] - pa[0]) * dy - (P(x)[1] - pa[1]) * dx) <= reach * length)
                 o = 0;
@@ -739,7 +758,7 @@ struct Triangulator::Impl
             f = 0.5;
         double x = pr[0] + f * ex;
         double y = pr[1] + f * ey;
-        const double z = pr[2] + f * (pl[2] - pr[2]);
+        const double z = Z(r) + f * (Z(l) - Z(r));
         if (std::fabs(x) < kRangeLow)
             x = 0.0;
         if (std::fabs(y) < kRangeLow)
@@ -781,7 +800,7 @@ struct Triangulator::Impl
 
     bool BuildMesh(const std::vector<std::uint32_t>& order)
     {
-        const std::uint32_t n = PointCount();
+        const std::uint32_t n = VertexCount();
         // First three points in insertion order that are not collinear.
         std::size_t ia = 0;
         std::size_t ib = kNone;
@@ -796,7 +815,7 @@ struct Triangulator::Impl
                     ib = k;
                 continue;
             }
-            if (Orient2d(pa, P(order[ib]), q) != 0)
+            if (detail::Orient(pa, P(order[ib]), q) != 0)
             {
                 ic = k;
                 break;
@@ -807,12 +826,10 @@ struct Triangulator::Impl
         std::uint32_t a = order[ia];
         std::uint32_t b = order[ib];
         const std::uint32_t c = order[ic];
-        if (Orient2d(P(a), P(b), P(c)) < 0)
+        if (detail::Orient(P(a), P(b), P(c)) < 0)
             std::swap(a, b);
         vtri.assign(n, kNone);
         rep.assign(n, kNone);
-        slot.assign(n + 1, kNone);
-        slotEpoch.assign(n + 1, 0);
         rep[a] = a;
         rep[b] = b;
         rep[c] = c;
@@ -951,8 +968,6 @@ struct Triangulator::Impl
         vtri.clear();
         rep.clear();
         freeTris.clear();
-        slot.clear();
-        slotEpoch.clear();
         cavity.clear();
         boundary.clear();
         stack.clear();
@@ -965,8 +980,8 @@ struct Triangulator::Impl
     std::size_t MeshBytes() const
     {
         return tv.capacity() * 4 + tn.capacity() * 4 + tf.capacity() + stamp.capacity() * 4 +
-               vtri.capacity() * 4 + rep.capacity() * 4 + slot.capacity() * 4 + slotEpoch.capacity() * 4 +
-               xyz.capacity() * 8 + tris.capacity() * 4;
+               vtri.capacity() * 4 + rep.capacity() * 4 +
+               xyz.capacity() * 8 + tris.capacity() * 4 + ixy.capacity() * 8 + orig.capacity() * 4;
     }
 
     bool Run();
@@ -977,70 +992,111 @@ bool Triangulator::Impl::Run()
     ResetMesh();
     tris.clear();
     constrainedEdges.clear();
+    ixy.clear();
+    orig.clear();
     xyz.resize(3 * static_cast<std::size_t>(inputCount));
 
-    // Breakline vertices: an existing point at the same x and y, else a new point.
-    std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
-    byPosition.reserve(PointCount() + 16);
-    for (std::uint32_t v = 0; v < PointCount(); ++v)
-        byPosition.emplace(XYKey{P(v)[0] + 0.0, P(v)[1] + 0.0}, v);
+    // Breakline vertices: the first point at the same x and y, else a new point.
     std::vector<Segment> segments;
-    for (const Breakline& line : breaklines)
+    if (!breaklines.empty())
     {
-        const std::size_t n = line.xyz.size() / 3;
-        if (n < 2)
-            continue;
-        std::vector<std::uint32_t> ids(n);
-        for (std::size_t k = 0; k < n; ++k)
+        std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
+        for (const Breakline& line : breaklines)
+            for (std::size_t k = 0; k + 2 < line.xyz.size(); k += 3)
+                byPosition.emplace(XYKey{line.xyz[k] + 0.0, line.xyz[k + 1] + 0.0}, kNone);
+        for (std::uint32_t v = 0; v < inputCount; ++v)
         {
-            const double x = line.xyz[3 * k];
-            const double y = line.xyz[3 * k + 1];
-            auto it = byPosition.find(XYKey{x + 0.0, y + 0.0});
-            if (it != byPosition.end())
-                ids[k] = it->second;
-            else
-            {
-                ids[k] = AddPointRaw(x, y, line.xyz[3 * k + 2]);
-                byPosition.emplace(XYKey{x + 0.0, y + 0.0}, ids[k]);
-            }
+            auto it = byPosition.find(XYKey{PO(v)[0] + 0.0, PO(v)[1] + 0.0});
+            if (it != byPosition.end() && it->second == kNone)
+                it->second = v;
         }
-        const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
-        for (std::size_t k = 0; k + 1 < n; ++k)
-            segments.push_back({ids[k], ids[k + 1], flags});
-        if (line.type != 0 || line.closed)
-            segments.push_back({ids[n - 1], ids[0], flags});
+        for (const Breakline& line : breaklines)
+        {
+            const std::size_t n = line.xyz.size() / 3;
+            if (n < 2)
+                continue;
+            std::vector<std::uint32_t> ids(n);
+            for (std::size_t k = 0; k < n; ++k)
+            {
+                std::uint32_t& id = byPosition[XYKey{line.xyz[3 * k] + 0.0, line.xyz[3 * k + 1] + 0.0}];
+                if (id == kNone)
+                    id = AddPointRaw(line.xyz[3 * k], line.xyz[3 * k + 1], line.xyz[3 * k + 2]);
+                ids[k] = id;
+            }
+            const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
+            for (std::size_t k = 0; k + 1 < n; ++k)
+                segments.push_back({ids[k], ids[k + 1], flags});
+            if (line.type != 0 || line.closed)
+                segments.push_back({ids[n - 1], ids[0], flags});
+        }
     }
-    byPosition.clear();
 
     const std::uint32_t n = PointCount();
     if (n < 3)
         return true;
-    // Insertion order along a Hilbert curve.
-    double minX = P(0)[0], maxX = minX, minY = P(0)[1], maxY = minY;
+    // Insertion order along a Hilbert curve; internal vertices are numbered in that order.
+    double minX = PO(0)[0], maxX = minX, minY = PO(0)[1], maxY = minY;
     for (std::uint32_t v = 1; v < n; ++v)
     {
-        minX = std::min(minX, P(v)[0]);
-        maxX = std::max(maxX, P(v)[0]);
-        minY = std::min(minY, P(v)[1]);
-        maxY = std::max(maxY, P(v)[1]);
+        minX = std::min(minX, PO(v)[0]);
+        maxX = std::max(maxX, PO(v)[0]);
+        minY = std::min(minY, PO(v)[1]);
+        maxY = std::max(maxY, PO(v)[1]);
     }
-    const double spanX = maxX - minX;
-    const double spanY = maxY - minY;
-    const double span = std::max(spanX, spanY);
+    const double span = std::max(maxX - minX, maxY - minY);
     const double scale = span > 0.0 && std::isfinite(span) ? 65535.0 / span : 0.0;
-    std::vector<std::uint64_t> keys(n);
+    // Stable radix sort of the 32-bit curve keys (two passes of 16 bits): equal keys keep their
+    // point order, so the first of equal points is inserted first.
+    std::vector<std::uint32_t> keys(n);
     for (std::uint32_t v = 0; v < n; ++v)
     {
-        const auto qx = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (P(v)[0] - minX) * scale)));
-        const auto qy = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (P(v)[1] - minY) * scale)));
-        keys[v] = (HilbertKey(qx, qy) << 32) | v;
+        const auto qx = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[0] - minX) * scale)));
+        const auto qy = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[1] - minY) * scale)));
+        keys[v] = static_cast<std::uint32_t>(HilbertKey(qx, qy));
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<std::uint32_t> order(n);
-    for (std::uint32_t k = 0; k < n; ++k)
-        order[k] = static_cast<std::uint32_t>(keys[k]);
+    orig.resize(n);
+    {
+        std::vector<std::uint32_t> tmp(n);
+        std::vector<std::uint32_t> count(65536);
+        for (std::uint32_t v = 0; v < n; ++v)
+            ++count[keys[v] & 0xFFFFu];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : count)
+        {
+            const std::uint32_t c0 = c;
+            c = sum;
+            sum += c0;
+        }
+        for (std::uint32_t v = 0; v < n; ++v)
+            tmp[count[keys[v] & 0xFFFFu]++] = v;
+        std::fill(count.begin(), count.end(), 0);
+        for (std::uint32_t v = 0; v < n; ++v)
+            ++count[keys[v] >> 16];
+        sum = 0;
+        for (std::uint32_t& c : count)
+        {
+            const std::uint32_t c0 = c;
+            c = sum;
+            sum += c0;
+        }
+        for (std::uint32_t k = 0; k < n; ++k)
+        {
+            const std::uint32_t v = tmp[k];
+            orig[count[keys[v] >> 16]++] = v;
+        }
+    }
     keys.clear();
     keys.shrink_to_fit();
+    ixy.resize(2 * static_cast<std::size_t>(n));
+    for (std::uint32_t k = 0; k < n; ++k)
+    {
+        const std::uint32_t v = orig[k];
+        ixy[2 * static_cast<std::size_t>(k)] = PO(v)[0];
+        ixy[2 * static_cast<std::size_t>(k) + 1] = PO(v)[1];
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::uint32_t k = 0; k < n; ++k)
+        order[k] = k;
     const std::size_t reserveTris = 2 * static_cast<std::size_t>(n) + 16;
     tv.reserve(3 * reserveTris);
     tn.reserve(3 * reserveTris);
@@ -1054,13 +1110,16 @@ bool Triangulator::Impl::Run()
     peakBytes = std::max(peakBytes, MeshBytes() + order.capacity() * 4);
     order.clear();
     order.shrink_to_fit();
+    std::vector<std::uint32_t> rank(segments.empty() ? 0 : n);
+    for (std::uint32_t k = 0; k < rank.size(); ++k)
+        rank[orig[k]] = k;
 
-    // Constraints, endpoints mapped to the point used at their position.
+    // Constraints, endpoints mapped to the vertex used at their position.
     std::size_t budget = 64 * (segments.size() + static_cast<std::size_t>(n)) + 1024;
     for (const Segment& s : segments)
     {
-        const std::uint32_t a = rep[s.a];
-        const std::uint32_t b = rep[s.b];
+        const std::uint32_t a = rep[rank[s.a]];
+        const std::uint32_t b = rep[rank[s.b]];
         if (a == kNone || b == kNone)
             continue;
         work.push_back({a, b, s.flags});
@@ -1080,36 +1139,38 @@ bool Triangulator::Impl::Run()
             }
         }
     }
-    peakBytes = std::max(peakBytes, MeshBytes());
+    peakBytes = std::max(peakBytes, MeshBytes() + rank.capacity() * 4);
 
     for (std::uint32_t t : freeTris)
         tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
     std::vector<std::uint8_t> keep;
     Classify(keep);
     const auto count = static_cast<std::uint32_t>(tv.size() / 3);
+    tris.reserve(3 * static_cast<std::size_t>(count));
     for (std::uint32_t t = 0; t < count; ++t)
     {
         if (!keep[t])
             continue;
-        tris.push_back(tv[3 * t]);
-        tris.push_back(tv[3 * t + 1]);
-        tris.push_back(tv[3 * t + 2]);
+        tris.push_back(orig[tv[3 * t]]);
+        tris.push_back(orig[tv[3 * t + 1]]);
+        tris.push_back(orig[tv[3 * t + 2]]);
         for (std::uint32_t i = 0; i < 3; ++i)
         {
             if (tf[3 * t + i] & kConstrained)
             {
-                const std::uint32_t u = tv[3 * t + Next(i)];
-                const std::uint32_t w = tv[3 * t + Prev(i)];
-                if (u < w)
-                    constrainedEdges.push_back(EdgeKey(u, w));
-                else
-                    constrainedEdges.push_back(EdgeKey(w, u));
+                const std::uint32_t u = orig[tv[3 * t + Next(i)]];
+                const std::uint32_t w = orig[tv[3 * t + Prev(i)]];
+                constrainedEdges.push_back(u < w ? EdgeKey(u, w) : EdgeKey(w, u));
             }
         }
     }
     std::sort(constrainedEdges.begin(), constrainedEdges.end());
     constrainedEdges.erase(std::unique(constrainedEdges.begin(), constrainedEdges.end()), constrainedEdges.end());
     ResetMesh();
+    ixy.clear();
+    ixy.shrink_to_fit();
+    orig.clear();
+    orig.shrink_to_fit();
     tv.shrink_to_fit();
     tn.shrink_to_fit();
     tf.shrink_to_fit();
@@ -1175,7 +1236,7 @@ bool Triangulator::GetPoint(std::uint32_t i, double& x, double& y, double& z) co
 {
     if (i >= GetPointCount())
         return false;
-    const double* p = m_impl->P(i);
+    const double* p = m_impl->PO(i);
     x = p[0];
     y = p[1];
     z = p[2];
@@ -1215,7 +1276,7 @@ bool Triangulator::BuildBoundaries()
         std::uint32_t a = m.tris[k], b = m.tris[k + 1], c = m.tris[k + 2];
         if (a == b || b == c || a == c)
             continue;
-        const int o = Orient2d(m.P(a), m.P(b), m.P(c));
+        const int o = detail::Orient(m.PO(a), m.PO(b), m.PO(c));
         if (o == 0)
             continue;
         if (o < 0)
@@ -1265,8 +1326,8 @@ bool Triangulator::BuildBoundaries()
                 break;
             loop.push_back(v);
             // Among unused edges leaving v, the first clockwise from the way back to from.
-            const double* pv = m.P(v);
-            const double* pf = m.P(from);
+            const double* pv = m.PO(v);
+            const double* pf = m.PO(from);
             const double back = std::atan2(pf[1] - pv[1], pf[0] - pv[0]);
             std::size_t best = kNone;
             double bestTurn = 0.0;
@@ -1274,7 +1335,7 @@ bool Triangulator::BuildBoundaries()
             {
                 if (used[k])
                     continue;
-                const double* pw = m.P(edges[k].second);
+                const double* pw = m.PO(edges[k].second);
                 double turn = back - std::atan2(pw[1] - pv[1], pw[0] - pv[0]);
                 while (turn <= 0.0)
                     turn += kTwoPi;
@@ -1296,8 +1357,8 @@ bool Triangulator::BuildBoundaries()
         double area = 0.0;
         for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
         {
-            const double* p = m.P(loop[j]);
-            const double* q = m.P(loop[i]);
+            const double* p = m.PO(loop[j]);
+            const double* q = m.PO(loop[i]);
             area += p[0] * q[1] - q[0] * p[1];
         }
         if (area > 0.0)
