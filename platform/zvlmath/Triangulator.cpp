@@ -22,25 +22,52 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 inline std::uint32_t Next(std::uint32_t i) { return i == 2 ? 0 : i + 1; }
 inline std::uint32_t Prev(std::uint32_t i) { return i == 0 ? 2 : i - 1; }
 
-// Hilbert index of (x, y) on a 2^16 grid.
-std::uint64_t HilbertKey(std::uint32_t x, std::uint32_t y)
+// Hilbert curve position on a 2^16 grid, two bits of each coordinate per step. The state is the
+// orientation of the current quadrant (swap of the axes, complement of the bits).
+struct HilbertTable
 {
-    constexpr std::uint32_t n = 1u << 16;
-    std::uint64_t d = 0;
-    for (std::uint32_t s = n / 2; s > 0; s /= 2)
+    std::uint8_t digit[4][16];
+    std::uint8_t next[4][16];
+    HilbertTable()
     {
-        const std::uint32_t rx = (x & s) ? 1 : 0;
-        const std::uint32_t ry = (y & s) ? 1 : 0;
-        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
-        if (ry == 0)
+        for (int state = 0; state < 4; ++state)
         {
-            if (rx == 1)
+            for (int in = 0; in < 16; ++in)
             {
-                x = n - 1 - x;
-                y = n - 1 - y;
+                int sw = state & 1;
+                int cm = state >> 1;
+                int d = 0;
+                for (int level = 1; level >= 0; --level)
+                {
+                    int rx = ((in >> (2 + level)) & 1) ^ cm;
+                    int ry = ((in >> level) & 1) ^ cm;
+                    if (sw)
+                        std::swap(rx, ry);
+                    d = (d << 2) | ((3 * rx) ^ ry);
+                    if (ry == 0)
+                    {
+                        sw ^= 1;
+                        if (rx == 1)
+                            cm ^= 1;
+                    }
+                }
+                digit[state][in] = static_cast<std::uint8_t>(d);
+                next[state][in] = static_cast<std::uint8_t>(sw | (cm << 1));
             }
-            std::swap(x, y);
         }
+    }
+};
+
+std::uint32_t HilbertKey(std::uint32_t x, std::uint32_t y)
+{
+    static const HilbertTable table;
+    std::uint32_t d = 0;
+    unsigned state = 0;
+    for (int shift = 14; shift >= 0; shift -= 2)
+    {
+        const unsigned in = (((x >> shift) & 3u) << 2) | ((y >> shift) & 3u);
+        d = (d << 4) | table.digit[state][in];
+        state = table.next[state][in];
     }
     return d;
 }
@@ -61,6 +88,39 @@ struct XYHash
         std::memcpy(&b, &k.y, 8);
         return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ (b + 0x7F4A7C15ull + (a << 6)));
     }
+};
+
+// A growable array whose new elements are left uninitialised (the mesh writes every field it
+// reads).
+template <typename T> class Buffer
+{
+public:
+    T& operator[](std::size_t i) { return m_data[i]; }
+    const T& operator[](std::size_t i) const { return m_data[i]; }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_size; }
+    T* begin() { return m_data.get(); }
+    T* end() { return m_data.get() + m_size; }
+    void resize(std::size_t n)
+    {
+        if (n > m_size)
+        {
+            std::unique_ptr<T[]> data(new T[n]);
+            if (m_size)
+                std::memcpy(data.get(), m_data.get(), m_size * sizeof(T));
+            m_data = std::move(data);
+        }
+        m_size = n;
+    }
+    void clear()
+    {
+        m_data.reset();
+        m_size = 0;
+    }
+
+private:
+    std::unique_ptr<T[]> m_data;
+    std::size_t m_size = 0;
 };
 
 struct Breakline
@@ -94,10 +154,11 @@ struct Triangulator::Impl
 
     // Mesh: triangle t has vertices tv[3t..3t+2] counter-clockwise; edge i is opposite vertex i;
     // tn[3t+i] is the half-edge across edge i; tf holds its flags.
-    std::vector<std::uint32_t> tv;
-    std::vector<std::uint32_t> tn;
-    std::vector<std::uint8_t> tf;
-    std::vector<std::uint32_t> stamp;
+    Buffer<std::uint32_t> tv;
+    Buffer<std::uint32_t> tn;
+    Buffer<std::uint8_t> tf;
+    Buffer<std::uint32_t> stamp;
+    std::uint32_t triCount = 0;
     std::uint32_t epoch = 0;
     std::vector<std::uint32_t> vtri;
     std::vector<std::uint32_t> rep;
@@ -110,7 +171,6 @@ struct Triangulator::Impl
     std::vector<std::uint32_t> boundary;
     std::vector<std::uint32_t> stack;
     std::vector<std::uint32_t> made;
-    std::vector<std::uint64_t> byStart;
     std::vector<Segment> work;
     std::unordered_map<std::uint64_t, std::uint32_t> edgeMap;
 
@@ -132,6 +192,14 @@ struct Triangulator::Impl
         return PointCount() - 1;
     }
 
+    void Grow(std::size_t capacity)
+    {
+        tv.resize(3 * capacity);
+        tn.resize(3 * capacity);
+        tf.resize(3 * capacity);
+        stamp.resize(capacity);
+    }
+
     std::uint32_t NewTri()
     {
         if (!freeTris.empty())
@@ -140,11 +208,11 @@ struct Triangulator::Impl
             freeTris.pop_back();
             return t;
         }
-        const auto t = static_cast<std::uint32_t>(tv.size() / 3);
-        tv.resize(tv.size() + 3, kNone);
-        tn.resize(tn.size() + 3, kNone);
-        tf.resize(tf.size() + 3, 0);
-        stamp.push_back(0);
+        const std::uint32_t t = triCount++;
+        if (t == stamp.size())
+            Grow(std::max<std::size_t>(64, 2 * stamp.size()));
+        stamp[t] = 0;
+        tf[3 * t] = tf[3 * t + 1] = tf[3 * t + 2] = 0;
         return t;
     }
 
@@ -210,20 +278,24 @@ struct Triangulator::Impl
                 if (v[i] == kGhost)
                     t = tn[3 * t + i] / 3;
         }
-        const std::size_t limit = 4 * (tv.size() / 3) + 64;
+        const std::size_t limit = 4 * static_cast<std::size_t>(triCount) + 64;
+        std::uint32_t from = 3; // the edge the walk came in by: p is not beyond it
         for (std::size_t steps = 0; steps < limit; ++steps)
         {
-            if (IsGhost(t))
-                return t;
             const std::uint32_t* v = &tv[3 * t];
-            const std::uint32_t turn = walkTurn++ % 3;
+            if (v[0] == kGhost || v[1] == kGhost || v[2] == kGhost)
+                return t;
+            walkTurn = walkTurn == 2 ? 0 : walkTurn + 1;
             bool moved = false;
-            for (std::uint32_t k = 0; k < 3; ++k)
+            for (std::uint32_t k = 0, i = walkTurn; k < 3; ++k, i = Next(i))
             {
-                const std::uint32_t i = (k + turn) % 3;
+                if (i == from)
+                    continue;
                 if (detail::Orient(P(v[Next(i)]), P(v[Prev(i)]), p) < 0)
                 {
-                    t = tn[3 * t + i] / 3;
+                    const std::uint32_t g = tn[3 * t + i];
+                    t = g / 3;
+                    from = g % 3;
                     moved = true;
                     break;
                 }
@@ -232,7 +304,7 @@ struct Triangulator::Impl
                 return t;
         }
         // Not reached for a Delaunay mesh; fall back to a scan.
-        const auto count = static_cast<std::uint32_t>(tv.size() / 3);
+        const std::uint32_t count = triCount;
         for (std::uint32_t s = 0; s < count; ++s)
         {
             if (tv[3 * s] == kNone || IsGhost(s))
@@ -272,10 +344,10 @@ struct Triangulator::Impl
         }
         NextEpoch();
         cavity.clear();
-        boundary.clear();
         stack.clear();
         stack.push_back(t0);
         stamp[t0] = epoch;
+        std::uint32_t first = kNone;
         while (!stack.empty())
         {
             const std::uint32_t t = stack.back();
@@ -287,28 +359,38 @@ struct Triangulator::Impl
                 const std::uint32_t n = tn[h] / 3;
                 if (stamp[n] == epoch)
                     continue;
-                if ((tf[h] & kConstrained) || !Conflict(n, p))
-                    boundary.push_back(h);
-                else
+                if (Conflict(n, p))
                 {
                     stamp[n] = epoch;
                     stack.push_back(n);
                 }
+                else if (first == kNone)
+                    first = h;
             }
         }
-        // Each boundary half-edge keeps its outer neighbour; remember them before reuse.
-        const std::size_t nb = boundary.size();
+        // Walk the cavity's boundary once around, in order: (start, end, outer half-edge, flag).
         stack.clear();
-        for (std::size_t k = 0; k < nb; ++k)
+        for (std::uint32_t h = first;;)
         {
-            const std::uint32_t h = boundary[k];
             const std::uint32_t t = h / 3;
             const std::uint32_t i = h % 3;
+            const std::uint32_t e = tv[3 * t + Prev(i)];
             stack.push_back(tv[3 * t + Next(i)]);
-            stack.push_back(tv[3 * t + Prev(i)]);
+            stack.push_back(e);
             stack.push_back(tn[h]);
             stack.push_back(tf[h]);
+            // The next boundary edge starts at e: turn around e inside the cavity.
+            std::uint32_t g = 3 * t + Next(i);
+            while (stamp[tn[g] / 3] == epoch)
+            {
+                const std::uint32_t g2 = tn[g];
+                g = 3 * (g2 / 3) + Next(g2 % 3);
+            }
+            h = g;
+            if (h == first)
+                break;
         }
+        const std::size_t nb = stack.size() / 4;
         for (std::uint32_t t : cavity)
             freeTris.push_back(t);
         std::uint32_t lastReal = kNone;
@@ -329,35 +411,9 @@ struct Triangulator::Impl
             if (s != kGhost && e != kGhost)
                 lastReal = t;
         }
-        // The new triangle (s, e, v) meets the one that starts at e; the boundary is one loop.
-        if (nb <= 48)
-        {
-            for (std::size_t k = 0; k < nb; ++k)
-            {
-                const std::uint32_t e = stack[4 * k + 1];
-                for (std::size_t j = 0; j < nb; ++j)
-                {
-                    if (stack[4 * j] == e)
-                    {
-                        Link(3 * made[k], 3 * made[j] + 1);
-                        break;
-                    }
-                }
-            }
-        }
-        else
-        {
-            byStart.resize(nb);
-            for (std::size_t k = 0; k < nb; ++k)
-                byStart[k] = (static_cast<std::uint64_t>(stack[4 * k]) << 32) | k;
-            std::sort(byStart.begin(), byStart.end());
-            for (std::size_t k = 0; k < nb; ++k)
-            {
-                const std::uint64_t e = stack[4 * k + 1];
-                auto it = std::lower_bound(byStart.begin(), byStart.end(), e << 32);
-                Link(3 * made[k], 3 * made[static_cast<std::uint32_t>(*it)] + 1);
-            }
-        }
+        // Triangle k (s, e, v) meets triangle k + 1, which starts at e.
+        for (std::size_t k = 0; k < nb; ++k)
+            Link(3 * made[k], 3 * made[k + 1 == nb ? 0 : k + 1] + 1);
         last = lastReal != kNone ? lastReal : made[0];
     }
 
@@ -706,7 +762,7 @@ struct Triangulator::Impl
         const double reach = 1e-12 * length;
         std::vector<std::uint32_t> crossed;
         std::uint32_t h = 3 * t + i;
-        for (std::size_t guard = 0; guard < tv.size(); ++guard)
+        for (std::size_t guard = 0; guard <= 3 * static_cast<std::size_t>(triCount); ++guard)
         {
             const std::uint32_t ht = h / 3;
             const std::uint32_t hi = h % 3;
@@ -881,7 +937,7 @@ struct Triangulator::Impl
 
     void Classify(std::vector<std::uint8_t>& keep)
     {
-        const auto count = static_cast<std::uint32_t>(tv.size() / 3);
+        const std::uint32_t count = triCount;
         keep.assign(count, 0);
         bool anyOuter = false;
         bool anyLoop = false;
@@ -974,6 +1030,7 @@ struct Triangulator::Impl
         work.clear();
         edgeMap.clear();
         epoch = 0;
+        triCount = 0;
         last = kNone;
     }
 
@@ -1052,7 +1109,7 @@ bool Triangulator::Impl::Run()
     {
         const auto qx = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[0] - minX) * scale)));
         const auto qy = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[1] - minY) * scale)));
-        keys[v] = static_cast<std::uint32_t>(HilbertKey(qx, qy));
+        keys[v] = HilbertKey(qx, qy);
     }
     orig.resize(n);
     {
@@ -1098,10 +1155,7 @@ bool Triangulator::Impl::Run()
     for (std::uint32_t k = 0; k < n; ++k)
         order[k] = k;
     const std::size_t reserveTris = 2 * static_cast<std::size_t>(n) + 16;
-    tv.reserve(3 * reserveTris);
-    tn.reserve(3 * reserveTris);
-    tf.reserve(3 * reserveTris);
-    stamp.reserve(reserveTris);
+    Grow(reserveTris);
     if (!BuildMesh(order))
     {
         ResetMesh();
@@ -1145,7 +1199,7 @@ bool Triangulator::Impl::Run()
         tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
     std::vector<std::uint8_t> keep;
     Classify(keep);
-    const auto count = static_cast<std::uint32_t>(tv.size() / 3);
+    const std::uint32_t count = triCount;
     tris.reserve(3 * static_cast<std::size_t>(count));
     for (std::uint32_t t = 0; t < count; ++t)
     {
@@ -1171,10 +1225,6 @@ bool Triangulator::Impl::Run()
     ixy.shrink_to_fit();
     orig.clear();
     orig.shrink_to_fit();
-    tv.shrink_to_fit();
-    tn.shrink_to_fit();
-    tf.shrink_to_fit();
-    stamp.shrink_to_fit();
     return true;
 }
 
