@@ -132,6 +132,7 @@ public:
     // The index's cube around the data (not the tight box); two unset triples when it is empty.
     void GetExtent(QVCoordTriple& minimum, QVCoordTriple& maximum) const;
     const nTree& GetIndex() const { return m_index; }
+    const std::vector<QVCoordTriple>& GetVertexList() const { return m_points; }
     nTree& GetIndex() { return m_index; }
 
     std::uint32_t AddUV(const QVCoord2D& pair);

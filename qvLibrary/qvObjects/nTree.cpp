@@ -116,7 +116,8 @@ void fixed_alloc::Free(void* block)
 // ---------------------------------------------------------------------------------------------
 // nTree
 
-nTree::nTree(const QVSurface* owner, std::int32_t capacity) : m_capacity(capacity), m_owner(owner)
+nTree::nTree(const QVSurface* owner, std::int32_t capacity)
+    : m_capacity(capacity), m_owner(owner), m_vertices(owner ? &owner->GetVertexList() : nullptr)
 {
     for (int a = 0; a < 3; ++a)
     {
@@ -146,14 +147,21 @@ void nTree::GetRootCentre(QVCoordTriple& centre) const
     centre = QVCoordTriple(Clamp(m_rootCentre.v[0]), Clamp(m_rootCentre.v[1]), Clamp(m_rootCentre.v[2]));
 }
 
+const QVCoordTriple* nTree::OwnerVertex(std::uint32_t index) const
+{
+    if (!m_vertices || index >= m_vertices->size())
+        return nullptr;
+    return &(*m_vertices)[index];
+}
+
 bool nTree::OwnerPoint(std::uint32_t index, Vec& out) const
 {
-    QVCoordTriple p;
-    if (!m_owner || index > static_cast<std::uint32_t>(INT32_MAX) || !m_owner->GetPoint(static_cast<int>(index), p))
+    const QVCoordTriple* p = OwnerVertex(index);
+    if (!p)
         return false;
-    out.v[0] = p.x;
-    out.v[1] = p.y;
-    out.v[2] = p.z;
+    out.v[0] = p->x;
+    out.v[1] = p->y;
+    out.v[2] = p->z;
     return true;
 }
 
@@ -502,8 +510,8 @@ std::uint32_t nTree::Find(const QVCoordTriple& point)
     }
     for (auto* entry = static_cast<const nTreeEntry*>(m_cursor->link); entry; entry = entry->next)
     {
-        Vec q;
-        if (OwnerPoint(entry->index, q) && Same(q, m_probe))
+        const QVCoordTriple* q = OwnerVertex(entry->index);
+        if (q && q->x == point.x && q->y == point.y && q->z == point.z)
             return entry->index;
     }
     m_cursor = nullptr;

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+// Internal helpers stay out of the exported symbols, so the compiler may inline them.
+#define QV_TREE_LOCAL __attribute__((visibility("hidden")))
+
 namespace zvl::qv {
 
 class QVSurface;
@@ -34,7 +37,7 @@ private:
         void* page;
         PageRecord* next;
     };
-    bool AddPage();
+    QV_TREE_LOCAL bool AddPage();
 
     std::uint64_t m_inUse = 0;
     std::uint64_t m_available = 0;
@@ -94,20 +97,21 @@ private:
         Real v[3];
     };
 
-    bool OwnerPoint(std::uint32_t index, Vec& out) const;
-    bool InsideRoot(const Vec& p) const;
-    void GrowRoot(const Vec& p);
-    void Rebuild();
-    bool Place(std::uint32_t index);
-    void CollectEntries(nTreeNode* node, std::vector<std::uint32_t>& out);
-    void Position(const Vec& p);
-    int Octant(const Vec& p, const Vec& centre) const;
-    void Descend(int octant);
-    bool SplitLeaf();
-    nTreeNode* NewLeaf(std::uint32_t index);
-    nTreeNode** NewChildArray();
-    void FreeSubtree(nTreeNode* node);
-    static bool Same(const Vec& a, const Vec& b);
+    QV_TREE_LOCAL bool OwnerPoint(std::uint32_t index, Vec& out) const;
+    QV_TREE_LOCAL const QVCoordTriple* OwnerVertex(std::uint32_t index) const;
+    QV_TREE_LOCAL bool InsideRoot(const Vec& p) const;
+    QV_TREE_LOCAL void GrowRoot(const Vec& p);
+    QV_TREE_LOCAL void Rebuild();
+    QV_TREE_LOCAL bool Place(std::uint32_t index);
+    QV_TREE_LOCAL void CollectEntries(nTreeNode* node, std::vector<std::uint32_t>& out);
+    QV_TREE_LOCAL void Position(const Vec& p);
+    QV_TREE_LOCAL int Octant(const Vec& p, const Vec& centre) const;
+    QV_TREE_LOCAL void Descend(int octant);
+    QV_TREE_LOCAL bool SplitLeaf();
+    QV_TREE_LOCAL nTreeNode* NewLeaf(std::uint32_t index);
+    QV_TREE_LOCAL nTreeNode** NewChildArray();
+    QV_TREE_LOCAL void FreeSubtree(nTreeNode* node);
+    QV_TREE_LOCAL static bool Same(const Vec& a, const Vec& b);
 
     Vec m_min{};
     Vec m_max{};
@@ -123,6 +127,7 @@ private:
     nTreeNode* m_root = nullptr;
     nTreeNode* m_cursor = nullptr;
     const QVSurface* m_owner;
+    const std::vector<QVCoordTriple>* m_vertices = nullptr; // the owner's vertex list
     fixed_alloc m_childPool{64};
     fixed_alloc m_entryPool{16};
     fixed_alloc m_nodePool{16};

@@ -1,10 +1,12 @@
 #include "qvObjects/QVDrawProperties.h"
 #include "qvObjects/QVLayers.h"
+#include "qvObjects/QVPairedPointSurface.h"
 #include "qvObjects/QVSurface.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 
 using namespace zvl::qv;
 
@@ -186,6 +188,29 @@ TEST(Surface, ClearKeepsNamesAndEmptiesTheIndex)
     std::vector<QVCoordTriple> list(3);
     QVSurface::ClearCoordinateList(list);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(PairedPointSurface, PointsStayWithTheSurfaceAndCopiesAreExact)
+{
+    QVPairedPointSurface s;
+    EXPECT_EQ(s.AddPoint({1, 2, 3}, QVCoordTriple(10, 20, 30)), 0u);
+    EXPECT_EQ(s.AddPoint({4, 5, 6}), 1u);
+    EXPECT_EQ(s.AddPoint({7, 8, 9}, QVCoordTriple(NAN, 1, 1), QVCoord2D(0.5, 0.5)), 0u);
+    EXPECT_EQ(s.AddPairedPoint({0, 0, 0}), 2u);
+    EXPECT_EQ(s.GetPoint(1)->y, 5);
+    QVCoordTriple out;
+    EXPECT_TRUE(s.GetPoint(2, out));
+    EXPECT_EQ(out.z, 9);
+    EXPECT_FALSE(s.GetPoint(3, out));
+    EXPECT_EQ(s.FindPoint({4, 5, 6}), 1u);
+    EXPECT_EQ(s.GetPairedPoint(3), nullptr);
+    s.SetValue(7);
+    std::unique_ptr<QVPairedPointSurface> copy(s.Clone());
+    EXPECT_EQ(copy->GetValue(), 7u);
+    ASSERT_EQ(copy->GetPairedPointCount(), 3);
+    EXPECT_TRUE(std::isnan(copy->GetPairedPoint(1)->x)); // copied as stored
+    EXPECT_EQ(copy->GetPairedPoint(0)->z, 30);
+    EXPECT_EQ(copy->FindPoint({7, 8, 9}), 2u);
 }
 
 } // namespace
