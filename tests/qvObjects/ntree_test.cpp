@@ -53,7 +53,9 @@ TEST(SurfaceIndex, RootCubeGrowsTowardsThePoints)
         ExpectTriple(high, s.high, s.high, s.high);
         EXPECT_EQ(tree.GetRootStep(), s.step);
         if (s.oldRootOctant >= 0)
+        {
             EXPECT_EQ(Child(tree.GetRoot(), s.oldRootOctant), oldRoot);
+        }
     }
     for (std::uint32_t i = 0; i < 3; ++i)
         EXPECT_EQ(surface.FindPoint(steps[i].point), i);
@@ -83,7 +85,9 @@ TEST(SurfaceIndex, CoincidingPointsShareOneLeaf)
     {
         surface.AddPoint(p);
         if (i >= 15)
+        {
             EXPECT_EQ(tree.GetRoot()->count, expected[i - 15]) << i;
+        }
     }
     EXPECT_LT(surface.FindPoint(p), 18u);
     // A different position separates them.
