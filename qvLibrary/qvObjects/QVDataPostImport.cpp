@@ -25,6 +25,7 @@
 #include "qvObjects/QVTSRawData.h"
 #include "qvObjects/QVXSectionTemplates.h"
 #include "qvUtils/QVDataCloner.h"
+#include "qvUtils/QVGeometryUtils.h"
 #include "qvUtils/QVUtils.h"
 #include "zvlutils/Log.h"
 
@@ -107,9 +108,16 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
     const bool convertTemplateEnds = switches && switches->convertTemplateEnds != 0;
 
     if (triangulate) {
-        // TODO(surfaces): for every dataset and every non-null surface without triangles run
-        // TriangulateSurface; any failure makes the result kPostImportTriangulationFailed.
-        (void)kPostImportTriangulationFailed;
+        for (std::int32_t d = 0; d < GetDatasetCount(); ++d) {
+            QVDataset* dataset = GetDataset(static_cast<std::uint64_t>(d));
+            if (!dataset)
+                continue;
+            for (int s = 0; s < dataset->GetSurfaceCount(); ++s) {
+                QVSurface* surface = dataset->GetSurface(s);
+                if (surface && surface->GetTriangleCount() == 0 && !TriangulateSurface(*surface))
+                    result = kPostImportTriangulationFailed;
+            }
+        }
     }
     if (convertTemplateEnds && m_crossSectionTemplates) {
         // TODO(templates): ConvertLastSegmentToSlope on every named template in key order.

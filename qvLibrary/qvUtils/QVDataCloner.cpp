@@ -281,6 +281,24 @@ QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source, void** slot)
     return copy;
 }
 
+QVDataObject* QVDataCloner::CopyUnrecorded(QVDataObject* source)
+{
+    if (!source)
+        return nullptr;
+    std::unique_ptr<QVDataObject> copy(CreateDataObject(source));
+    if (!copy)
+        return nullptr;
+    try
+    {
+        copy->CopyFrom(*source, this);
+    }
+    catch (...)
+    {
+        // Filled as far as it got, like a recorded copy.
+    }
+    return copy.release();
+}
+
 QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
 {
     if (!source)

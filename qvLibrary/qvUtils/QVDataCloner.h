@@ -106,6 +106,18 @@ public:
     bool HoldsCopy(const QVDataObject* copy) const;
     // Makes room for count more recorded copies (a storage hint).
     void ReserveCopies(std::size_t count);
+    // A new copy of a data object filled through the cloner (its references mapped), neither
+    // recorded nor filed: the caller owns it. Null for null and for kinds the factory does not know.
+    QVDataObject* CopyUnrecorded(QVDataObject* source);
+    // Later clones of item answer the item itself (a library item both sides share).
+    void MapToItself(const void* item) { Record(item, const_cast<void*>(item)); }
+    // Copies of data objects go to targetDataset; sourceDataset (may be null) is the dataset whose
+    // content is being copied.
+    void SetCurrentDatasets(QVDataset* sourceDataset, QVDataset* targetDataset)
+    {
+        m_currentSourceDataset = sourceDataset;
+        m_currentTargetDataset = targetDataset;
+    }
 
     // containers and libraries of the target
     // The target's dataset of the source's name, returned as it is; else a new dataset of that
