@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string outside = zvl::NormalizePath(WString::FromUtf8(out + "/data.xml.extdata")).ToUtf8() + "/";
         if (path.compare(0, outside.size(), outside) != 0 || ReadAll(path) != contents)
             std::abort(); // stored inside the external folder, byte for byte
-        if (stored.GetStoredRelativePath().IsEmpty() || !QVExternalData::IsContainedRelativePath(stored.GetStoredRelativePath()))
+        const WString& storedRelative = stored.GetStoredRelativePath();
+        if (storedRelative.IsEmpty() || !QVExternalData::IsContainedRelativePath(storedRelative))
             std::abort();
         WString again;
         if (!stored.GetRelativePath(dataFile, again) || again.Compare(stored.GetStoredRelativePath()) != 0)
