@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(name))
         std::abort();
     Root() = name;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(Root(), ec);
+    });
     return 0;
 }
 

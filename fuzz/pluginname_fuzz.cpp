@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(name))
         std::abort();
     Folder() = WString::FromUtf8(name);
+    std::atexit([] { rmdir(Folder().ToUtf8().c_str()); });
     QVParsersLoader::SetPluginFolder(Folder());
     return 0;
 }
