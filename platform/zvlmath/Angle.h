@@ -10,6 +10,8 @@ namespace zvl::math {
 inline constexpr double FullTurn = 360.0;
 inline constexpr double HalfTurn = 180.0;
 
+struct Point2D;
+
 // An angle value in the base unit (degrees). The value is kept as given, not reduced.
 class ZVLMATH_API Angle
 {
@@ -25,8 +27,27 @@ public:
     void Set(double value) { m_value = value; }
     void Reset() { m_value = 0.0; }
 
+    // Azimuth (clockwise from +y) of the vector (dx, dy), given as (dy, dx); false for a zero or
+    // non-finite vector (the value is then unchanged). Defined with the alignment geometry.
+    bool SetFromDelta(double dy, double dx);
+    // The start azimuth of a curve of the length whose signed end radii (0 straight) are r1 and r2
+    // (kind 0 arc or line, 1 clothoid, 2 cubic parabola) and that runs from p0 to p1. False when the
+    // points coincide, a value is not finite, or the curve's chord differs from p0–p1 by more than
+    // 0.01 + 1e-4 × length. Defined with the alignment geometry.
+    bool SetFromChord(const Point2D& p0, const Point2D& p1, double r1, double r2, double length,
+                      int kind);
+
     // Plain difference, not reduced.
     Angle operator-(const Angle& other) const { return Angle(m_value - other.m_value); }
+
+    // The direction from one point to another, atan2(dy, dx) in degrees, in (-180, 180]. With x
+    // north and y east (coordinate type 4: north, east, up) this is a bearing clockwise from north.
+    // Coincident points give 0.
+    void SetFromPoints(const Point2D& from, const Point2D& to);
+    // The unit vector of the direction: cos and sin, exact at multiples of 90 degrees (NaN for a
+    // value that is not finite). Added to x and y in that order.
+    double GetFirstComponent() const;
+    double GetSecondComponent() const;
 
 private:
     double m_value = 0.0;

@@ -57,7 +57,8 @@ class QV_API QVBlockDefinitionList
 {
 public:
     QVBlockDefinitionList() = default;
-    QVBlockDefinitionList(const QVBlockDefinitionList&) = delete;
+    // The copy shares every block.
+    QVBlockDefinitionList(const QVBlockDefinitionList&) = default;
     QVBlockDefinitionList& operator=(const QVBlockDefinitionList&) = delete;
     virtual ~QVBlockDefinitionList();
 

@@ -614,6 +614,9 @@ public:
     QVOrderedObjectGroup();
     QVOrderedObjectGroup(const QVOrderedObjectGroup& other);
     QVOrderedObjectGroup& operator=(const QVOrderedObjectGroup& other);
+    // Copies the group part and takes the order; the source's order is left empty.
+    QVOrderedObjectGroup(QVOrderedObjectGroup&& other) noexcept;
+    QVOrderedObjectGroup& operator=(QVOrderedObjectGroup&& other) noexcept;
     ~QVOrderedObjectGroup() override;
 
     // Also marks the name as set.

@@ -17,6 +17,7 @@
 #include <climits>
 #include <cmath>
 #include <concepts>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
@@ -138,6 +139,27 @@ QVOrderedObjectGroup& QVOrderedObjectGroup::operator=(const QVOrderedObjectGroup
         QVObjectGroup::operator=(other);
         m_order = other.m_order;
         m_index = other.m_index;
+        m_nameSet = other.m_nameSet;
+    }
+    return *this;
+}
+
+QVOrderedObjectGroup::QVOrderedObjectGroup(QVOrderedObjectGroup&& other) noexcept
+    : QVObjectGroup(other), m_order(std::move(other.m_order)), m_index(other.m_index), m_nameSet(other.m_nameSet)
+{
+    other.m_order.clear();
+    other.m_index = 0;
+}
+
+QVOrderedObjectGroup& QVOrderedObjectGroup::operator=(QVOrderedObjectGroup&& other) noexcept
+{
+    if (this != &other)
+    {
+        QVObjectGroup::operator=(other);
+        m_order = std::move(other.m_order);
+        other.m_order.clear();
+        m_index = other.m_index;
+        other.m_index = 0;
         m_nameSet = other.m_nameSet;
     }
     return *this;

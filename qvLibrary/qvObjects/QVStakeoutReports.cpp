@@ -20,6 +20,7 @@ constexpr int kLineGetRecord = 300;
 constexpr int kLineFieldCount = 314;
 constexpr int kLineFieldName = 324;
 constexpr int kLineReportType = 334;
+constexpr long long kNameCounterEnd = 2147483647;
 
 struct NameLess
 {
@@ -87,8 +88,14 @@ bool QVStationEquationList::AddEquation(const QVStationEquation* equation)
 
 void QVStationEquationList::SortEquations()
 {
-    std::sort(m_items.begin(), m_items.end(),
-              [](const QVStationEquation* a, const QVStationEquation* b) { return a->GetValue(0) < b->GetValue(0); });
+    // A NaN chainage goes after every number, so the order stays a strict weak ordering.
+    std::sort(m_items.begin(), m_items.end(), [](const QVStationEquation* a, const QVStationEquation* b) {
+        const double x = a->GetValue(0);
+        const double y = b->GetValue(0);
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x < y;
+    });
 }
 
 bool QVStationEquationList::Validate()
@@ -129,19 +136,25 @@ bool QVStationEquationList::Validate()
             return false;
     }
 
+    // One counter for the whole walk; candidates end below INT_MAX.
     long long n = 1;
     for (QVStationEquation* item : m_items)
     {
         if (!item->GetName().IsEmpty())
             continue;
-        zvl::WString candidate;
-        do
+        bool named = false;
+        while (!named && n < kNameCounterEnd)
         {
-            candidate = zvl::WString::FromInt(n);
+            zvl::WString candidate = zvl::WString::FromInt(n);
             ++n;
-        } while (names.count(candidate) != 0);
-        names.insert(candidate);
-        item->SetName(candidate);
+            if (names.insert(candidate).second)
+            {
+                item->SetName(candidate);
+                named = true;
+            }
+        }
+        if (!named)
+            return false;
     }
     return true;
 }
@@ -380,10 +393,9 @@ std::uint32_t QVStakeReportRecord::GetEntryCode(int index) const
 
 void QVStakeReportRecord::CopyFrom(const QVStakeReportRecord& source)
 {
-    if (&source == this)
-        return;
     m_text = source.m_text;
-    m_entries.insert(m_entries.end(), source.m_entries.begin(), source.m_entries.end());
+    const std::vector<std::pair<zvl::WString, std::uint32_t>> entries = source.m_entries; // source may be this
+    m_entries.insert(m_entries.end(), entries.begin(), entries.end());
 }
 
 QVStakeReportRecord* QVStakeReportRecord::Clone() const
@@ -438,16 +450,19 @@ std::uint32_t QVStakeReport::GetReportType() const
 
 void QVStakeReport::CopyFrom(const QVStakeReport& source, QVDataCloner* cloner)
 {
-    if (&source == this)
-        return;
     SetName(source.GetName());
-    for (const auto& record : source.m_records)
+    const std::vector<std::shared_ptr<QVStakeReportRecord>> records = source.m_records; // source may be this
+    for (const auto& record : records)
     {
         if (record)
             m_records.push_back(std::shared_ptr<QVStakeReportRecord>(record->Clone()));
     }
-    if (source.m_config)
-        m_config = cloner ? CloneConfig(cloner, source.m_config) : source.m_config;
+    if (!source.m_config)
+        return;
+    if (!cloner)
+        m_config = source.m_config;
+    else if (std::shared_ptr<QVStakeReportConfig> copy = CloneConfig(cloner, source.m_config))
+        m_config = copy;
 }
 
 QVStakeReport* QVStakeReport::Clone() const

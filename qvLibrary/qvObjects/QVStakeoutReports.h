@@ -14,6 +14,11 @@ namespace zvl::qv {
 
 class QVDataCloner;
 
+// Stake reports and station equations.
+// Log lines (source "qvObjects/QVStakeoutReports"): 65 configuration field name out of range,
+// 203 and 225 record entry text and code out of range, 300 report record out of range, 314, 324
+// and 334 field count, field name and report type of a report without configuration.
+
 // A jump in the stationing: internal chainage (0), back station (1), ahead station (2).
 class QV_API QVStationEquation : public QVNamedObject
 {
@@ -49,7 +54,10 @@ public:
     const QVStationEquation* GetAt(int index) const;
     // Adds a copy; the caller keeps its equation.
     bool AddEquation(const QVStationEquation* equation);
+    // Ascending internal chainage (NaN last); equal chainages cannot both be held.
     void SortEquations();
+    // Sorts, fills missing back stations from the chain, checks the chain (tolerance 0.0001)
+    // and gives every unnamed item a unique number; false leaves the changes made so far.
     bool Validate();
     int IndexOf(const QVStationEquation* equation) const;
     void CopyFrom(const QVStationEquationList& source);
@@ -88,6 +96,9 @@ class QV_API QVStakeReportConfig : public QVNamedObject, public std::enable_shar
 {
 public:
     explicit QVStakeReportConfig(std::uint32_t reportType) : m_reportType(reportType) {}
+    // Own copies of every field; the copy's self-reference starts empty.
+    QVStakeReportConfig(const QVStakeReportConfig&) = default;
+    QVStakeReportConfig& operator=(const QVStakeReportConfig&) = default;
     ~QVStakeReportConfig() override = default;
 
     std::uint32_t GetReportType() const { return m_reportType; }
@@ -148,6 +159,8 @@ class QV_API QVStakeReportRecord
 {
 public:
     QVStakeReportRecord() = default;
+    QVStakeReportRecord(const QVStakeReportRecord&) = default;
+    QVStakeReportRecord& operator=(const QVStakeReportRecord&) = default;
     virtual ~QVStakeReportRecord() = default;
 
     void AddEntry(const zvl::WString& text, std::uint32_t code) { m_entries.emplace_back(text, code); }
@@ -156,6 +169,7 @@ public:
     std::uint32_t GetEntryCode(int index) const;
     zvl::WString GetText() const { return m_text; }
     void SetText(const zvl::WString& text) { m_text = text; }
+    // Replaces the text and appends the source's entries to the ones held.
     void CopyFrom(const QVStakeReportRecord& source);
     QVStakeReportRecord* Clone() const;
 
@@ -169,6 +183,9 @@ class QV_API QVStakeReport : public QVNamedObject, public std::enable_shared_fro
 {
 public:
     explicit QVStakeReport(const std::shared_ptr<QVStakeReportConfig>& config) : m_config(config) {}
+    // Shares the source's configuration and record objects; the self-reference starts empty.
+    QVStakeReport(const QVStakeReport&) = default;
+    QVStakeReport& operator=(const QVStakeReport&) = default;
     ~QVStakeReport() override = default;
 
     const std::shared_ptr<QVStakeReportConfig>& GetConfig() const { return m_config; }
@@ -179,7 +196,10 @@ public:
     zvl::WString GetFieldName(int index) const;
     int GetFieldCount() const;
     std::uint32_t GetReportType() const;
+    // Takes the name, appends deep copies of the source's records and shares its configuration
+    // (with a cloner: the cloner's counterpart of it, through that object's self-reference).
     void CopyFrom(const QVStakeReport& source, QVDataCloner* cloner);
+    // Shares the configuration, owns copies of the records.
     QVStakeReport* Clone() const;
 
 private:

@@ -68,8 +68,13 @@ struct QV_API QVTriangle
 
     QVTriangle() = default;
     QVTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) : v{a, b, c} {}
-    std::uint32_t GetVertex(int i) const { return v[i]; }
-    void SetVertex(int i, std::uint32_t index) { v[i] = index; }
+    // Corner 0..2; other corners read as the unset index and are not written.
+    std::uint32_t GetVertex(int i) const { return i >= 0 && i < 3 ? v[i] : 0xFFFFFFFFu; }
+    void SetVertex(int i, std::uint32_t index)
+    {
+        if (i >= 0 && i < 3)
+            v[i] = index;
+    }
     bool IsValid() const { return v[0] != 0xFFFFFFFFu && v[1] != 0xFFFFFFFFu && v[2] != 0xFFFFFFFFu; }
     bool IsVisible() const { return visible != 0; }
     void SetVisible(bool on) { visible = on ? 1 : 0; }
@@ -103,21 +108,21 @@ public:
 
     std::uint32_t AddPoint(const QVCoordTriple& point);
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
-    // Unchecked: callers keep i below the count.
-    QVCoordTriple* GetPoint(std::uint32_t i) { return &m_points[i]; }
-    const QVCoordTriple* GetPoint(std::uint32_t i) const { return &m_points[i]; }
+    // Null at or beyond the count.
+    QVCoordTriple* GetPoint(std::uint32_t i) { return i < m_points.size() ? &m_points[i] : nullptr; }
+    const QVCoordTriple* GetPoint(std::uint32_t i) const { return i < m_points.size() ? &m_points[i] : nullptr; }
     bool GetPoint(int i, QVCoordTriple& out) const;
     void ReservePoints(std::size_t n) { m_points.reserve(n); }
 
     std::uint32_t AddUV(const QVCoord2D& pair);
-    const QVCoord2D* GetUV(std::uint32_t i) const { return &m_uvs[i]; }
+    const QVCoord2D* GetUV(std::uint32_t i) const { return i < m_uvs.size() ? &m_uvs[i] : nullptr; }
     int GetUVCount() const { return static_cast<int>(m_uvs.size()); }
 
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { m_triangles.emplace_back(a, b, c); }
     void AddTriangle(const QVTriangle& triangle) { m_triangles.push_back(triangle); }
     int GetTriangleCount() const { return static_cast<int>(m_triangles.size()); }
-    const QVTriangle* GetTriangle(std::uint32_t i) const { return &m_triangles[i]; }
-    QVTriangle* GetTriangle(std::uint32_t i) { return &m_triangles[i]; }
+    const QVTriangle* GetTriangle(std::uint32_t i) const { return i < m_triangles.size() ? &m_triangles[i] : nullptr; }
+    QVTriangle* GetTriangle(std::uint32_t i) { return i < m_triangles.size() ? &m_triangles[i] : nullptr; }
     // Erases the hidden triangles; the others keep their order.
     void RemoveHiddenTriangles();
     void PurgeRemovedTriangles() { RemoveHiddenTriangles(); }

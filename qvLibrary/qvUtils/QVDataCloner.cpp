@@ -70,11 +70,119 @@ T* RawOf(const std::shared_ptr<T>& holder)
 
 } // namespace
 
-QVDataCloner::QVDataCloner(QVData* source, QVData* target) : m_source(source), m_target(target) {}
+// Open addressing with linear probing over a power-of-two table, at most half full; entries are
+// never removed. A slot reference stays valid until the next insertion.
+class QVDataCloner::CopyTable
+{
+public:
+    void Reserve(std::size_t count)
+    {
+        if (m_size + count > Capacity())
+            Rehash(SlotCountFor(m_size + count));
+    }
+
+    // The copy slot of source; inserted (holding null) when missing.
+    void*& FindOrInsert(const void* source, bool& inserted)
+    {
+        if ((m_size + 1) * 2 > m_slots.size())
+            Rehash(SlotCountFor(m_size + 1));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = IndexOf(source); ; i = (i + 1) & mask)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.source == source)
+            {
+                inserted = false;
+                return slot.copy;
+            }
+            if (!slot.source)
+            {
+                slot.source = source;
+                slot.copy = nullptr;
+                ++m_size;
+                inserted = true;
+                return slot.copy;
+            }
+        }
+    }
+
+    bool Find(const void* source, void*& copy) const
+    {
+        if (m_size == 0)
+            return false;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = IndexOf(source); ; i = (i + 1) & mask)
+        {
+            const Slot& slot = m_slots[i];
+            if (slot.source == source)
+            {
+                copy = slot.copy;
+                return true;
+            }
+            if (!slot.source)
+                return false;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const void* source = nullptr;
+        void* copy = nullptr;
+    };
+
+    std::size_t Capacity() const { return m_slots.size() / 2; }
+
+    static std::size_t SlotCountFor(std::size_t count)
+    {
+        std::size_t slots = 16;
+        while (slots < count * 2)
+            slots *= 2;
+        return slots;
+    }
+
+    // Sources of one 4 KiB page share a window of 64 neighbouring slots (placed by Fibonacci
+    // hashing of the page number), so that objects allocated one after another are looked up in
+    // few cache lines.
+    std::size_t IndexOf(const void* source) const
+    {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+        const std::uint64_t window = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> m_shift;
+        return static_cast<std::size_t>((window + ((address >> 6) & 63)) & (m_slots.size() - 1));
+    }
+
+    void Rehash(std::size_t slotCount)
+    {
+        std::vector<Slot> old(slotCount);
+        old.swap(m_slots);
+        m_shift = 64;
+        for (std::size_t n = slotCount; n > 1; n /= 2)
+            --m_shift;
+        const std::size_t mask = slotCount - 1;
+        for (const Slot& slot : old)
+        {
+            if (!slot.source)
+                continue;
+            std::size_t i = IndexOf(slot.source);
+            while (m_slots[i].source)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    unsigned m_shift = 64;
+};
+
+QVDataCloner::QVDataCloner(QVData* source, QVData* target)
+    : m_source(source), m_target(target), m_copies(std::make_unique<CopyTable>())
+{
+}
 
 QVDataCloner::~QVDataCloner()
 {
-    m_copies.clear();
+    m_copies.reset();
     m_unowned.clear();
     m_blocks.clear();
     m_refused.clear();
@@ -82,12 +190,18 @@ QVDataCloner::~QVDataCloner()
 
 bool QVDataCloner::Lookup(const void* source, void*& copy) const
 {
-    auto it = m_copies.find(source);
-    if (it == m_copies.end())
-        return false;
-    copy = it->second;
-    return true;
+    return source && m_copies->Find(source, copy);
 }
+
+void QVDataCloner::Record(const void* source, void* copy)
+{
+    if (!source)
+        return;
+    bool inserted = false;
+    m_copies->FindOrInsert(source, inserted) = copy;
+}
+
+void QVDataCloner::ReserveCopies(std::size_t count) { m_copies->Reserve(count); }
 
 bool QVDataCloner::ReleaseCopy(const QVDataObject* copy)
 {
@@ -104,14 +218,20 @@ bool QVDataCloner::HoldsCopy(const QVDataObject* copy) const { return m_unowned.
 // ---------------------------------------------------------------------------------------------
 // data objects
 
-QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source)
+QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source, void** slot)
 {
     std::unique_ptr<QVDataObject> owned(CreateDataObject(source));
     if (!owned)
         return nullptr;
     QVDataObject* copy = owned.get();
-    m_unowned.emplace(copy, std::move(owned));
-    Record(source, copy);
+    if (slot)
+        *slot = copy; // before the fill, which may insert into the table
+    else
+        Record(source, copy);
+    // Without a target dataset the copy is held from the start; with one it stays in hand during
+    // the fill and goes to the dataset (held only when the dataset refuses it).
+    if (!m_currentTargetDataset)
+        m_unowned.emplace(copy, std::move(owned));
     try
     {
         copy->CopyFrom(*source, this);
@@ -122,14 +242,23 @@ QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source)
     }
     if (m_currentTargetDataset)
     {
-        // Detached first: AddObject may hand the object to the dataset's pieces at once.
-        auto it = m_unowned.find(copy);
-        std::unique_ptr<QVDataObject> held = std::move(it->second);
-        m_unowned.erase(it);
+        if (!owned)
+        {
+            // Detached first: AddObject may hand the object to the dataset's pieces at once.
+            auto it = m_unowned.find(copy);
+            if (it == m_unowned.end())
+                return copy;
+            owned = std::move(it->second);
+            m_unowned.erase(it);
+        }
         if (m_currentTargetDataset->AddObject(copy))
-            held.release();
+            owned.release();
         else
-            m_unowned.emplace(copy, std::move(held));
+            m_unowned.emplace(copy, std::move(owned));
+    }
+    else if (owned)
+    {
+        m_unowned.emplace(copy, std::move(owned));
     }
     return copy;
 }
@@ -138,12 +267,11 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
 {
     if (!source)
         return nullptr;
-    void* known = nullptr;
-    if (Lookup(source, known))
-        return static_cast<QVDataObject*>(known);
-    QVDataObject* copy = BuildDataObject(source);
-    Record(source, copy);
-    return copy;
+    bool inserted = false;
+    void*& slot = m_copies->FindOrInsert(source, inserted);
+    if (!inserted)
+        return static_cast<QVDataObject*>(slot);
+    return BuildDataObject(source, &slot);
 }
 
 void QVDataCloner::SelectSourceDataset(QVDataset* sourceDataset)
@@ -162,10 +290,14 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVDataset* sourceD
     void* known = nullptr;
     if (Lookup(source, known))
         return static_cast<QVDataObject*>(known);
+    // Selecting may create a target dataset and copy its settings through this cloner; the slot
+    // is taken after that (its look-up finds the line the miss above just read).
     SelectSourceDataset(sourceDataset);
-    QVDataObject* copy = BuildDataObject(source);
-    Record(source, copy);
-    return copy;
+    bool inserted = false;
+    void*& slot = m_copies->FindOrInsert(source, inserted);
+    if (!inserted)
+        return static_cast<QVDataObject*>(slot);
+    return BuildDataObject(source, &slot);
 }
 
 QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition* block)
@@ -828,7 +960,7 @@ QVEquipment* QVDataCloner::CloneObject(QVEquipment* source)
     }
     auto copy = std::make_shared<QVEquipment>();
     Record(source, copy.get());
-    copy->CopyFrom(*source, this);
+    copy->CopyFrom(*source);
     m_target->AddEquipment(copy);
     return copy.get();
 }
@@ -877,14 +1009,7 @@ QVEquipmentGroup* QVDataCloner::CloneObject(QVEquipmentGroup* source)
     }
     auto copy = std::make_shared<QVEquipmentGroup>(source->GetFlag());
     Record(source, copy.get());
-    copy->SetName(source->GetName());
-    copy->SetSecondName(source->GetSecondName());
-    for (int i = 0; i < source->GetItemCount(); ++i)
-    {
-        std::shared_ptr<QVCalibrationRecord> item = source->GetItem(i);
-        if (QVCalibrationRecord* record = CloneObject(item.get()))
-            copy->AddItem(record->weak_from_this().lock());
-    }
+    copy->CopyFrom(*source, this);
     m_target->AddEquipmentGroup(copy);
     return copy.get();
 }
@@ -910,11 +1035,12 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
         Record(source, found);
         return found;
     }
-    // The part carries no references: its own copy is the whole copy.
-    QVAlignmentPart* copy = source->Clone();
+    QVAlignmentPart* copy = CreateAlignmentPart(source->GetPartKind());
     Record(source, copy);
-    if (copy)
-        parts->AddPart(copy);
+    if (!copy)
+        return nullptr;
+    parts->AddPart(copy);
+    copy->CopyFrom(*source, this);
     return copy;
 }
 
@@ -1189,15 +1315,9 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
     if (Lookup(source, known))
         return static_cast<QVRawRecord*>(known);
     SelectSourceDataset(sourceDataset);
-    const auto* observation = dynamic_cast<const QVRawObservation*>(source);
-    if (!m_currentTargetDataset || source->GetRawKind() != 1 || !observation)
-    {
-        // Total-station records, generic records and session references have no copy yet.
-        Record(source, nullptr);
-        return nullptr;
-    }
-    std::unique_ptr<QVRawObservation> copy(CreateRawObservation(observation));
+    std::unique_ptr<QVRawRecord> copy(m_currentTargetDataset ? CreateRawRecord(source) : nullptr);
     QVRawRecord* record = copy.get();
+    // Recorded before the copy so that station chains that come back to this record end here.
     Record(source, record);
     if (!copy)
         return nullptr;
@@ -1207,9 +1327,21 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
         rawData = new QVRawData();
         m_currentTargetDataset->SetRawData(rawData);
     }
-    copy->GetPoint().CopyFrom(observation->GetPoint(), this);
+    if (auto* observation = dynamic_cast<QVRawObservation*>(record))
+        observation->GetPoint().CopyFrom(dynamic_cast<QVRawObservation*>(source)->GetPoint(), this);
+    else if (auto* ts = dynamic_cast<QVTSRecord*>(record))
+        ts->CopyFrom(*dynamic_cast<QVTSRecord*>(source), this);
+    else if (auto* generic = dynamic_cast<QVRawGenericRecord*>(record))
+        generic->CopyFrom(*dynamic_cast<QVRawGenericRecord*>(source), this);
+    else if (auto* ref = dynamic_cast<QVRawDataRef*>(record))
+        ref->CopyFrom(*dynamic_cast<QVRawDataRef*>(source), this);
     rawData->Add(copy.release());
     return record;
+}
+
+QVTSMeasurement* QVDataCloner::CloneObject(const QVTSMeasurement* source)
+{
+    return QVTSMeasurement::CopyOf(source, this);
 }
 
 } // namespace zvl::qv

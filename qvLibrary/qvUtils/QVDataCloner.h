@@ -26,6 +26,7 @@ class QVManagementPropertySet;
 class QVObsSession;
 class QVPointCloudDictionary;
 class QVRawRecord;
+class QVTSMeasurement;
 class QVRsmData;
 struct QVSettingsRecord;
 class QVXSectionTemplate;
@@ -96,6 +97,8 @@ public:
     bool ReleaseCopy(const QVDataObject* copy);
     // True when the cloner holds that copy.
     bool HoldsCopy(const QVDataObject* copy) const;
+    // Makes room for count more recorded copies (a storage hint).
+    void ReserveCopies(std::size_t count);
 
     // containers and libraries of the target
     // The target's dataset of the source's name, returned as it is; else a new dataset of that
@@ -140,8 +143,9 @@ public:
     QV_CLONER_DATASET_ITEM(QVScanningSession)
     QV_CLONER_DATASET_ITEM(QVStakeReport)
     QV_CLONER_DATASET_ITEM(QVSurface)
-    // Appended to the target dataset's raw-data list (created when it has none); raw
-    // observations only, null for the other record families.
+    // A new record of the source's class (CreateRawRecord) filled by its CopyFrom with this cloner,
+    // appended to the target dataset's raw-data list (created when it has none); null for classes
+    // the factory does not make.
     QV_CLONER_DATASET_ITEM(QVRawRecord)
     // Replaces the target dataset's attribute sets with the list's clone.
     QV_CLONER_DATASET_ITEM(QVAttributeSetList)
@@ -161,6 +165,9 @@ public:
     QVAntenna* CloneObject(QVAntenna* source);
     // By name and value.
     QVNamedConstant* CloneObject(QVNamedConstant* source);
+    // A new measurement filled by its CopyFrom with this cloner, built afresh on every call (the
+    // caller owns it); null for null.
+    QVTSMeasurement* CloneObject(const QVTSMeasurement* source);
     QVEquipment* CloneObject(QVEquipment* source);
     QVCalibrationRecord* CloneObject(QVCalibrationRecord* source);
     // By second name; the copy holds the cloner's copies of the source's calibration records.
@@ -213,10 +220,11 @@ public:
 private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
-    void Record(const void* source, void* copy) { m_copies[source] = copy; }
+    void Record(const void* source, void* copy);
     // Makes the copy current for the dataset-bound entry points.
     void SelectSourceDataset(QVDataset* sourceDataset);
-    QVDataObject* BuildDataObject(QVDataObject* source);
+    // Records the copy in the slot when given, else through Record, before filling it.
+    QVDataObject* BuildDataObject(QVDataObject* source, void** slot = nullptr);
     template <class T, class Find, class Make, class Add>
     T* CloneManagement(T* source, Find find, Make make, Add add);
     // The common path of the dataset-content entry points: make is called only with a current
@@ -231,7 +239,9 @@ private:
     QVBlockDefinition* m_currentBlock = nullptr;
     std::shared_ptr<QVBimProjectDictionary> m_currentBim;
     std::shared_ptr<QVPointCloudDictionary> m_currentPointClouds;
-    std::map<const void*, void*> m_copies;
+    // Identity map: source address -> copy (a hash table; no operation depends on its order).
+    class CopyTable;
+    std::unique_ptr<CopyTable> m_copies;
     // Blocks copied without a place in the target.
     std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;
     // Library items that their library refused (kept alive for the references to them).
