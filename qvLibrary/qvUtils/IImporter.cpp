@@ -41,30 +41,16 @@ bool BringsOwnDatasets(std::uint32_t id)
     return id == 178 || id == 179 || id == 186 || id == 202;
 }
 
-struct ImporterDeleter
-{
-    void operator()(IImporter* importer) const { delete importer; }
-};
-
 std::int32_t ImportWithData(ParserJob& job)
 {
     QVData& data = *job.data;
     const QVFormatDescriptor& format = *job.format;
 
-    QVNotifier* notifier = QVNotifier::CurrentNotifier();
-    if (job.listener)
-        job.listener->SetNotifier(notifier);
-
+    QVNotifier* notifier = job.AttachNotifier();
+    IImporter* importer = job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr;
     std::int32_t result = QV_RESULT_NO_FACTORY;
-    std::unique_ptr<IImporter, ImporterDeleter> importer(
-        job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr);
     if (importer) {
-        if (notifier)
-            notifier->EmitStart(true, static_cast<int>(format.GetId()), job.fileName);
-        result = importer->Run();
-        if (notifier)
-            notifier->EmitFinish(result);
-        importer.reset();
+        result = job.RunParser(importer, notifier, true);
         if (result == 0)
             return result;
     }
@@ -125,20 +111,14 @@ std::int32_t RunImport(ParserJob* job)
 std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                            QVListener* listener, MakeImporterFunction* factory)
 {
-    ParserJob* job = ParserJob::Create(data, fileName, format, listener, false);
-    if (job)
-        job->factory.importer = factory;
-    return RunImport(job);
+    return RunImport(ParserJob::Create(data, fileName, format, listener, false, factory));
 }
 
 zvl::ThreadHandle StartImportThread(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                     QVListener* listener, MakeImporterFunction* factory)
 {
-    ParserJob* job = ParserJob::Create(data, fileName, format, listener, true);
-    if (job)
-        job->factory.importer = factory;
-    return ParserJob::StartWorker(job, "ImportFunction", &ImportThreadProc, kLogSource, kLineCreateThread,
-                                  kLineNoThread);
+    return ParserJob::StartWorker(ParserJob::Create(data, fileName, format, listener, true, factory), "ImportFunction",
+                                  &ImportThreadProc, kLogSource, kLineCreateThread, kLineNoThread);
 }
 
 // ---------------------------------------------------------------------------------------------
