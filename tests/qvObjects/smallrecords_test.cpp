@@ -1,6 +1,9 @@
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
+#include "qvObjects/QVDataDictionary.h"
+#include "qvObjects/QVHoleDictionary.h"
 #include "qvObjects/QVManagement.h"
+#include "qvObjects/QVRoadSurveyList.h"
 #include "qvUtils/QVDataCloner.h"
 #include "support/LogCapture.h"
 
@@ -105,4 +108,66 @@ TEST(ManagementStore, ClonerMergesItemsByIdentifierAcrossRuns)
     QVManagementId id;
     id.bytes[0] = 9;
     EXPECT_EQ(target.GetManagement()->FindItemById(id).get(), copy1);
+}
+
+TEST(RoadSurveyList, ClonerCopyUsesTheTargetDictionarysCodes)
+{
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    auto* code = new QVFeatureCode(L"KERB");
+    source.GetOrCreateDataDictionary()->AddFeatureCode(code);
+    auto* existing = new QVFeatureCode(L"KERB");
+    target.GetOrCreateDataDictionary()->AddFeatureCode(existing);
+
+    QVRoadSurveyList list;
+    list.SetName(L"R");
+    auto* item = new QVRoadSurveyItem();
+    item->SetFeatureCode(code);
+    item->SetValue(4, 77);
+    item->SetSecondText(L"t");
+    list.AddItem(item);
+    list.AddItem(new QVRoadSurveyItem()); // without a code
+
+    QVDataCloner cloner(&source, &target);
+    QVRoadSurveyList copy;
+    copy.CopyFrom(list, &cloner);
+    ASSERT_EQ(copy.GetItemCount(), 2);
+    EXPECT_EQ(copy.GetName(), zvl::WString(L"R"));
+    EXPECT_EQ(copy.GetItem(0)->GetFeatureCode(), existing);
+    EXPECT_EQ(copy.GetItem(0)->GetValue(4), 77u);
+    EXPECT_EQ(copy.GetItem(0)->GetSecondText(), zvl::WString(L"t"));
+    EXPECT_EQ(copy.GetItem(1)->GetFeatureCode(), nullptr);
+    EXPECT_EQ(copy.GetItem(2), nullptr);
+}
+
+TEST(HoleDictionary, ShortGridAndHolesSharedByTwoCopies)
+{
+    QVHoleDictionary short4;
+    short4.SetRows(2, 0, L"");
+    short4.SetColumns(3, 0, L"");
+    for (int i = 0; i < 4; ++i)
+        short4.AddHole(std::make_shared<QVHole>());
+    EXPECT_NE(short4.GetHoleAt(1, 0), nullptr);
+    EXPECT_EQ(short4.GetHoleAt(1, 1), nullptr);
+
+    QVDataOptions options;
+    QVData source(options);
+    QVData target(options);
+    QVHoleDictionary first;
+    QVHoleDictionary second;
+    for (QVHoleDictionary* dictionary : {&first, &second})
+    {
+        auto hole = std::make_shared<QVHole>();
+        hole->SetName(L"H1");
+        dictionary->AddHole(hole);
+    }
+    QVDataCloner cloner(&source, &target);
+    QVHoleDictionary firstCopy;
+    QVHoleDictionary secondCopy;
+    firstCopy.CopyFrom(first, &cloner);
+    secondCopy.CopyFrom(second, &cloner);
+    ASSERT_EQ(target.GetHoles()->GetHoleCount(), 1);
+    EXPECT_EQ(firstCopy.GetHole(0), target.GetHoles()->GetHole(0));
+    EXPECT_EQ(secondCopy.GetHole(0), target.GetHoles()->GetHole(0));
 }
