@@ -1,6 +1,7 @@
 #include "zvlmath/Angle.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -219,6 +220,33 @@ Angle Angle::FromRadians(double radians)
 double Angle::GetRadians() const
 {
     return m_value * kDegToRad;
+}
+
+void Angle::SetFromPoints(const Point2D& from, const Point2D& to)
+{
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    m_value = (dx == 0.0 && dy == 0.0) ? 0.0 : std::atan2(dy, dx) / kDegToRad;
+}
+
+double Angle::GetFirstComponent() const
+{
+    if (!std::isfinite(m_value))
+        return std::numeric_limits<double>::quiet_NaN();
+    double s = 0.0;
+    double c = 1.0;
+    SinCosDegrees(m_value, s, c);
+    return c;
+}
+
+double Angle::GetSecondComponent() const
+{
+    if (!std::isfinite(m_value))
+        return std::numeric_limits<double>::quiet_NaN();
+    double s = 0.0;
+    double c = 1.0;
+    SinCosDegrees(m_value, s, c);
+    return s;
 }
 
 Angle AddAngles(const Angle& a, const Angle& b)

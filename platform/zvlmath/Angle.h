@@ -10,6 +10,8 @@ namespace zvl::math {
 inline constexpr double FullTurn = 360.0;
 inline constexpr double HalfTurn = 180.0;
 
+struct Point2D;
+
 // An angle value in the base unit (degrees). The value is kept as given, not reduced.
 class ZVLMATH_API Angle
 {
@@ -27,6 +29,15 @@ public:
 
     // Plain difference, not reduced.
     Angle operator-(const Angle& other) const { return Angle(m_value - other.m_value); }
+
+    // The direction from one point to another, atan2(dy, dx) in degrees, in (-180, 180]. With x
+    // north and y east (coordinate type 4: north, east, up) this is a bearing clockwise from north.
+    // Coincident points give 0.
+    void SetFromPoints(const Point2D& from, const Point2D& to);
+    // The unit vector of the direction: cos and sin, exact at multiples of 90 degrees (NaN for a
+    // value that is not finite). Added to x and y in that order.
+    double GetFirstComponent() const;
+    double GetSecondComponent() const;
 
 private:
     double m_value = 0.0;

@@ -860,6 +860,12 @@ QVKeyedText* QVData::FindKeyedText(const zvl::WString& key) const
 
 // numbered objects
 
+const zvl::WString& QVNumberedItem::GetText() const
+{
+    static const zvl::WString empty;
+    return empty;
+}
+
 QVNumberedItem* QVData::AddNumberedObject(std::int32_t key, QVNumberedItem* object)
 {
     auto it = m_numberedObjects.find(key);

@@ -191,6 +191,9 @@ private:
     zvl::WString m_text;
 };
 
+// The keyed text record's other name.
+using QVKeyedTextRecord = QVKeyedText;
+
 // An object that hosts and plug-ins keep in the root container under a number. The container
 // stores, finds, deletes and clones them; it never makes one itself.
 class QV_API QVNumberedItem
@@ -199,6 +202,8 @@ public:
     virtual ~QVNumberedItem() = default;
     // A new copy owned by the caller.
     virtual QVNumberedItem* Clone() const = 0;
+    // The text a total-station record of a session referring to this object shows (empty here).
+    virtual const zvl::WString& GetText() const;
 };
 
 // The switches of QVData::ProcessAfterImport.

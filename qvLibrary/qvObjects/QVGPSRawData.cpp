@@ -339,6 +339,143 @@ void QVGnssObservation::SetAntennaByType(const zvl::WString& type, QVData& data)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Measured and group observations
+
+QVMeasuredObservation::~QVMeasuredObservation()
+{
+    delete m_measurement;
+}
+
+void QVMeasuredObservation::SetMeasurement(const QVTSMeasurement& measurement)
+{
+    if (!m_measurement)
+        m_measurement = new QVTSMeasurement(measurement);
+    else if (m_measurement != &measurement)
+        *m_measurement = measurement;
+}
+
+void QVMeasuredObservation::ClearMeasurement()
+{
+    delete m_measurement;
+    m_measurement = nullptr;
+}
+
+void QVMeasuredObservation::CopyFrom(const QVDataObject& source, QVDataCloner* cloner)
+{
+    if (&source == static_cast<const QVDataObject*>(this))
+        return;
+    CopyRawPart(source, cloner);
+    const auto* measured = dynamic_cast<const QVMeasuredObservation*>(&source);
+    if (!measured)
+        return;
+    // A fresh copy either way: the measurement is owned.
+    QVTSMeasurement* copy = nullptr;
+    if (measured->m_measurement)
+        copy = cloner ? cloner->CloneObject(static_cast<const QVTSMeasurement*>(measured->m_measurement))
+                      : new QVTSMeasurement(*measured->m_measurement);
+    delete m_measurement;
+    m_measurement = copy;
+    CopyOwnFields(*measured);
+}
+
+void QVMeasuredTextObservation::CopyOwnFields(const QVMeasuredObservation& source)
+{
+    if (const auto* text = dynamic_cast<const QVMeasuredTextObservation*>(&source))
+        SetText1(text->GetText1());
+}
+
+void QVMeasuredTwoTextObservation::CopyOwnFields(const QVMeasuredObservation& source)
+{
+    if (const auto* texts = dynamic_cast<const QVMeasuredTwoTextObservation*>(&source))
+    {
+        SetText1(texts->GetText1());
+        SetText2(texts->GetText2());
+    }
+}
+
+void QVMeasuredFlagObservation::CopyOwnFields(const QVMeasuredObservation& source)
+{
+    if (const auto* flagged = dynamic_cast<const QVMeasuredFlagObservation*>(&source))
+    {
+        SetText1(flagged->GetText1());
+        SetText2(flagged->GetText2());
+        SetFlag(flagged->GetFlag());
+    }
+}
+
+QVRawGroupObservation::~QVRawGroupObservation()
+{
+    delete m_coordinates;
+    delete m_label;
+}
+
+void QVRawGroupObservation::SetAntennaByType(const zvl::WString& type, QVData& data)
+{
+    m_antenna = type.IsEmpty() ? nullptr : data.FindOrAddAntenna(type);
+}
+
+void QVRawGroupObservation::SetCoordinates(QVCoordTriple* triple)
+{
+    if (triple == m_coordinates)
+        return;
+    delete m_coordinates;
+    m_coordinates = triple;
+}
+
+void QVRawGroupObservation::SetLabel(const zvl::WString& text1, std::uint16_t value, const zvl::WString& text2)
+{
+    auto* label = new QVGroupLabel{text1, value, text2};
+    delete m_label;
+    m_label = label;
+}
+
+void QVRawGroupObservation::ClearLabel()
+{
+    delete m_label;
+    m_label = nullptr;
+}
+
+void QVRawGroupObservation::AddRawRecord(QVRawRecord* record)
+{
+    if (record)
+        m_rawRecords.push_back(record);
+}
+
+QVRawRecord* QVRawGroupObservation::GetRawRecord(int index) const
+{
+    if (index < 0 || index >= GetRawRecordCount())
+        return nullptr;
+    return m_rawRecords[static_cast<std::size_t>(index)];
+}
+
+void QVRawGroupObservation::CopyFrom(const QVDataObject& source, QVDataCloner* cloner)
+{
+    if (&source == static_cast<const QVDataObject*>(this))
+        return;
+    CopyRawPart(source, cloner);
+    const auto* group = dynamic_cast<const QVRawGroupObservation*>(&source);
+    if (!group)
+        return;
+    SetItemName(group->GetItemName());
+    m_value1 = group->m_value1;
+    m_value2 = group->m_value2;
+    if (group->m_coordinates)
+        SetCoordinates(group->m_coordinates->Clone());
+    if (group->m_label)
+        SetLabel(group->m_label->text1, group->m_label->value, group->m_label->text2);
+    CopyReference(m_antenna, group->m_antenna, cloner);
+    CopyReference(m_session, group->m_session, cloner);
+    CopyReference(m_numbered, group->m_numbered, cloner);
+    if (!cloner)
+    {
+        m_rawRecords = group->m_rawRecords;
+        return;
+    }
+    for (QVRawRecord* record : group->m_rawRecords)
+        AddRawRecord(cloner->CloneObject(record));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Factory
 
 QVRawObservation* CreateRawObservation(const QVRawObservation* source)
@@ -347,11 +484,20 @@ QVRawObservation* CreateRawObservation(const QVRawObservation* source)
         return nullptr;
     switch (source->GetRecordKind())
     {
-    case 2:
-        return new QVGnssObservation();
-    default:
-        // Record kinds 0 (measured, by measured kind) and 1 (group) have no class here yet.
-        return nullptr;
+    case 0:
+    {
+        const auto* measured = dynamic_cast<const QVMeasuredObservation*>(source);
+        switch (measured ? measured->GetMeasuredKind() : 0xFFFFFFFFu)
+        {
+        case 0: return new QVMeasuredTextObservation();
+        case 1: return new QVMeasuredTwoTextObservation();
+        case 2: return new QVMeasuredFlagObservation();
+        default: return nullptr;
+        }
+    }
+    case 1: return new QVRawGroupObservation();
+    case 2: return new QVGnssObservation();
+    default: return nullptr;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace zvl::qv {
 
@@ -373,8 +374,157 @@ private:
     QVObsSession* m_session = nullptr;
 };
 
-// A new, empty raw observation of the source's class, or null for null and for classes not made
-// here (record kind 2: QVGnssObservation). The caller owns it.
+// ---------------------------------------------------------------------------------------------
+// Measured and group observations
+
+// A raw observation with a total-station style measurement (owned). Record kind 0; the concrete
+// classes tell themselves apart by GetMeasuredKind.
+class QV_API QVMeasuredObservation : public QVRawObservation
+{
+public:
+    ~QVMeasuredObservation() override;
+
+    std::uint32_t GetRecordKind() const override { return 0; }
+    virtual std::uint32_t GetMeasuredKind() const = 0;
+
+    // Copies into the held measurement, created as a copy when there is none.
+    void SetMeasurement(const QVTSMeasurement& measurement);
+    void ClearMeasurement();
+    QVTSMeasurement* GetMeasurement() const { return m_measurement; }
+
+    // The raw part, then a fresh copy of the source's measurement (through the cloner when given;
+    // none when the source has none). Kinds add their texts and flag.
+    void CopyFrom(const QVDataObject& source, QVDataCloner* cloner) override;
+
+protected:
+    QVMeasuredObservation() = default;
+    virtual void CopyOwnFields(const QVMeasuredObservation& source) = 0;
+
+private:
+    QVTSMeasurement* m_measurement = nullptr;
+};
+
+// Measured kind 0: one text.
+class QV_API QVMeasuredTextObservation : public QVMeasuredObservation
+{
+public:
+    QVMeasuredTextObservation() = default;
+    std::uint32_t GetMeasuredKind() const override { return 0; }
+    virtual void SetText1(const zvl::WString& text) { m_text1 = text; }
+    virtual const zvl::WString& GetText1() const { return m_text1; }
+
+protected:
+    void CopyOwnFields(const QVMeasuredObservation& source) override;
+
+private:
+    zvl::WString m_text1;
+};
+
+// Measured kind 1: two texts.
+class QV_API QVMeasuredTwoTextObservation : public QVMeasuredObservation
+{
+public:
+    QVMeasuredTwoTextObservation() = default;
+    std::uint32_t GetMeasuredKind() const override { return 1; }
+    virtual void SetText1(const zvl::WString& text) { m_text1 = text; }
+    virtual const zvl::WString& GetText1() const { return m_text1; }
+    virtual void SetText2(const zvl::WString& text) { m_text2 = text; }
+    virtual const zvl::WString& GetText2() const { return m_text2; }
+
+protected:
+    void CopyOwnFields(const QVMeasuredObservation& source) override;
+
+private:
+    zvl::WString m_text1;
+    zvl::WString m_text2;
+};
+
+// Measured kind 2: two texts and a flag.
+class QV_API QVMeasuredFlagObservation : public QVMeasuredObservation
+{
+public:
+    QVMeasuredFlagObservation() = default;
+    std::uint32_t GetMeasuredKind() const override { return 2; }
+    virtual void SetText1(const zvl::WString& text) { m_text1 = text; }
+    virtual const zvl::WString& GetText1() const { return m_text1; }
+    virtual void SetText2(const zvl::WString& text) { m_text2 = text; }
+    virtual const zvl::WString& GetText2() const { return m_text2; }
+    virtual void SetFlag(bool flag) { m_flag = flag; }
+    virtual bool GetFlag() const { return m_flag; }
+
+protected:
+    void CopyOwnFields(const QVMeasuredObservation& source) override;
+
+private:
+    zvl::WString m_text1;
+    zvl::WString m_text2;
+    bool m_flag = false;
+};
+
+// The label of a group observation.
+struct QV_API QVGroupLabel
+{
+    zvl::WString text1;
+    std::uint16_t value = 0;
+    zvl::WString text2;
+};
+
+// Record kind 1: ties an antenna, a position, a session, a numbered object, a label and a list of
+// other raw records together. Owns its coordinates and label; refers to everything else.
+class QV_API QVRawGroupObservation : public QVRawObservation
+{
+public:
+    QVRawGroupObservation() = default;
+    ~QVRawGroupObservation() override;
+
+    std::uint32_t GetRecordKind() const override { return 1; }
+
+    QVAntenna* GetAntenna() const { return m_antenna; }
+    void SetAntenna(QVAntenna* antenna) { m_antenna = antenna; }
+    // The container's antenna of that type, added when missing; an empty type clears the reference.
+    void SetAntennaByType(const zvl::WString& type, QVData& data);
+    // Owned; may be null. Takes ownership and frees the triple it replaces.
+    QVCoordTriple* GetCoordinates() const { return m_coordinates; }
+    void SetCoordinates(QVCoordTriple* triple);
+    void SetIntValues(std::uint32_t value1, std::uint32_t value2)
+    {
+        m_value1 = value1;
+        m_value2 = value2;
+    }
+    std::uint32_t GetIntValue1() const { return m_value1; }
+    std::uint32_t GetIntValue2() const { return m_value2; }
+    QVObsSession* GetSession() const { return m_session; }
+    void SetSession(QVObsSession* session) { m_session = session; }
+    QVNumberedItem* GetNumberedRef() const { return m_numbered; }
+    void SetNumberedRef(QVNumberedItem* object) { m_numbered = object; }
+    // Replaces the label; null when there is none.
+    void SetLabel(const zvl::WString& text1, std::uint16_t value, const zvl::WString& text2);
+    void ClearLabel();
+    const QVGroupLabel* GetLabel() const { return m_label; }
+    // Null is ignored.
+    void AddRawRecord(QVRawRecord* record);
+    int GetRawRecordCount() const { return static_cast<int>(m_rawRecords.size()); }
+    // Null outside 0..count-1.
+    QVRawRecord* GetRawRecord(int index) const;
+
+    // The raw part, item name, values, coordinates and label; with a cloner the references are its
+    // copies and the source's raw records are cloned and appended; without one the references and
+    // the list are taken as they are.
+    void CopyFrom(const QVDataObject& source, QVDataCloner* cloner) override;
+
+private:
+    QVAntenna* m_antenna = nullptr;
+    QVCoordTriple* m_coordinates = nullptr;
+    std::uint32_t m_value1 = 0;
+    std::uint32_t m_value2 = 0;
+    QVObsSession* m_session = nullptr;
+    QVNumberedItem* m_numbered = nullptr;
+    QVGroupLabel* m_label = nullptr;
+    std::vector<QVRawRecord*> m_rawRecords;
+};
+
+// A new, empty raw observation of the source's class (record kind 0 by measured kind, 1 group,
+// 2 GNSS), or null for null and for other classes. The caller owns it.
 QV_API QVRawObservation* CreateRawObservation(const QVRawObservation* source);
 
 } // namespace zvl::qv

@@ -1,6 +1,8 @@
 #include "qvObjects/QVObsSession.h"
 
+#include "qvObjects/QVData.h"
 #include "qvUtils/QVDataCloner.h"
+#include "zvlutils/Log.h"
 
 #include <algorithm>
 
@@ -14,6 +16,17 @@ bool NameLess(const zvl::WString& a, const zvl::WString& b)
                              static_cast<std::size_t>(b.GetLength())) < 0;
 }
 
+constexpr const char* kSource = "qvObjects/QVObsSession";
+constexpr int kGetValueLine = 137;
+constexpr int kGetSettingsLine = 142;
+constexpr int kSetValueLine = 147;
+constexpr int kSetSettingsLine = 152;
+
+bool Refuse(int line)
+{
+    zvl_err_log(kSource, line, "");
+    return false;
+}
 
 } // namespace
 
@@ -67,17 +80,78 @@ void QVObsSession::CopyFrom(const QVObsSession& source, QVDataCloner* cloner)
         SetMeteo(*source.m_meteo);
     if (source.m_equipment)
         SetEquipment(*source.m_equipment);
+    if (source.GetKind() == 1)
+    {
+        QVSessionSettingsHolder settings;
+        if (source.GetSettings(settings))
+            SetSettings(settings);
+    }
+    else if (source.GetKind() == 0)
+    {
+        QVOptionalDouble value;
+        if (source.GetValue(value))
+            SetValue(value);
+    }
     if (!cloner)
     {
-        m_firstReference = source.m_firstReference;
-        m_secondReference = source.m_secondReference;
+        SetFirstReference(source.GetFirstReference());
+        SetSecondReference(source.GetSecondReference());
         return;
     }
-    // The referenced objects' class has no cloner copy: the references are kept as they are.
-    if (source.m_firstReference)
-        m_firstReference = source.m_firstReference;
-    if (source.m_secondReference)
-        m_secondReference = source.m_secondReference;
+    if (QVNumberedItem* first = source.GetFirstReference())
+        SetFirstReference(cloner->CloneObject(first));
+    if (QVNumberedItem* second = source.GetSecondReference())
+        SetSecondReference(cloner->CloneObject(second));
+}
+
+bool QVObsSession::GetValue(QVOptionalDouble&) const { return Refuse(kGetValueLine); }
+bool QVObsSession::SetValue(const QVOptionalDouble&) { return Refuse(kSetValueLine); }
+bool QVObsSession::GetSettings(QVSessionSettingsHolder&) const { return Refuse(kGetSettingsLine); }
+bool QVObsSession::SetSettings(const QVSessionSettingsHolder&) { return Refuse(kSetSettingsLine); }
+
+QVValueObsSession::~QVValueObsSession()
+{
+    delete m_value;
+}
+
+bool QVValueObsSession::GetValue(QVOptionalDouble& out) const
+{
+    if (!m_value || !m_value->HasValue())
+        return false;
+    out.SetValue(m_value->GetValue());
+    return true;
+}
+
+bool QVValueObsSession::SetValue(const QVOptionalDouble& value)
+{
+    if (!m_value)
+        m_value = new QVOptionalDouble();
+    if (!value.HasValue())
+        return false;
+    m_value->SetValue(value.GetValue());
+    return true;
+}
+
+QVSettingsObsSession::~QVSettingsObsSession()
+{
+    delete m_settings;
+}
+
+bool QVSettingsObsSession::GetSettings(QVSessionSettingsHolder& out) const
+{
+    if (!m_settings)
+        return false;
+    out = *m_settings;
+    return true;
+}
+
+bool QVSettingsObsSession::SetSettings(const QVSessionSettingsHolder& settings)
+{
+    if (!m_settings)
+        m_settings = new QVSessionSettingsHolder(settings);
+    else if (m_settings != &settings)
+        *m_settings = settings;
+    return true;
 }
 
 QVObsSession* QVValueObsSession::Clone() const
@@ -103,11 +177,47 @@ QVObsSession* CreateObsSession(std::uint32_t kind)
     return nullptr;
 }
 
+QVObsSessionList::QVObsSessionList(const QVObsSessionList& other)
+{
+    CopySessions(other);
+}
+
+QVObsSessionList& QVObsSessionList::operator=(const QVObsSessionList& other)
+{
+    if (&other != this)
+    {
+        DeleteSessions();
+        CopySessions(other);
+    }
+    return *this;
+}
+
 QVObsSessionList::~QVObsSessionList()
+{
+    DeleteSessions();
+}
+
+void QVObsSessionList::DeleteSessions()
 {
     m_byKey.clear();
     for (QVObsSession* session : m_sessions)
         delete session;
+    m_sessions.clear();
+}
+
+void QVObsSessionList::CopySessions(const QVObsSessionList& other)
+{
+    // The source is sorted already: appending keeps the order, equal names included.
+    m_sessions.reserve(other.m_sessions.size());
+    for (const QVObsSession* session : other.m_sessions)
+    {
+        QVObsSession* copy = session->Clone();
+        if (!copy)
+            continue;
+        m_sessions.push_back(copy);
+        if (const QVEquipmentInfo* equipment = copy->GetEquipmentBlock())
+            m_byKey.emplace(equipment->text1, copy);
+    }
 }
 
 bool QVObsSessionList::Add(QVObsSession* session)

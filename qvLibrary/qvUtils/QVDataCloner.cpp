@@ -1182,15 +1182,9 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
     if (Lookup(source, known))
         return static_cast<QVRawRecord*>(known);
     SelectSourceDataset(sourceDataset);
-    const auto* observation = dynamic_cast<const QVRawObservation*>(source);
-    if (!m_currentTargetDataset || source->GetRawKind() != 1 || !observation)
-    {
-        // Total-station records, generic records and session references have no copy yet.
-        Record(source, nullptr);
-        return nullptr;
-    }
-    std::unique_ptr<QVRawObservation> copy(CreateRawObservation(observation));
+    std::unique_ptr<QVRawRecord> copy(m_currentTargetDataset ? CreateRawRecord(source) : nullptr);
     QVRawRecord* record = copy.get();
+    // Recorded before the copy so that station chains that come back to this record end here.
     Record(source, record);
     if (!copy)
         return nullptr;
@@ -1200,9 +1194,21 @@ QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDat
         rawData = new QVRawData();
         m_currentTargetDataset->SetRawData(rawData);
     }
-    copy->GetPoint().CopyFrom(observation->GetPoint(), this);
+    if (auto* observation = dynamic_cast<QVRawObservation*>(record))
+        observation->GetPoint().CopyFrom(dynamic_cast<QVRawObservation*>(source)->GetPoint(), this);
+    else if (auto* ts = dynamic_cast<QVTSRecord*>(record))
+        ts->CopyFrom(*dynamic_cast<QVTSRecord*>(source), this);
+    else if (auto* generic = dynamic_cast<QVRawGenericRecord*>(record))
+        generic->CopyFrom(*dynamic_cast<QVRawGenericRecord*>(source), this);
+    else if (auto* ref = dynamic_cast<QVRawDataRef*>(record))
+        ref->CopyFrom(*dynamic_cast<QVRawDataRef*>(source), this);
     rawData->Add(copy.release());
     return record;
+}
+
+QVTSMeasurement* QVDataCloner::CloneObject(const QVTSMeasurement* source)
+{
+    return QVTSMeasurement::CopyOf(source, this);
 }
 
 } // namespace zvl::qv

@@ -26,6 +26,7 @@ class QVManagementPropertySet;
 class QVObsSession;
 class QVPointCloudDictionary;
 class QVRawRecord;
+class QVTSMeasurement;
 class QVRsmData;
 struct QVSettingsRecord;
 class QVXSectionTemplate;
@@ -140,8 +141,9 @@ public:
     QV_CLONER_DATASET_ITEM(QVScanningSession)
     QV_CLONER_DATASET_ITEM(QVStakeReport)
     QV_CLONER_DATASET_ITEM(QVSurface)
-    // Appended to the target dataset's raw-data list (created when it has none); raw
-    // observations only, null for the other record families.
+    // A new record of the source's class (CreateRawRecord) filled by its CopyFrom with this cloner,
+    // appended to the target dataset's raw-data list (created when it has none); null for classes
+    // the factory does not make.
     QV_CLONER_DATASET_ITEM(QVRawRecord)
     // Replaces the target dataset's attribute sets with the list's clone.
     QV_CLONER_DATASET_ITEM(QVAttributeSetList)
@@ -161,6 +163,9 @@ public:
     QVAntenna* CloneObject(QVAntenna* source);
     // By name and value.
     QVNamedConstant* CloneObject(QVNamedConstant* source);
+    // A new measurement filled by its CopyFrom with this cloner, built afresh on every call (the
+    // caller owns it); null for null.
+    QVTSMeasurement* CloneObject(const QVTSMeasurement* source);
     QVEquipment* CloneObject(QVEquipment* source);
     QVCalibrationRecord* CloneObject(QVCalibrationRecord* source);
     // By second name; the copy holds the cloner's copies of the source's calibration records.
