@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace zvl {
 
@@ -23,32 +25,60 @@ void InitParserOnce()
 
 void IgnoreError(void*, xmlErrorPtr) {}
 
-WString FromXml(const xmlChar* text)
+// Appends UTF-8 text (as libxml2 hands it out: already checked) as code points; a malformed
+// sequence becomes U+FFFD. With escape, '&', '<' and '"' are written as entities.
+void AppendUtf8(std::wstring& out, const xmlChar* text, bool escape = false)
 {
-    return text ? WString::FromUtf8(reinterpret_cast<const char*>(text)) : WString();
+    if (!text)
+        return;
+    const unsigned char* p = text;
+    while (*p) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            // Runs of ASCII are the common case.
+            if (escape && (c == '&' || c == '<' || c == '"')) {
+                out += c == '&' ? L"&amp;" : c == '<' ? L"&lt;" : L"&quot;";
+            } else {
+                out += static_cast<wchar_t>(c);
+            }
+            ++p;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        std::uint32_t cp = extra == 3 ? (c & 0x07u) : extra == 2 ? (c & 0x0Fu) : (c & 0x1Fu);
+        bool valid = extra > 0 && c < 0xF8;
+        int used = 1;
+        for (int k = 0; valid && k < extra; ++k) {
+            const unsigned char next = p[1 + k];
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3Fu);
+            ++used;
+        }
+        if (valid && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
+                      (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
+            valid = false;
+        out += valid ? static_cast<wchar_t>(cp) : L'\xFFFD';
+        p += valid ? used : 1;
+    }
 }
 
-bool IsWhiteSpaceOnly(const WString& text)
+WString FromXml(const xmlChar* text)
 {
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
+    std::wstring out;
+    AppendUtf8(out, text);
+    return WString(std::move(out));
+}
+
+bool IsWhiteSpaceOnly(const xmlChar* text)
+{
+    for (const xmlChar* p = text; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
             return false;
     }
     return true;
-}
-
-void AppendEscaped(WString& out, const WString& value)
-{
-    for (int i = 0; i < value.GetLength(); ++i) {
-        const wchar_t c = value[i];
-        switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: out += c; break;
-        }
-    }
 }
 
 // Reads the whole file; false when it cannot be opened or read.
@@ -145,7 +175,29 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         return XmlNotWellFormed;
     xmlTextReaderSetStructuredErrorHandler(reader.get(), &IgnoreError, nullptr);
 
-    std::vector<WString> open;
+    // Element names come from the parser's dictionary, so one pointer is mostly one name: each
+    // is converted once (the bytes are compared all the same).
+    struct Names
+    {
+        std::string raw;
+        WString start;
+        WString end;
+    };
+    std::deque<Names> store; // stable addresses, also for names that a pointer stopped naming
+    std::unordered_map<const xmlChar*, const Names*> known;
+    auto lookup = [&known, &store](const xmlChar* raw) -> const Names& {
+        const char* bytes = raw ? reinterpret_cast<const char*>(raw) : "";
+        const Names*& slot = known[raw];
+        if (!slot || slot->raw != bytes) {
+            Names& names = store.emplace_back();
+            names.raw = bytes;
+            names.start = FromXml(raw);
+            names.end = L"/" + names.start;
+            slot = &names;
+        }
+        return *slot;
+    };
+    std::vector<const Names*> open;
     bool sawElement = false;
     int rc;
     while ((rc = xmlTextReaderRead(reader.get())) == 1) {
@@ -155,30 +207,37 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         switch (type) {
         case XML_READER_TYPE_ELEMENT: {
             sawElement = true;
-            XmlNode node;
-            node.name = FromXml(xmlTextReaderConstName(reader.get()));
+            const xmlChar* rawName = xmlTextReaderConstName(reader.get());
+            const Names& names = lookup(rawName);
+            XmlNode& node = nodes.emplace_back();
+            node.name = names.start;
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
-            while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
-                if (!node.attributes.IsEmpty())
-                    node.attributes += L' ';
-                node.attributes += FromXml(xmlTextReaderConstName(reader.get()));
-                node.attributes += L"=\"";
-                AppendEscaped(node.attributes, FromXml(xmlTextReaderConstValue(reader.get())));
-                node.attributes += L'"';
+            if (xmlTextReaderHasAttributes(reader.get()) == 1) {
+                std::wstring& list = node.attributes.str();
+                while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
+                    if (!list.empty())
+                        list += L' ';
+                    AppendUtf8(list, xmlTextReaderConstName(reader.get()));
+                    list += L"=\"";
+                    AppendUtf8(list, xmlTextReaderConstValue(reader.get()), true);
+                    list += L'"';
+                }
+                xmlTextReaderMoveToElement(reader.get());
+                node.text = node.attributes;
             }
-            xmlTextReaderMoveToElement(reader.get());
-            node.text = node.attributes;
-            nodes.push_back(node);
             if (empty)
-                nodes.push_back(XmlNode{L"/" + node.name, WString(), WString()});
+                nodes.push_back(XmlNode{names.end, WString(), WString()});
             else
-                open.push_back(node.name);
+                open.push_back(&names);
             break;
         }
         case XML_READER_TYPE_END_ELEMENT:
-            nodes.push_back(XmlNode{L"/" + FromXml(xmlTextReaderConstName(reader.get())), WString(), WString()});
-            if (!open.empty())
+            if (!open.empty()) {
+                nodes.push_back(XmlNode{open.back()->end, WString(), WString()});
                 open.pop_back();
+            } else {
+                nodes.push_back(XmlNode{lookup(xmlTextReaderConstName(reader.get())).end, WString(), WString()});
+            }
             break;
         case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
@@ -186,10 +245,12 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
             if (open.empty())
                 break;
-            WString text = FromXml(xmlTextReaderConstValue(reader.get()));
-            if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(text))
+            const xmlChar* value = xmlTextReaderConstValue(reader.get());
+            if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(value))
                 break;
-            nodes.push_back(XmlNode{open.back(), WString(), std::move(text)});
+            XmlNode& node = nodes.emplace_back();
+            node.name = open.back()->start;
+            AppendUtf8(node.text.str(), value);
             break;
         }
         default:

@@ -373,9 +373,9 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
     zvl::WString text;
     // The next node; false (and all three empty) when there is none.
     auto step = [&]() {
-        name = zvl::WString();
-        second = zvl::WString();
-        text = zvl::WString();
+        name.str().clear();
+        second.str().clear();
+        text.str().clear();
         return zvl::XmlReader::ReadNext(document, name, second, text);
     };
 
