@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace zvl {
@@ -87,6 +88,10 @@ bool ReadFile(const std::string& path, std::string& data)
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         return false;
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size < static_cast<off_t>(INT32_MAX))
+        data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());
@@ -160,8 +165,17 @@ WString Unescape(const WString& raw)
     return out;
 }
 
+// Element names, each held once per document with its end-tag form.
+struct Names
+{
+    std::string raw;
+    WString start;
+    WString end;
+};
+
 // Fills nodes from the document text; an XmlLoadResult.
-int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& nodes)
+int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Document::StoredNode>& nodes,
+                  std::deque<Names>& store)
 {
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         return XmlNotWellFormed;
@@ -177,13 +191,6 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
 
     // Element names come from the parser's dictionary, so one pointer is mostly one name: each
     // is converted once (the bytes are compared all the same).
-    struct Names
-    {
-        std::string raw;
-        WString start;
-        WString end;
-    };
-    std::deque<Names> store; // stable addresses, also for names that a pointer stopped naming
     std::unordered_map<const xmlChar*, const Names*> known;
     auto lookup = [&known, &store](const xmlChar* raw) -> const Names& {
         const char* bytes = raw ? reinterpret_cast<const char*>(raw) : "";
@@ -198,6 +205,8 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         return *slot;
     };
     std::vector<const Names*> open;
+    // A rough guess of the node count from the size (about one node per 16 bytes of markup).
+    nodes.reserve(data.size() / 16 + 16);
     bool sawElement = false;
     int rc;
     while ((rc = xmlTextReaderRead(reader.get())) == 1) {
@@ -207,13 +216,11 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         switch (type) {
         case XML_READER_TYPE_ELEMENT: {
             sawElement = true;
-            const xmlChar* rawName = xmlTextReaderConstName(reader.get());
-            const Names& names = lookup(rawName);
-            XmlNode& node = nodes.emplace_back();
-            node.name = names.start;
+            const Names& names = lookup(xmlTextReaderConstName(reader.get()));
+            Document::StoredNode& node = nodes.emplace_back(Document::StoredNode{&names.start, WString(), 0});
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
             if (xmlTextReaderHasAttributes(reader.get()) == 1) {
-                std::wstring& list = node.attributes.str();
+                std::wstring& list = node.value.str();
                 while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
                     if (!list.empty())
                         list += L' ';
@@ -223,20 +230,19 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
                     list += L'"';
                 }
                 xmlTextReaderMoveToElement(reader.get());
-                node.text = node.attributes;
             }
             if (empty)
-                nodes.push_back(XmlNode{names.end, WString(), WString()});
+                nodes.push_back(Document::StoredNode{&names.end, WString(), 2});
             else
                 open.push_back(&names);
             break;
         }
         case XML_READER_TYPE_END_ELEMENT:
             if (!open.empty()) {
-                nodes.push_back(XmlNode{open.back()->end, WString(), WString()});
+                nodes.push_back(Document::StoredNode{&open.back()->end, WString(), 2});
                 open.pop_back();
             } else {
-                nodes.push_back(XmlNode{lookup(xmlTextReaderConstName(reader.get())).end, WString(), WString()});
+                nodes.push_back(Document::StoredNode{&lookup(xmlTextReaderConstName(reader.get())).end, WString(), 2});
             }
             break;
         case XML_READER_TYPE_TEXT:
@@ -248,9 +254,8 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
             const xmlChar* value = xmlTextReaderConstValue(reader.get());
             if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(value))
                 break;
-            XmlNode& node = nodes.emplace_back();
-            node.name = open.back()->start;
-            AppendUtf8(node.text.str(), value);
+            Document::StoredNode& node = nodes.emplace_back(Document::StoredNode{&open.back()->start, WString(), 1});
+            AppendUtf8(node.value.str(), value);
             break;
         }
         default:
@@ -261,7 +266,6 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         return XmlNotWellFormed;
     return XmlLoaded;
 }
-
 } // namespace
 
 Document::Document(int options) : m_options(options) {}
@@ -270,7 +274,8 @@ Document::Document(const Document&) = default;
 Document& Document::operator=(const Document&) = default;
 
 Document::Document(Document&& other) noexcept
-    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_position(other.m_position)
+    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_names(std::move(other.m_names)),
+      m_position(other.m_position)
 {
     other.m_nodes.clear();
     other.m_position = 0;
@@ -281,6 +286,7 @@ Document& Document::operator=(Document&& other) noexcept
     if (this != &other) {
         m_options = other.m_options;
         m_nodes = std::move(other.m_nodes);
+        m_names = std::move(other.m_names);
         m_position = other.m_position;
         other.m_nodes.clear();
         other.m_position = 0;
@@ -291,6 +297,7 @@ Document& Document::operator=(Document&& other) noexcept
 int Document::Load(const WString& path, Document& document)
 {
     document.m_nodes.clear();
+    document.m_names.reset();
     document.m_position = 0;
     if (path.IsEmpty() || path.Find(L'\0') >= 0)
         return XmlInvalidPath;
@@ -298,10 +305,13 @@ int Document::Load(const WString& path, Document& document)
         std::string data;
         if (!ReadFile(path.ToUtf8(), data))
             return XmlCannotOpen;
-        std::vector<XmlNode> nodes;
-        const int result = Parse(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes);
-        if (result == XmlLoaded)
+        std::vector<StoredNode> nodes;
+        auto names = std::make_shared<std::deque<Names>>();
+        const int result = ParseDocument(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes, *names);
+        if (result == XmlLoaded) {
             document.m_nodes = std::move(nodes);
+            document.m_names = std::move(names);
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return XmlNotWellFormed;
@@ -312,10 +322,17 @@ bool XmlReader::ReadNext(Document& document, WString& name, WString& attributes,
 {
     if (document.m_position >= document.m_nodes.size())
         return false;
-    const XmlNode& node = document.m_nodes[document.m_position++];
-    name = node.name;
-    attributes = node.attributes;
-    text = node.text;
+    const Document::StoredNode& node = document.m_nodes[document.m_position++];
+    // Assigned into the callers' strings, so their storage is reused.
+    name.str().assign(node.name->str());
+    if (node.kind == 0)
+        attributes.str().assign(node.value.str());
+    else
+        attributes.str().clear();
+    if (node.kind == 2)
+        text.str().clear();
+    else
+        text.str().assign(node.value.str());
     return true;
 }
 

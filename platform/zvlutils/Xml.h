@@ -4,6 +4,8 @@
 #include "zvlutils/WString.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zvl {
@@ -65,11 +67,21 @@ public:
     // Back to the first node.
     void Rewind() noexcept { m_position = 0; }
 
+    // How a document holds a node: its name (held once per document), and for a start its
+    // attribute list, for character data its text.
+    struct StoredNode
+    {
+        const WString* name;
+        WString value;
+        std::uint8_t kind; // 0 start, 1 character data, 2 end
+    };
+
 private:
     friend class XmlReader;
 
     int m_options;
-    std::vector<XmlNode> m_nodes;
+    std::vector<StoredNode> m_nodes;
+    std::shared_ptr<const void> m_names; // keeps the names the nodes point at
     std::size_t m_position = 0;
 };
 
