@@ -8,6 +8,7 @@
 #include "qvObjects/QVJobContext.h"
 #include "qvObjects/QVJobHistory.h"
 #include "qvObjects/QVTSRawData.h"
+#include "zvlutils/Log.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
@@ -124,6 +125,9 @@ void TouchRecord(zvl::qv::QVJobContextInterface* record)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace zvl::qv;
+    // The records' log lines are expected here; keep them off the output.
+    static const bool quiet = (zvl::SetLogSink([](const zvl::LogRecord&) {}), true);
+    (void)quiet;
     const std::string path = ScratchPath();
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
