@@ -175,7 +175,7 @@ struct Names
 
 // Fills nodes from the document text; an XmlLoadResult.
 int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Document::StoredNode>& nodes,
-                  std::deque<Names>& store)
+                  std::wstring& pool, std::deque<Names>& store)
 {
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         return XmlNotWellFormed;
@@ -217,12 +217,12 @@ int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Docu
         case XML_READER_TYPE_ELEMENT: {
             sawElement = true;
             const Names& names = lookup(xmlTextReaderConstName(reader.get()));
-            Document::StoredNode& node = nodes.emplace_back(Document::StoredNode{&names.start, WString(), 0});
+            const std::size_t start = pool.size();
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
             if (xmlTextReaderHasAttributes(reader.get()) == 1) {
-                std::wstring& list = node.value.str();
+                std::wstring& list = pool;
                 while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
-                    if (!list.empty())
+                    if (list.size() != start)
                         list += L' ';
                     AppendUtf8(list, xmlTextReaderConstName(reader.get()));
                     list += L"=\"";
@@ -231,18 +231,19 @@ int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Docu
                 }
                 xmlTextReaderMoveToElement(reader.get());
             }
+            nodes.push_back(Document::StoredNode{&names.start, start, pool.size() - start, 0});
             if (empty)
-                nodes.push_back(Document::StoredNode{&names.end, WString(), 2});
+                nodes.push_back(Document::StoredNode{&names.end, 0, 0, 2});
             else
                 open.push_back(&names);
             break;
         }
         case XML_READER_TYPE_END_ELEMENT:
             if (!open.empty()) {
-                nodes.push_back(Document::StoredNode{&open.back()->end, WString(), 2});
+                nodes.push_back(Document::StoredNode{&open.back()->end, 0, 0, 2});
                 open.pop_back();
             } else {
-                nodes.push_back(Document::StoredNode{&lookup(xmlTextReaderConstName(reader.get())).end, WString(), 2});
+                nodes.push_back(Document::StoredNode{&lookup(xmlTextReaderConstName(reader.get())).end, 0, 0, 2});
             }
             break;
         case XML_READER_TYPE_TEXT:
@@ -254,8 +255,9 @@ int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Docu
             const xmlChar* value = xmlTextReaderConstValue(reader.get());
             if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(value))
                 break;
-            Document::StoredNode& node = nodes.emplace_back(Document::StoredNode{&open.back()->start, WString(), 1});
-            AppendUtf8(node.value.str(), value);
+            const std::size_t start = pool.size();
+            AppendUtf8(pool, value);
+            nodes.push_back(Document::StoredNode{&open.back()->start, start, pool.size() - start, 1});
             break;
         }
         default:
@@ -274,10 +276,11 @@ Document::Document(const Document&) = default;
 Document& Document::operator=(const Document&) = default;
 
 Document::Document(Document&& other) noexcept
-    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_names(std::move(other.m_names)),
-      m_position(other.m_position)
+    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_text(std::move(other.m_text)),
+      m_names(std::move(other.m_names)), m_position(other.m_position)
 {
     other.m_nodes.clear();
+    other.m_text.clear();
     other.m_position = 0;
 }
 
@@ -287,8 +290,10 @@ Document& Document::operator=(Document&& other) noexcept
         m_options = other.m_options;
         m_nodes = std::move(other.m_nodes);
         m_names = std::move(other.m_names);
+        m_text = std::move(other.m_text);
         m_position = other.m_position;
         other.m_nodes.clear();
+        other.m_text.clear();
         other.m_position = 0;
     }
     return *this;
@@ -297,6 +302,7 @@ Document& Document::operator=(Document&& other) noexcept
 int Document::Load(const WString& path, Document& document)
 {
     document.m_nodes.clear();
+    document.m_text.clear();
     document.m_names.reset();
     document.m_position = 0;
     if (path.IsEmpty() || path.Find(L'\0') >= 0)
@@ -306,10 +312,14 @@ int Document::Load(const WString& path, Document& document)
         if (!ReadFile(path.ToUtf8(), data))
             return XmlCannotOpen;
         std::vector<StoredNode> nodes;
+        std::wstring pool;
+        pool.reserve(data.size() / 2);
         auto names = std::make_shared<std::deque<Names>>();
-        const int result = ParseDocument(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes, *names);
+        const int result =
+            ParseDocument(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes, pool, *names);
         if (result == XmlLoaded) {
             document.m_nodes = std::move(nodes);
+            document.m_text = std::move(pool);
             document.m_names = std::move(names);
         }
         return result;
@@ -326,13 +336,13 @@ bool XmlReader::ReadNext(Document& document, WString& name, WString& attributes,
     // Assigned into the callers' strings, so their storage is reused.
     name.str().assign(node.name->str());
     if (node.kind == 0)
-        attributes.str().assign(node.value.str());
+        attributes.str().assign(document.m_text, node.offset, node.length);
     else
         attributes.str().clear();
     if (node.kind == 2)
         text.str().clear();
     else
-        text.str().assign(node.value.str());
+        text.str().assign(document.m_text, node.offset, node.length);
     return true;
 }
 
