@@ -26,6 +26,26 @@ void InitParserOnce()
 
 void IgnoreError(void*, xmlErrorPtr) {}
 
+void IgnoreGenericError(void*, const char*, ...) {}
+
+// Keeps the parser's generic messages (encoder errors of the input layer) off the output while a
+// document loads; the thread's earlier handler is put back afterwards.
+class QuietGenericErrors
+{
+public:
+    QuietGenericErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, &IgnoreGenericError);
+    }
+    ~QuietGenericErrors() { xmlSetGenericErrorFunc(m_context, m_function); }
+    QuietGenericErrors(const QuietGenericErrors&) = delete;
+    QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
+
 // Appends UTF-8 text (as libxml2 hands it out: already checked) as code points; a malformed
 // sequence becomes U+FFFD. With escape, '&', '<' and '"' are written as entities.
 void AppendUtf8(std::wstring& out, const xmlChar* text, bool escape = false)
@@ -180,6 +200,7 @@ int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Docu
     if (data.size() > static_cast<std::size_t>(INT32_MAX))
         return XmlNotWellFormed;
     InitParserOnce();
+    QuietGenericErrors quiet;
     // No DTD loading, no entity expansion, no network: only the given text is read.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
