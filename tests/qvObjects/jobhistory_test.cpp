@@ -9,6 +9,7 @@
 #include "qvObjects/QVJobContext.h"
 #include "qvObjects/QVTSRawData.h"
 #include "qvUtils/IParser.h"
+#include "support/CommaLocale.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -559,4 +560,17 @@ TEST_F(JobHistoryFile, BackSightStationsAndClearing)
     m_history->AddUnitsRecord(new QVUnitsRecord());
     m_history->AddUnitsRecord(nullptr);
     EXPECT_EQ(m_history->GetUnitsRecordCount(), 1);
+}
+
+TEST_F(JobHistoryFile, NumbersAndAnglesIgnoreTheProcessLocale)
+{
+    qvtest::CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    ASSERT_EQ(Import(Root(Table("InstrumentParams", "<Params T=\"21.75\" P=\"1013.5\" InstrHeight=\"1.625\"/>") +
+                          Table("BackSightChanged", "<Params BSAngleCalc=\"12.5\"/>"))),
+              42);
+    ASSERT_EQ(m_history->GetJobInfoRecordCount(), 1);
+    EXPECT_EQ(m_history->GetJobInfoRecord(0)->GetTemperature(), 21.75);
+    EXPECT_EQ(m_history->GetJobInfoRecord(0)->GetInstrumentHeight(), 1.625);
+    EXPECT_EQ(m_history->GetStationRecord(0)->GetBSAngleCalc(), 12.5);
 }
