@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <unordered_map>
 
 namespace zvl {
 
@@ -23,32 +26,80 @@ void InitParserOnce()
 
 void IgnoreError(void*, xmlErrorPtr) {}
 
-WString FromXml(const xmlChar* text)
+void IgnoreGenericError(void*, const char*, ...) {}
+
+// Keeps the parser's generic messages (encoder errors of the input layer) off the output while a
+// document loads; the thread's earlier handler is put back afterwards.
+class QuietGenericErrors
 {
-    return text ? WString::FromUtf8(reinterpret_cast<const char*>(text)) : WString();
+public:
+    QuietGenericErrors() : m_function(xmlGenericError), m_context(xmlGenericErrorContext)
+    {
+        xmlSetGenericErrorFunc(nullptr, &IgnoreGenericError);
+    }
+    ~QuietGenericErrors() { xmlSetGenericErrorFunc(m_context, m_function); }
+    QuietGenericErrors(const QuietGenericErrors&) = delete;
+    QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+private:
+    xmlGenericErrorFunc m_function;
+    void* m_context;
+};
+
+// Appends UTF-8 text (as libxml2 hands it out: already checked) as code points; a malformed
+// sequence becomes U+FFFD. With escape, '&', '<' and '"' are written as entities.
+void AppendUtf8(std::wstring& out, const xmlChar* text, bool escape = false)
+{
+    if (!text)
+        return;
+    const unsigned char* p = text;
+    while (*p) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            // Runs of ASCII are the common case.
+            if (escape && (c == '&' || c == '<' || c == '"')) {
+                out += c == '&' ? L"&amp;" : c == '<' ? L"&lt;" : L"&quot;";
+            } else {
+                out += static_cast<wchar_t>(c);
+            }
+            ++p;
+            continue;
+        }
+        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+        std::uint32_t cp = extra == 3 ? (c & 0x07u) : extra == 2 ? (c & 0x0Fu) : (c & 0x1Fu);
+        bool valid = extra > 0 && c < 0xF8;
+        int used = 1;
+        for (int k = 0; valid && k < extra; ++k) {
+            const unsigned char next = p[1 + k];
+            if ((next & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3Fu);
+            ++used;
+        }
+        if (valid && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
+                      (extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)))
+            valid = false;
+        out += valid ? static_cast<wchar_t>(cp) : L'\xFFFD';
+        p += valid ? used : 1;
+    }
 }
 
-bool IsWhiteSpaceOnly(const WString& text)
+WString FromXml(const xmlChar* text)
 {
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        if (c != L' ' && c != L'\t' && c != L'\r' && c != L'\n')
+    std::wstring out;
+    AppendUtf8(out, text);
+    return WString(std::move(out));
+}
+
+bool IsWhiteSpaceOnly(const xmlChar* text)
+{
+    for (const xmlChar* p = text; p && *p; ++p) {
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
             return false;
     }
     return true;
-}
-
-void AppendEscaped(WString& out, const WString& value)
-{
-    for (int i = 0; i < value.GetLength(); ++i) {
-        const wchar_t c = value[i];
-        switch (c) {
-        case L'&': out += L"&amp;"; break;
-        case L'<': out += L"&lt;"; break;
-        case L'"': out += L"&quot;"; break;
-        default: out += c; break;
-        }
-    }
 }
 
 // Reads the whole file; false when it cannot be opened or read.
@@ -57,6 +108,10 @@ bool ReadFile(const std::string& path, std::string& data)
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file)
         return false;
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size < static_cast<off_t>(INT32_MAX))
+        data.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const std::size_t got = std::fread(buffer, 1, sizeof(buffer), file.get());
@@ -259,12 +314,23 @@ bool AttributesWithinLimit(const std::string& data)
     return true;
 }
 
+
+// Element names, each held once per document with its end-tag form.
+struct Names
+{
+    std::string raw;
+    WString start;
+    WString end;
+};
+
 // Fills nodes from the document text; an XmlLoadResult.
-int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& nodes)
+int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Document::StoredNode>& nodes,
+                  std::wstring& pool, std::deque<Names>& store)
 {
     if (data.size() > static_cast<std::size_t>(INT32_MAX) || !AttributesWithinLimit(data))
         return XmlNotWellFormed;
     InitParserOnce();
+    QuietGenericErrors quiet;
     // No DTD loading, no entity expansion, no network: only the given text is read.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     std::unique_ptr<xmlTextReader, void (*)(xmlTextReaderPtr)> reader(
@@ -274,7 +340,24 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         return XmlNotWellFormed;
     xmlTextReaderSetStructuredErrorHandler(reader.get(), &IgnoreError, nullptr);
 
-    std::vector<WString> open;
+    // Element names come from the parser's dictionary, so one pointer is mostly one name: each
+    // is converted once (the bytes are compared all the same).
+    std::unordered_map<const xmlChar*, const Names*> known;
+    auto lookup = [&known, &store](const xmlChar* raw) -> const Names& {
+        const char* bytes = raw ? reinterpret_cast<const char*>(raw) : "";
+        const Names*& slot = known[raw];
+        if (!slot || slot->raw != bytes) {
+            Names& names = store.emplace_back();
+            names.raw = bytes;
+            names.start = FromXml(raw);
+            names.end = L"/" + names.start;
+            slot = &names;
+        }
+        return *slot;
+    };
+    std::vector<const Names*> open;
+    // A rough guess of the node count from the size (about one node per 16 bytes of markup).
+    nodes.reserve(data.size() / 16 + 16);
     bool sawElement = false;
     int rc;
     while ((rc = xmlTextReaderRead(reader.get())) == 1) {
@@ -284,30 +367,35 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         switch (type) {
         case XML_READER_TYPE_ELEMENT: {
             sawElement = true;
-            XmlNode node;
-            node.name = FromXml(xmlTextReaderConstName(reader.get()));
+            const Names& names = lookup(xmlTextReaderConstName(reader.get()));
+            const std::size_t start = pool.size();
             const bool empty = xmlTextReaderIsEmptyElement(reader.get()) == 1;
-            while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
-                if (!node.attributes.IsEmpty())
-                    node.attributes += L' ';
-                node.attributes += FromXml(xmlTextReaderConstName(reader.get()));
-                node.attributes += L"=\"";
-                AppendEscaped(node.attributes, FromXml(xmlTextReaderConstValue(reader.get())));
-                node.attributes += L'"';
+            if (xmlTextReaderHasAttributes(reader.get()) == 1) {
+                std::wstring& list = pool;
+                while (xmlTextReaderMoveToNextAttribute(reader.get()) == 1) {
+                    if (list.size() != start)
+                        list += L' ';
+                    AppendUtf8(list, xmlTextReaderConstName(reader.get()));
+                    list += L"=\"";
+                    AppendUtf8(list, xmlTextReaderConstValue(reader.get()), true);
+                    list += L'"';
+                }
+                xmlTextReaderMoveToElement(reader.get());
             }
-            xmlTextReaderMoveToElement(reader.get());
-            node.text = node.attributes;
-            nodes.push_back(node);
+            nodes.push_back(Document::StoredNode{&names.start, start, pool.size() - start, 0});
             if (empty)
-                nodes.push_back(XmlNode{L"/" + node.name, WString(), WString()});
+                nodes.push_back(Document::StoredNode{&names.end, 0, 0, 2});
             else
-                open.push_back(node.name);
+                open.push_back(&names);
             break;
         }
         case XML_READER_TYPE_END_ELEMENT:
-            nodes.push_back(XmlNode{L"/" + FromXml(xmlTextReaderConstName(reader.get())), WString(), WString()});
-            if (!open.empty())
+            if (!open.empty()) {
+                nodes.push_back(Document::StoredNode{&open.back()->end, 0, 0, 2});
                 open.pop_back();
+            } else {
+                nodes.push_back(Document::StoredNode{&lookup(xmlTextReaderConstName(reader.get())).end, 0, 0, 2});
+            }
             break;
         case XML_READER_TYPE_TEXT:
         case XML_READER_TYPE_CDATA:
@@ -315,10 +403,12 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: {
             if (open.empty())
                 break;
-            WString text = FromXml(xmlTextReaderConstValue(reader.get()));
-            if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(text))
+            const xmlChar* value = xmlTextReaderConstValue(reader.get());
+            if (!keepWhiteSpace && type != XML_READER_TYPE_CDATA && IsWhiteSpaceOnly(value))
                 break;
-            nodes.push_back(XmlNode{open.back(), WString(), std::move(text)});
+            const std::size_t start = pool.size();
+            AppendUtf8(pool, value);
+            nodes.push_back(Document::StoredNode{&open.back()->start, start, pool.size() - start, 1});
             break;
         }
         default:
@@ -329,7 +419,6 @@ int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& no
         return XmlNotWellFormed;
     return XmlLoaded;
 }
-
 } // namespace
 
 Document::Document(int options) : m_options(options) {}
@@ -338,9 +427,11 @@ Document::Document(const Document&) = default;
 Document& Document::operator=(const Document&) = default;
 
 Document::Document(Document&& other) noexcept
-    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_position(other.m_position)
+    : m_options(other.m_options), m_nodes(std::move(other.m_nodes)), m_text(std::move(other.m_text)),
+      m_names(std::move(other.m_names)), m_position(other.m_position)
 {
     other.m_nodes.clear();
+    other.m_text.clear();
     other.m_position = 0;
 }
 
@@ -349,8 +440,11 @@ Document& Document::operator=(Document&& other) noexcept
     if (this != &other) {
         m_options = other.m_options;
         m_nodes = std::move(other.m_nodes);
+        m_names = std::move(other.m_names);
+        m_text = std::move(other.m_text);
         m_position = other.m_position;
         other.m_nodes.clear();
+        other.m_text.clear();
         other.m_position = 0;
     }
     return *this;
@@ -359,6 +453,8 @@ Document& Document::operator=(Document&& other) noexcept
 int Document::Load(const WString& path, Document& document)
 {
     document.m_nodes.clear();
+    document.m_text.clear();
+    document.m_names.reset();
     document.m_position = 0;
     if (path.IsEmpty() || path.Find(L'\0') >= 0)
         return XmlInvalidPath;
@@ -366,10 +462,17 @@ int Document::Load(const WString& path, Document& document)
         std::string data;
         if (!ReadFile(path.ToUtf8(), data))
             return XmlCannotOpen;
-        std::vector<XmlNode> nodes;
-        const int result = Parse(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes);
-        if (result == XmlLoaded)
+        std::vector<StoredNode> nodes;
+        std::wstring pool;
+        pool.reserve(data.size() / 2);
+        auto names = std::make_shared<std::deque<Names>>();
+        const int result =
+            ParseDocument(data, (document.m_options & XmlKeepWhiteSpace) != 0, nodes, pool, *names);
+        if (result == XmlLoaded) {
             document.m_nodes = std::move(nodes);
+            document.m_text = std::move(pool);
+            document.m_names = std::move(names);
+        }
         return result;
     } catch (const std::bad_alloc&) {
         return XmlNotWellFormed;
@@ -380,10 +483,17 @@ bool XmlReader::ReadNext(Document& document, WString& name, WString& attributes,
 {
     if (document.m_position >= document.m_nodes.size())
         return false;
-    const XmlNode& node = document.m_nodes[document.m_position++];
-    name = node.name;
-    attributes = node.attributes;
-    text = node.text;
+    const Document::StoredNode& node = document.m_nodes[document.m_position++];
+    // Assigned into the callers' strings, so their storage is reused.
+    name.str().assign(node.name->str());
+    if (node.kind == 0)
+        attributes.str().assign(document.m_text, node.offset, node.length);
+    else
+        attributes.str().clear();
+    if (node.kind == 2)
+        text.str().clear();
+    else
+        text.str().assign(document.m_text, node.offset, node.length);
     return true;
 }
 

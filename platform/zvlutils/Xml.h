@@ -4,6 +4,9 @@
 #include "zvlutils/WString.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace zvl {
@@ -68,11 +71,23 @@ public:
     // Back to the first node.
     void Rewind() noexcept { m_position = 0; }
 
+    // How a document holds a node: its name (held once per document), and for a start its
+    // attribute list, for character data its text, as a slice of the document's text.
+    struct StoredNode
+    {
+        const WString* name;
+        std::size_t offset;
+        std::size_t length;
+        std::uint8_t kind; // 0 start, 1 character data, 2 end
+    };
+
 private:
     friend class XmlReader;
 
     int m_options;
-    std::vector<XmlNode> m_nodes;
+    std::vector<StoredNode> m_nodes;
+    std::wstring m_text;                 // the values of all nodes, one after the other
+    std::shared_ptr<const void> m_names; // keeps the names the nodes point at
     std::size_t m_position = 0;
 };
 

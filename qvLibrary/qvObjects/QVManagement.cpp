@@ -7,6 +7,8 @@
 #include "zvlutils/Log.h"
 
 #include <type_traits>
+#include <unordered_set>
+#include <vector>
 
 namespace zvl::qv {
 
@@ -18,6 +20,7 @@ constexpr int kLineAddAlignment = 163;
 constexpr int kLineAddRegion = 187;
 constexpr int kLineAssignmentPoint = 447;
 constexpr int kLineAddChild = 580;
+constexpr int kLineAddChildCycle = 585;
 constexpr int kLineAddAssignment = 634;
 constexpr int kLineItemPoint = 763;
 
@@ -235,6 +238,26 @@ void QVManagementItem::AddChild(const std::shared_ptr<QVManagementItem>& child)
     {
         zvl_err_log(kSource, kLineAddChild, "");
         return;
+    }
+    // The item itself or one of the child's descendants would close a loop.
+    std::vector<const QVManagementItem*> pending{child.get()};
+    std::unordered_set<const QVManagementItem*> seen;
+    while (!pending.empty())
+    {
+        const QVManagementItem* item = pending.back();
+        pending.pop_back();
+        if (item == this)
+        {
+            zvl_err_log(kSource, kLineAddChildCycle, "");
+            return;
+        }
+        if (!seen.insert(item).second)
+            continue;
+        for (const auto& reference : item->m_children)
+        {
+            if (auto next = reference.lock())
+                pending.push_back(next.get());
+        }
     }
     m_children.push_back(child);
 }

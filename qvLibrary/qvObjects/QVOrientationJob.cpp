@@ -7,6 +7,9 @@ namespace zvl::qv {
 namespace {
 
 const char* const kSource = "qvObjects/QVOrientationJob";
+constexpr int kLineValue = 45;
+constexpr int kLineParametersExtra = 95;
+constexpr int kLinePointExtra = 169;
 constexpr int kLineTextSetText = 208;
 constexpr int kLineStationPoint = 300;
 constexpr int kLineGetStation = 379;
@@ -24,11 +27,131 @@ zvl::WString QVOrientationTextSet::GetText(int index) const
     return m_texts[index];
 }
 
+// ---------------------------------------------------------------------------------------------
+// QVOrientationValues
+
+void QVOrientationValues::Assign(const QVOrientationValues& source)
+{
+    for (int i = 0; i < 6; ++i)
+        m_values[i] = source.m_values[i];
+}
+
+double QVOrientationValues::GetValue(int index) const
+{
+    if (index < 0 || index > 5)
+    {
+        zvl_err_log(kSource, kLineValue, "");
+        return m_values[0];
+    }
+    return m_values[index];
+}
+
+QVOrientationValues* QVOrientationValues::Clone() const
+{
+    auto* copy = new QVOrientationValues();
+    copy->Assign(*this);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVOrientationParameters
+
+void QVOrientationParameters::CopyFrom(const QVScanParameters& source)
+{
+    if (&source == this)
+        return;
+    QVScanParameters::CopyFrom(source);
+    const auto* other = dynamic_cast<const QVOrientationParameters*>(&source);
+    if (!other)
+        return;
+    for (int i = 0; i < 6; ++i)
+        SetValue(i, other->GetValue(i));
+    for (int i = 0; i < 4; ++i)
+        SetExtra(i, other->GetExtra(i));
+}
+
+QVOrientationParameters* QVOrientationParameters::Clone() const
+{
+    auto* copy = new QVOrientationParameters();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+double QVOrientationParameters::GetExtra(int index) const
+{
+    if (index < 0 || index > 3)
+    {
+        zvl_err_log(kSource, kLineParametersExtra, "");
+        return m_extra[0];
+    }
+    return m_extra[index];
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVOrientationPoint
+
+QVOrientationPoint::~QVOrientationPoint()
+{
+    delete m_values;
+}
+
+void QVOrientationPoint::CopyFrom(const QVScanNamedPoint& source)
+{
+    if (&source == this)
+        return;
+    QVScanNamedPoint::CopyFrom(source);
+    const auto* other = dynamic_cast<const QVOrientationPoint*>(&source);
+    if (!other)
+        return;
+    m_dateTime = other->m_dateTime;
+    m_extra[0] = other->m_extra[0];
+    m_extra[1] = other->m_extra[1];
+    if (other->m_values)
+        SetValues(other->m_values->Clone());
+}
+
+QVOrientationPoint* QVOrientationPoint::Clone() const
+{
+    auto* copy = new QVOrientationPoint();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+double QVOrientationPoint::GetExtra(int index) const
+{
+    if (index != 0 && index != 1)
+    {
+        zvl_err_log(kSource, kLinePointExtra, "");
+        return m_extra[0];
+    }
+    return m_extra[index];
+}
+
+void QVOrientationPoint::SetValues(QVOrientationValues* values)
+{
+    if (values == m_values)
+        return;
+    delete m_values;
+    m_values = values;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVOrientationStation
+
 QVOrientationStation::~QVOrientationStation()
 {
+    delete m_parameters;
     delete m_recordSet;
-    for (QVScanNamedPoint* point : m_points)
+    for (QVOrientationPoint* point : m_points)
         delete point;
+}
+
+void QVOrientationStation::SetParameters(QVOrientationParameters* parameters)
+{
+    if (parameters == m_parameters)
+        return;
+    delete m_parameters;
+    m_parameters = parameters;
 }
 
 void QVOrientationStation::SetRecordSet(QVScanRecordSet* set)
@@ -39,13 +162,13 @@ void QVOrientationStation::SetRecordSet(QVScanRecordSet* set)
     m_recordSet = set;
 }
 
-void QVOrientationStation::AddPoint(QVScanNamedPoint* point)
+void QVOrientationStation::AddPoint(QVOrientationPoint* point)
 {
     if (point)
         m_points.push_back(point);
 }
 
-QVScanNamedPoint* QVOrientationStation::GetPoint(int index) const
+QVOrientationPoint* QVOrientationStation::GetPoint(int index) const
 {
     if (index < 0 || index >= GetPointCount())
     {
@@ -60,9 +183,11 @@ void QVOrientationStation::CopyFrom(const QVOrientationStation& source)
     if (&source == this)
         return;
     SetName(source.GetName());
+    if (source.m_parameters)
+        SetParameters(source.m_parameters->Clone());
     if (source.m_recordSet)
         SetRecordSet(source.m_recordSet->Clone());
-    for (const QVScanNamedPoint* point : source.m_points)
+    for (const QVOrientationPoint* point : source.m_points)
         m_points.push_back(point->Clone());
 }
 

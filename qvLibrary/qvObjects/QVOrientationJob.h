@@ -3,6 +3,7 @@
 #include "QVExport.h"
 #include "qvObjects/QVObjects.h"
 #include "qvObjects/QVScanningSession.h"
+#include "zvlutils/DateTime.h"
 #include "zvlutils/WString.h"
 
 #include <vector>
@@ -32,7 +33,87 @@ private:
     zvl::WString m_texts[4];
 };
 
-// A station of an orientation job: an optional record set and points.
+// Six values.
+class QV_API QVOrientationValues
+{
+public:
+    QVOrientationValues() = default;
+    QVOrientationValues(const QVOrientationValues&) = default;
+    QVOrientationValues& operator=(const QVOrientationValues&) = default;
+    virtual ~QVOrientationValues() = default;
+
+    virtual void Assign(const QVOrientationValues& source);
+
+    // Index 0 to 5; any other index logs and gives value 0.
+    double GetValue(int index) const;
+    void SetValue(int index, double value)
+    {
+        if (index >= 0 && index < 6)
+            m_values[index] = value;
+    }
+    QVOrientationValues* Clone() const;
+
+private:
+    double m_values[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+};
+
+// Scanning parameters with six values and four extra values.
+class QV_API QVOrientationParameters : public QVScanParameters, public QVOrientationValues
+{
+public:
+    QVOrientationParameters() = default;
+    ~QVOrientationParameters() override = default;
+
+    // The scanning parameters; from another orientation block also the six and the four values.
+    void CopyFrom(const QVScanParameters& source) override;
+    QVOrientationParameters* Clone() const override;
+
+    // Index 0 to 3; any other index logs and gives extra 0.
+    double GetExtra(int index) const;
+    void SetExtra(int index, double value)
+    {
+        if (index >= 0 && index < 4)
+            m_extra[index] = value;
+    }
+
+private:
+    double m_extra[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+// A named scanning point with an optional value block, a date-time and two extra values.
+class QV_API QVOrientationPoint : public QVScanNamedPoint
+{
+public:
+    QVOrientationPoint() = default;
+    QVOrientationPoint(const QVOrientationPoint&) = delete;
+    QVOrientationPoint& operator=(const QVOrientationPoint&) = delete;
+    ~QVOrientationPoint() override;
+
+    // The named point; from another orientation point also the date-time, the extra values and a
+    // clone of its value block.
+    void CopyFrom(const QVScanNamedPoint& source) override;
+    QVOrientationPoint* Clone() const override;
+
+    // Index 0 or 1; any other index logs and gives extra 0.
+    double GetExtra(int index) const;
+    void SetExtra(int index, double value)
+    {
+        if (index == 0 || index == 1)
+            m_extra[index] = value;
+    }
+    const zvl::DateTime& GetDateTime() const { return m_dateTime; }
+    void SetDateTime(const zvl::DateTime& dateTime) { m_dateTime = dateTime; }
+    QVOrientationValues* GetValues() const { return m_values; }
+    // Hands the block to the point; a block it replaces is freed.
+    void SetValues(QVOrientationValues* values);
+
+private:
+    QVOrientationValues* m_values = nullptr;
+    zvl::DateTime m_dateTime;
+    double m_extra[2] = {0.0, 0.0};
+};
+
+// A station of an orientation job: an optional parameter block, an optional record set and points.
 class QV_API QVOrientationStation : public QVNamedObject
 {
 public:
@@ -41,19 +122,23 @@ public:
     QVOrientationStation& operator=(const QVOrientationStation&) = delete;
     ~QVOrientationStation() override;
 
+    QVOrientationParameters* GetParameters() const { return m_parameters; }
+    // Hands the block to the station; a block it replaces is freed.
+    void SetParameters(QVOrientationParameters* parameters);
     QVScanRecordSet* GetRecordSet() const { return m_recordSet; }
     // Hands the set to the station; a set it replaces is freed.
     void SetRecordSet(QVScanRecordSet* set);
-    void AddPoint(QVScanNamedPoint* point);
+    void AddPoint(QVOrientationPoint* point);
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
-    QVScanNamedPoint* GetPoint(int index) const;
+    QVOrientationPoint* GetPoint(int index) const;
 
     void CopyFrom(const QVOrientationStation& source);
     QVOrientationStation* Clone() const;
 
 private:
+    QVOrientationParameters* m_parameters = nullptr;
     QVScanRecordSet* m_recordSet = nullptr;
-    std::vector<QVScanNamedPoint*> m_points;
+    std::vector<QVOrientationPoint*> m_points;
 };
 
 // A named orientation job: stations and text sets; owns them.

@@ -8,6 +8,12 @@ namespace {
 
 const char* const kSource = "qvObjects/QVScanningSession";
 constexpr int kLineFilePosition = 76;
+constexpr int kLineFrameCorner = 169;
+constexpr int kLineFramePosition = 181;
+constexpr int kLineParametersReal = 285;
+constexpr int kLineParametersPosition = 304;
+constexpr int kLineParameters2D = 326;
+constexpr int kLineParametersCorner = 362;
 constexpr int kLineRecordSetRecord = 425;
 constexpr int kLineNamedPointText = 491;
 constexpr int kLineGetRecord = 634;
@@ -54,6 +60,144 @@ QVScanFileRecord* QVScanFileRecord::Clone() const
     auto* copy = new QVScanFileRecord();
     copy->CopyFrom(*this);
     return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVScanFrame
+
+const QVCoord2D& QVScanFrame::GetCorner(int index) const
+{
+    if (index != 0 && index != 1)
+    {
+        zvl_err_log(kSource, kLineFrameCorner, "");
+        return m_corners[0];
+    }
+    return m_corners[index];
+}
+
+const QVNamedCoord2D* QVScanFrame::GetPosition(int index) const
+{
+    if (index < 0 || index >= GetPositionCount())
+    {
+        zvl_err_log(kSource, kLineFramePosition, "");
+        return nullptr;
+    }
+    return &m_positions[static_cast<std::size_t>(index)];
+}
+
+bool QVScanFrame::VisitCoordinates(QVCoordVisitor& visitor)
+{
+    for (auto& corner : m_corners)
+    {
+        if (!visitor.VisitCoord2D(corner))
+            return false;
+    }
+    for (auto& position : m_positions)
+    {
+        if (!visitor.VisitCoord2D(position.GetPosition()))
+            return false;
+    }
+    return true;
+}
+
+void QVScanFrame::CopyFrom(const QVScanFrame& source)
+{
+    if (&source == this)
+        return;
+    m_corners[0] = source.m_corners[0];
+    m_corners[1] = source.m_corners[1];
+    m_positions.insert(m_positions.end(), source.m_positions.begin(), source.m_positions.end());
+}
+
+QVScanFrame* QVScanFrame::Clone() const
+{
+    auto* copy = new QVScanFrame();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// QVScanParameters
+
+void QVScanParameters::CopyFrom(const QVScanParameters& source)
+{
+    if (&source == this)
+        return;
+    SetName(source.GetName());
+    m_value1 = source.m_value1;
+    m_value2 = source.m_value2;
+    m_reals = source.m_reals;
+    m_positions = source.m_positions;
+    m_values2D = source.m_values2D;
+    m_corners[0] = source.m_corners[0];
+    m_corners[1] = source.m_corners[1];
+}
+
+QVScanParameters* QVScanParameters::Clone() const
+{
+    auto* copy = new QVScanParameters();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+double QVScanParameters::GetReal(int index) const
+{
+    if (index < 0 || index >= GetRealCount())
+    {
+        zvl_err_log(kSource, kLineParametersReal, "");
+        return 0.0;
+    }
+    return m_reals[static_cast<std::size_t>(index)];
+}
+
+const QVNamedCoord2D* QVScanParameters::GetPosition(int index) const
+{
+    if (index < 0 || index >= GetPositionCount())
+    {
+        zvl_err_log(kSource, kLineParametersPosition, "");
+        return nullptr;
+    }
+    return &m_positions[static_cast<std::size_t>(index)];
+}
+
+const QVCoord2D* QVScanParameters::Get2D(int index) const
+{
+    if (index < 0 || index >= Get2DCount())
+    {
+        zvl_err_log(kSource, kLineParameters2D, "");
+        return nullptr;
+    }
+    return &m_values2D[static_cast<std::size_t>(index)];
+}
+
+const QVCoord2D& QVScanParameters::GetCorner(int index) const
+{
+    if (index != 0 && index != 1)
+    {
+        zvl_err_log(kSource, kLineParametersCorner, "");
+        return m_corners[0];
+    }
+    return m_corners[index];
+}
+
+bool QVScanParameters::VisitCoordinates(QVCoordVisitor& visitor)
+{
+    for (auto& position : m_positions)
+    {
+        if (!visitor.VisitCoord2D(position.GetPosition()))
+            return false;
+    }
+    for (auto& value : m_values2D)
+    {
+        if (!visitor.VisitCoord2D(value))
+            return false;
+    }
+    for (auto& corner : m_corners)
+    {
+        if (!visitor.VisitCoord2D(corner))
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,6 +273,8 @@ QVScanNamedPoint* QVScanNamedPoint::Clone() const
 QVScanningSession::~QVScanningSession()
 {
     delete m_fileRecord;
+    delete m_parameters;
+    delete m_frame;
     delete m_recordSet;
     for (QVScanNamedPoint* point : m_namedPoints)
         delete point;
@@ -140,6 +286,22 @@ void QVScanningSession::SetFileRecord(QVScanFileRecord* record)
         return;
     delete m_fileRecord;
     m_fileRecord = record;
+}
+
+void QVScanningSession::SetFrame(QVScanFrame* frame)
+{
+    if (frame == m_frame)
+        return;
+    delete m_frame;
+    m_frame = frame;
+}
+
+void QVScanningSession::SetParameters(QVScanParameters* parameters)
+{
+    if (parameters == m_parameters)
+        return;
+    delete m_parameters;
+    m_parameters = parameters;
 }
 
 void QVScanningSession::SetRecordSet(QVScanRecordSet* set)
@@ -193,6 +355,10 @@ bool QVScanningSession::VisitCoordinates(QVCoordVisitor& visitor)
         if (!visitor.VisitRecord(record))
             return false;
     }
+    if (m_frame && !m_frame->VisitCoordinates(visitor))
+        return false;
+    if (m_parameters && !m_parameters->VisitCoordinates(visitor))
+        return false;
     if (m_recordSet && !m_recordSet->VisitCoordinates(visitor))
         return false;
     for (QVScanNamedPoint* point : m_namedPoints)
@@ -213,6 +379,10 @@ void QVScanningSession::CopyFrom(const QVScanningSession& source)
     m_records = source.m_records;
     if (source.m_fileRecord)
         SetFileRecord(source.m_fileRecord->Clone());
+    if (source.m_frame)
+        SetFrame(source.m_frame->Clone());
+    if (source.m_parameters)
+        SetParameters(source.m_parameters->Clone());
     if (source.m_recordSet)
         SetRecordSet(source.m_recordSet->Clone());
     for (const QVScanNamedPoint* point : source.m_namedPoints)

@@ -47,6 +47,96 @@ private:
     zvl::WString m_path;
 };
 
+// A frame of a scanning session: two corners and named 2D positions.
+class QV_API QVScanFrame
+{
+public:
+    QVScanFrame() = default;
+    QVScanFrame(const QVScanFrame&) = default;
+    QVScanFrame& operator=(const QVScanFrame&) = default;
+    virtual ~QVScanFrame() = default;
+
+    // Index 0 or 1; any other index logs and gives corner 0.
+    const QVCoord2D& GetCorner(int index) const;
+    void SetCorner(int index, const QVCoord2D& corner)
+    {
+        if (index == 0 || index == 1)
+            m_corners[index] = corner;
+    }
+    void SetCorner(int index, double x, double y) { SetCorner(index, QVCoord2D(x, y)); }
+    void AddPosition(const QVNamedCoord2D& position) { m_positions.push_back(position); }
+    void AddPosition(const zvl::WString& name, double x, double y) { m_positions.emplace_back(name, x, y); }
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // Null with a log line for an index out of range.
+    const QVNamedCoord2D* GetPosition(int index) const;
+    // Corner 0, corner 1, then every position.
+    bool VisitCoordinates(QVCoordVisitor& visitor);
+
+    // Both corners; the source's positions are appended.
+    void CopyFrom(const QVScanFrame& source);
+    QVScanFrame* Clone() const;
+
+private:
+    QVCoord2D m_corners[2];
+    std::vector<QVNamedCoord2D> m_positions;
+};
+
+// Scanning parameters: two values, lists of reals, named 2D positions and 2D values, two corners.
+class QV_API QVScanParameters : public QVNamedObject
+{
+public:
+    QVScanParameters() = default;
+    QVScanParameters(const QVScanParameters&) = delete;
+    QVScanParameters& operator=(const QVScanParameters&) = delete;
+    ~QVScanParameters() override = default;
+
+    // Name, both values and corners; the lists are replaced by the source's.
+    virtual void CopyFrom(const QVScanParameters& source);
+    virtual QVScanParameters* Clone() const;
+
+    std::int64_t GetValue1() const { return m_value1; }
+    void SetValue1(std::int64_t value) { m_value1 = value; }
+    std::int32_t GetValue2() const { return m_value2; }
+    void SetValue2(std::int32_t value) { m_value2 = value; }
+
+    void AddReal(double value) { m_reals.push_back(value); }
+    int GetRealCount() const { return static_cast<int>(m_reals.size()); }
+    // 0.0 with a log line for an index out of range.
+    double GetReal(int index) const;
+
+    void AddPosition(const QVNamedCoord2D& position) { m_positions.push_back(position); }
+    void AddPosition(const zvl::WString& name, double x, double y) { m_positions.emplace_back(name, x, y); }
+    int GetPositionCount() const { return static_cast<int>(m_positions.size()); }
+    // Null with a log line for an index out of range.
+    const QVNamedCoord2D* GetPosition(int index) const;
+
+    void Add2D(const QVCoord2D& value) { m_values2D.push_back(value); }
+    void Add2D(double x, double y) { m_values2D.emplace_back(x, y); }
+    int Get2DCount() const { return static_cast<int>(m_values2D.size()); }
+    // Null with a log line for an index out of range.
+    const QVCoord2D* Get2D(int index) const;
+
+    // Index 0 or 1; any other index logs and gives corner 0.
+    const QVCoord2D& GetCorner(int index) const;
+    void SetCorner(int index, const QVCoord2D& corner)
+    {
+        if (index == 0 || index == 1)
+            m_corners[index] = corner;
+    }
+    void SetCorner(int index, double x, double y) { SetCorner(index, QVCoord2D(x, y)); }
+
+    // Every position, every 2D value, then corner 0 and corner 1.
+    bool VisitCoordinates(QVCoordVisitor& visitor);
+
+private:
+    std::int64_t m_value1 = 0;
+    std::int32_t m_value2 = 0;
+    std::vector<double> m_reals;
+    std::vector<QVNamedCoord2D> m_positions;
+    std::vector<QVCoord2D> m_values2D;
+    QVCoord2D m_corners[2];
+};
+
 // Three coordinate records.
 class QV_API QVScanRecordSet
 {
@@ -77,6 +167,7 @@ public:
     ~QVScanNamedPoint() override = default;
 
     virtual void CopyFrom(const QVScanNamedPoint& source);
+    virtual QVScanNamedPoint* Clone() const;
 
     // Index 0 to 3; any other index logs and gives text 0.
     const zvl::WString& GetText(int index) const;
@@ -89,7 +180,6 @@ public:
     QVCoordTriple& GetPosition() { return m_position; }
     void SetPosition(const QVCoordTriple& position) { m_position.SetXYZ(position.x, position.y, position.z); }
     void SetPosition(double x, double y, double z) { m_position.SetXYZ(x, y, z); }
-    QVScanNamedPoint* Clone() const;
 
 private:
     QVCoordTriple m_position;
@@ -108,6 +198,10 @@ public:
     QVScanFileRecord* GetFileRecord() const { return m_fileRecord; }
     // Hands the part to the session; a part it replaces is freed.
     void SetFileRecord(QVScanFileRecord* record);
+    QVScanFrame* GetFrame() const { return m_frame; }
+    void SetFrame(QVScanFrame* frame);
+    QVScanParameters* GetParameters() const { return m_parameters; }
+    void SetParameters(QVScanParameters* parameters);
     QVScanRecordSet* GetRecordSet() const { return m_recordSet; }
     void SetRecordSet(QVScanRecordSet* set);
 
@@ -122,13 +216,18 @@ public:
     zvl::WString GetText() const { return m_text; }
     void SetText(const zvl::WString& text) { m_text = text; }
 
+    // File record, records, frame, parameters, record set, then the named points' positions.
     bool VisitCoordinates(QVCoordVisitor& visitor);
+    // Names and text; the records are replaced; each part the source has is cloned; the named
+    // points are appended.
     void CopyFrom(const QVScanningSession& source);
     QVScanningSession* Clone() const;
 
 private:
     QVScanFileRecord* m_fileRecord = nullptr;
     std::vector<QVCoordRecord> m_records;
+    QVScanFrame* m_frame = nullptr;
+    QVScanParameters* m_parameters = nullptr;
     QVScanRecordSet* m_recordSet = nullptr;
     std::vector<QVScanNamedPoint*> m_namedPoints;
     zvl::WString m_text;
