@@ -449,26 +449,35 @@ WString WString::FromDouble(double value, int decimals)
 
 namespace {
 
-bool OnlySpaceFrom(const wchar_t* p) noexcept
+// True when nothing but white space lies from pos to the end of the whole string (a NUL inside
+// the string is a character like any other, not its end).
+bool OnlySpaceFrom(const std::wstring& s, std::size_t pos) noexcept
 {
-    while (*p && IsSpace(*p))
-        ++p;
-    return *p == 0;
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    return pos == s.size();
+}
+
+std::size_t SkipSpace(const std::wstring& s) noexcept
+{
+    std::size_t pos = 0;
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    return pos;
 }
 
 } // namespace
 
 bool WString::ToInt64(long long& out) const noexcept
 {
-    const wchar_t* s = m_s.c_str();
-    while (*s && IsSpace(*s))
-        ++s;
-    if (!*s)
+    const std::size_t start = SkipSpace(m_s);
+    if (start == m_s.size())
         return false;
+    const wchar_t* s = m_s.c_str() + start;
     wchar_t* end = nullptr;
     errno = 0;
     long long v = StrToInt64(s, &end, 10);
-    if (end == s || !OnlySpaceFrom(end) || errno == ERANGE)
+    if (end == s || errno == ERANGE || !OnlySpaceFrom(m_s, static_cast<std::size_t>(end - m_s.c_str())))
         return false;
     out = v;
     return true;
@@ -485,14 +494,13 @@ bool WString::ToInt(int& out) const noexcept
 
 bool WString::ToDouble(double& out) const noexcept
 {
-    const wchar_t* s = m_s.c_str();
-    while (*s && IsSpace(*s))
-        ++s;
-    if (!*s)
+    const std::size_t start = SkipSpace(m_s);
+    if (start == m_s.size())
         return false;
+    const wchar_t* s = m_s.c_str() + start;
     wchar_t* end = nullptr;
     double v = StrToDouble(s, &end);
-    if (end == s || !OnlySpaceFrom(end))
+    if (end == s || !OnlySpaceFrom(m_s, static_cast<std::size_t>(end - m_s.c_str())))
         return false;
     out = v;
     return true;

@@ -72,6 +72,22 @@ TEST(FormatAngle, EveryFormat)
             << Utf8(FormatAngle(c.format, c.degrees, c.decimals, c.hemisphere));
 }
 
+TEST(FormatAngle, AnyDecimalsCountReadsBack)
+{
+    // Counts far past what a double holds still give the angle, never an overflowed one.
+    for (int format : {1, 2, 3, 6}) {
+        for (int decimals : {19, 30, 60, 64}) {
+            for (double degrees : {12.5, 0.0, -kA}) {
+                const WString text = FormatAngle(format, degrees, decimals, 0);
+                SCOPED_TRACE(Utf8(text));
+                bool ok = false;
+                EXPECT_NEAR(ParseAngle(format, text, ok), degrees, 1e-9);
+                EXPECT_TRUE(ok);
+            }
+        }
+    }
+}
+
 TEST(FormatAngle, HemisphereLetters)
 {
     struct Case
