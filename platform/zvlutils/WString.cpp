@@ -80,12 +80,75 @@ CLocaleScope::~CLocaleScope()
         uselocale(static_cast<locale_t>(m_previous));
 }
 
+std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& value) noexcept
+{
+    constexpr std::size_t kMaxChars = 256;
+    if (!text)
+        return 0;
+    char buf[kMaxChars + 1];
+    std::size_t n = 0;   // characters copied into buf
+    std::size_t i = 0;   // characters read from text
+    const auto at = [&](std::size_t k) -> wchar_t { return k < count ? text[k] : L'\0'; };
+    const auto copyDigits = [&]() -> std::size_t {
+        std::size_t digits = 0;
+        while (IsDigitChar(at(i)) && n < kMaxChars) {
+            buf[n++] = static_cast<char>(at(i++));
+            ++digits;
+        }
+        return digits;
+    };
+
+    bool negative = false;
+    if (at(0) == L'-' || at(0) == L'+') {
+        negative = at(0) == L'-';
+        i = 1;
+    }
+    const std::size_t mantissaStart = i;
+    std::size_t digits = copyDigits();
+    if (digits == 1 && at(mantissaStart) == L'0' && (at(i) == L'x' || at(i) == L'X'))
+        return 0;   // hexadecimal
+    if (at(i) == L'.' && n < kMaxChars) {
+        buf[n++] = '.';
+        ++i;
+        digits += copyDigits();
+    }
+    if (digits == 0)
+        return 0;
+    if (at(i) == L'e' || at(i) == L'E') {
+        std::size_t k = i + 1;
+        if (at(k) == L'+' || at(k) == L'-')
+            ++k;
+        if (!IsDigitChar(at(k)) || n + (k - i) >= kMaxChars)
+            return 0;   // "1e", "1e+": the two readers differ, leave it to them
+        for (; i < k; ++i)
+            buf[n++] = static_cast<char>(at(i));
+        copyDigits();
+    }
+    if (n >= kMaxChars)
+        return 0;
+    double v = 0.0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return 0;
+    value = negative ? -v : v;
+    return i;
+}
+
 double StrToDouble(const wchar_t* text, wchar_t** end) noexcept
 {
     if (!text) {
         if (end)
             *end = nullptr;
         return 0.0;
+    }
+    const wchar_t* p = text;
+    while (*p == L' ' || (*p >= L'\t' && *p <= L'\r'))
+        ++p;
+    double v = 0.0;
+    if (const std::size_t n = ReadPlainDecimal(p, static_cast<std::size_t>(-1), v)) {
+        if (end)
+            *end = const_cast<wchar_t*>(p + n);
+        return v;
     }
     locale_t l = NumericLocale();
     return l ? wcstod_l(text, end, l) : std::wcstod(text, end);
@@ -444,7 +507,13 @@ WString WString::FromDouble(double value, int decimals)
         decimals = 0;
     if (decimals > 40)
         decimals = 40;
-    return Format(L"%.*f", decimals, value);
+    // Up to 309 integer digits, the point, 40 decimals and a sign.
+    char buf[360];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return Format(L"%.*f", decimals, value);
+    std::wstring out(buf, res.ptr);
+    return WString(std::move(out));
 }
 
 namespace {

@@ -671,28 +671,40 @@ double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32
 
 bool ParseDouble(const zvl::WString& text, double& out)
 {
-    zvl::WString t(text);
-    t.TrimRight();
-    if (t.IsEmpty()) {
+    const std::wstring& s = text.str();
+    std::size_t length = s.size();   // of t, the text without white space at its end
+    while (length > 0 && zvl::IsSpaceChar(s[length - 1]))
+        --length;
+    if (length == 0) {
         out = kUnsetQuantity;
         return true;
     }
+    // Plain decimal text directly; the rest (other white space first, hexadecimal, "inf", "1e",
+    // ...) by the runtime's formatted reading.
+    std::size_t start = 0;
+    while (s[start] == L' ' || (s[start] >= L'\t' && s[start] <= L'\r'))
+        ++start;
     double value = 0.0;
-    int consumed = 0;
-    int read = 0;
-    {
-        zvl::CLocaleScope cLocale;
-        read = std::swscanf(text.c_str(), L"%lf%n", &value, &consumed);
+    std::size_t consumed = 0;
+    if (const std::size_t n = zvl::ReadPlainDecimal(s.data() + start, s.size() - start, value)) {
+        consumed = start + n;
+    } else {
+        int used = 0;
+        int read = 0;
+        {
+            zvl::CLocaleScope cLocale;
+            read = std::swscanf(text.c_str(), L"%lf%n", &value, &used);
+        }
+        if (read != 1)
+            return false;
+        consumed = static_cast<std::size_t>(used);
     }
-    if (read != 1)
-        return false;
     out = value;
-    const int m = t.GetLength() - consumed;
-    if (m == 0)
+    if (consumed == length)
         return true;
-    if (m < 0)
+    if (consumed > length)
         return false;
-    if (t.GetAt(consumed) == L'#') {
+    if (s[consumed] == L'#') {
         out = kUnsetQuantity;
         return true;
     }
