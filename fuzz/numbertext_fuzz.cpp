@@ -29,11 +29,18 @@ void CheckReading(const zvl::WString& text)
     Check(qvtest::SameDouble(ours, reference) && end == referenceEnd);
     Check(qvtest::SameDouble(text.ToDouble(), reference));
 
-    // Strict readers: the whole text, a NUL being a character like any other.
+    // Strict readers: the whole text, a NUL being a character like any other. They pass over
+    // the library's white space first (more than wcstod takes: U+0085, U+2003 ...).
+    std::size_t start = 0;
+    while (start < text.str().size() && zvl::IsSpaceChar(text.str()[start]))
+        ++start;
+    const zvl::WString rest(text.str().substr(start));
+    const wchar_t* restEnd = nullptr;
+    const double strictReference = qvtest::ReferenceStrToDouble(rest.c_str(), &restEnd);
     double d = 7.0;
     const bool whole = text.ToDouble(d);
     if (whole) {
-        Check(qvtest::SameDouble(d, reference));
+        Check(qvtest::SameDouble(d, strictReference));
         Check(text.str().find(L'\0') == std::wstring::npos);
     } else {
         Check(d == 7.0);
