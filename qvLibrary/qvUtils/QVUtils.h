@@ -162,9 +162,9 @@ QV_API bool FixNameRule4(const zvl::WString& text, zvl::WString& out);
 QV_API bool FixNameRule1(const zvl::WString& text, zvl::WString& out);
 QV_API bool IsValidNameRule4(const zvl::WString& text);
 QV_API bool IsValidNameRule1(const zvl::WString& text);
-// Entry index of the table " ()[]{},.+*/&#=\\#$%@!?<>|"; an index above 24 gives a constant
-// empty text.
-QV_API const zvl::WString& SpecialCharacter(std::uint8_t index);
+// The character at the index of the table of 25 (blank ( ) [ ] { } , . + * / & # = backslash
+// # $ % @ ! ? < > |); an index above 24 gives a constant NUL.
+QV_API const wchar_t& SpecialCharacter(std::uint8_t index);
 
 // Text fields and code pages.
 
