@@ -48,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok)
         Check(value == 0.0);
 
+    // Short and long texts take different ways through formats 3 and 6: blanks after the text
+    // change nothing once its separators are in it.
+    int blanks = 0;
+    for (const wchar_t c : text.str())
+        blanks += c == L' ';
+    if ((format == 6 || (format == 3 && blanks >= 2)) && text.GetLength() <= 80) {
+        bool longOk = false;
+        const double longValue = zvl::qv::ParseAngle(format, text + zvl::WString(81, L' '), longOk);
+        Check(longOk == ok && (longValue == value || (std::isnan(value) && std::isnan(longValue))));
+    }
+
     // Written with the format's own decimals, the angle reads back within the last place.
     if (ok && std::isfinite(value) && std::fabs(value) < 1e6 && RoundTrips(format)) {
         const zvl::WString written = zvl::qv::FormatAngle(format, value, -1, hemisphere);

@@ -162,10 +162,11 @@ double DmsToDegrees(double packed)
     const double a = std::fabs(packed);
     if (a >= kExactLimit)
         return packed;
-    const double whole = std::floor(a);
+    // Both below 2^63 and not negative: the integer conversion is the floor.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(a));
     const double minutesPart = (a - whole) * 100.0;
     // 30.99999999999 is 31 minutes written in binary, not 30 minutes and 99.99 seconds.
-    const double minutes = std::floor(minutesPart + 1e-9);
+    const double minutes = static_cast<double>(static_cast<std::int64_t>(minutesPart + 1e-9));
     double seconds = (minutesPart - minutes) * 100.0;
     if (seconds < 0)
         seconds = 0.0;

@@ -80,52 +80,96 @@ CLocaleScope::~CLocaleScope()
         uselocale(static_cast<locale_t>(m_previous));
 }
 
+namespace {
+
+inline bool IsAsciiDigit(wchar_t c) noexcept
+{
+    return static_cast<std::uint32_t>(c) - L'0' < 10u;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
 std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& value) noexcept
 {
     constexpr std::size_t kMaxChars = 256;
-    if (!text)
+    if (!text || count == 0)
         return 0;
-    char buf[kMaxChars + 1];
-    std::size_t n = 0;   // characters copied into buf
-    std::size_t i = 0;   // characters read from text
     const auto at = [&](std::size_t k) -> wchar_t { return k < count ? text[k] : L'\0'; };
-    const auto copyDigits = [&]() -> std::size_t {
-        std::size_t digits = 0;
-        while (IsDigitChar(at(i)) && n < kMaxChars) {
-            buf[n++] = static_cast<char>(at(i++));
-            ++digits;
-        }
-        return digits;
-    };
 
+    // The shape first: [sign] digits [. digits] [e [sign] digits].
+    std::size_t i = 0;
     bool negative = false;
     if (at(0) == L'-' || at(0) == L'+') {
         negative = at(0) == L'-';
         i = 1;
     }
     const std::size_t mantissaStart = i;
-    std::size_t digits = copyDigits();
+    std::uint64_t mantissa = 0;
+    int significant = 0;   // digits in mantissa after leading zeros
+    int fraction = 0;      // digits after the point taken into mantissa
+    std::size_t digits = 0;
+    for (; IsAsciiDigit(at(i)); ++i, ++digits) {
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
+            significant += mantissa != 0;
+        } else {
+            significant = 20;   // too many: the exact reader decides
+        }
+    }
     if (digits == 1 && at(mantissaStart) == L'0' && (at(i) == L'x' || at(i) == L'X'))
         return 0;   // hexadecimal
-    if (at(i) == L'.' && n < kMaxChars) {
-        buf[n++] = '.';
+    if (at(i) == L'.') {
         ++i;
-        digits += copyDigits();
+        for (; IsAsciiDigit(at(i)); ++i, ++digits) {
+            if (significant < 19) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
+                significant += mantissa != 0;
+                ++fraction;
+            } else {
+                significant = 20;
+            }
+        }
     }
     if (digits == 0)
         return 0;
+    long exponent = 0;
     if (at(i) == L'e' || at(i) == L'E') {
         std::size_t k = i + 1;
-        if (at(k) == L'+' || at(k) == L'-')
+        bool negativeExponent = false;
+        if (at(k) == L'+' || at(k) == L'-') {
+            negativeExponent = at(k) == L'-';
             ++k;
-        if (!IsDigitChar(at(k)) || n + (k - i) >= kMaxChars)
+        }
+        if (!IsAsciiDigit(at(k)))
             return 0;   // "1e", "1e+": the two readers differ, leave it to them
-        for (; i < k; ++i)
-            buf[n++] = static_cast<char>(at(i));
-        copyDigits();
+        for (; IsAsciiDigit(at(k)); ++k) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (at(k) - L'0');
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+        i = k;
     }
-    if (n >= kMaxChars)
+    if (i > kMaxChars)
         return 0;
+
+    // Exact operands and one correctly rounded operation: the nearest double.
+    const long power = exponent - fraction;
+    if (significant <= 15 && power >= -22 && power <= 22) {
+        double v = static_cast<double>(mantissa);
+        v = power < 0 ? v / kExactPowers[-power] : v * kExactPowers[power];
+        value = negative ? -v : v;
+        return i;
+    }
+
+    char buf[kMaxChars + 1];
+    std::size_t n = 0;
+    for (std::size_t k = mantissaStart; k < i; ++k)
+        buf[n++] = static_cast<char>(text[k]);
     double v = 0.0;
     const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
     if (res.ec != std::errc() || res.ptr != buf + n)
