@@ -33,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data) + (size < 5 ? size : 5), size < 5 ? 0 : size - 5);
     const zvl::WString read = zvl::AnsiToWide(bytes);
     const std::string back = zvl::WideToAnsi(read);
+    // The thread's converters give what a converter opened for the call gives.
+    const wchar_t* name = japanese ? L"CP932" : L"CP1252";
+    zvl::WString direct;
+    Check(zvl::CodePageToWide(bytes, name, direct) && direct == read);
+    std::string directBytes;
+    Check(zvl::WideToCodePage(read, name, directBytes) && directBytes == back);
     // What the converter writes reads back to the same bytes (U+FFFD of a bad byte becomes '?').
     Check(zvl::WideToAnsi(zvl::AnsiToWide(back)) == back);
     Check(static_cast<std::size_t>(zvl::qv::AnsiByteLength(read)) == back.size());
@@ -43,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t remaining = -1;
         const zvl::WString head = zvl::qv::TruncateToCodePageBytes(rest, limit, remaining);
         Check(head + rest == text);
+        std::string encoded;
+        Check(zvl::WideToCodePage(text, name, encoded) && encoded == zvl::WideToAnsi(text));
         const std::int32_t headBytes = zvl::qv::AnsiByteLength(head);
         const std::int32_t bound = limit < 0 ? 0 : limit;
         Check(remaining >= 0 && headBytes + remaining == bound);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace zvl {
 
@@ -142,7 +143,55 @@ struct ThreadConverters
         name = codePage;
         encode = iconv_open(codePage.c_str(), kWideEncoding);
         decode = iconv_open(kWideEncoding, codePage.c_str());
-        return encode != reinterpret_cast<iconv_t>(-1) && decode != reinterpret_cast<iconv_t>(-1);
+        const bool ok = encode != reinterpret_cast<iconv_t>(-1) && decode != reinterpret_cast<iconv_t>(-1);
+        singleByte = ok && BuildTables();
+        return ok;
+    }
+
+    // A code page of one byte per character, both ways, converts by table: the tables are what
+    // the converter itself answers byte by byte.
+    static constexpr wchar_t kTableEnd = 0x2200;
+    bool singleByte = false;
+    wchar_t decodeTable[256];
+    std::vector<std::int16_t> encodeTable;   // byte of a character below kTableEnd, -1 none
+
+    bool BuildTables()
+    {
+        encodeTable.assign(kTableEnd, -1);
+        for (int b = 0; b < 256; ++b) {
+            char byte = static_cast<char>(b);
+            wchar_t wide[2] = {0, 0};
+            iconv(decode, nullptr, nullptr, nullptr, nullptr);
+            char* src = &byte;
+            std::size_t left = 1;
+            char* dst = reinterpret_cast<char*>(wide);
+            std::size_t room = sizeof wide;
+            const std::size_t rc = iconv(decode, &src, &left, &dst, &room);
+            if (rc == static_cast<std::size_t>(-1)) {
+                if (errno != EILSEQ)
+                    return false;   // the start of a longer sequence
+                decodeTable[b] = kDecodeReplacement;
+                continue;
+            }
+            if (room != sizeof wide - sizeof(wchar_t))
+                return false;
+            decodeTable[b] = wide[0];
+            // The character must encode back to this byte alone.
+            char back[8];
+            iconv(encode, nullptr, nullptr, nullptr, nullptr);
+            char* wsrc = reinterpret_cast<char*>(wide);
+            std::size_t wleft = sizeof(wchar_t);
+            char* bdst = back;
+            std::size_t broom = sizeof back;
+            if (iconv(encode, &wsrc, &wleft, &bdst, &broom) == static_cast<std::size_t>(-1) ||
+                sizeof back - broom != 1 || back[0] != byte)
+                return false;
+            if (wide[0] >= 0 && wide[0] < kTableEnd)
+                encodeTable[static_cast<std::size_t>(wide[0])] = static_cast<std::int16_t>(b);
+        }
+        iconv(encode, nullptr, nullptr, nullptr, nullptr);
+        iconv(decode, nullptr, nullptr, nullptr, nullptr);
+        return true;
     }
 };
 
@@ -166,14 +215,18 @@ ThreadConverters* ConvertersFor(const std::string& codePage)
 ThreadConverters* AnsiConverters()
 {
     thread_local unsigned generation = ~0u;
-    thread_local std::string name;
+    thread_local ThreadConverters* converters = nullptr;
     const unsigned now = AnsiGeneration().load(std::memory_order_acquire);
     if (generation != now) {
-        std::lock_guard<std::mutex> lock(AnsiMutex());
-        name = AnsiName();
+        std::string name;
+        {
+            std::lock_guard<std::mutex> lock(AnsiMutex());
+            name = AnsiName();
+        }
+        converters = ConvertersFor(name);
         generation = now;
     }
-    return ConvertersFor(name);
+    return converters;
 }
 
 // Wide text to bytes with the converter, appending to out; at most limit bytes are written, and
@@ -228,6 +281,31 @@ std::size_t Encode(iconv_t cd, const wchar_t* text, std::size_t count, std::stri
     return count - left / sizeof(wchar_t);
 }
 
+// Encode with the thread's converters: by table for a single-byte code page (a character outside
+// the table goes through the converter on its own).
+std::size_t EncodeWith(ThreadConverters& c, const wchar_t* text, std::size_t count, std::string& out,
+                       std::size_t limit = static_cast<std::size_t>(-1))
+{
+    if (!c.singleByte)
+        return Encode(c.encode, text, count, out, limit);
+    const std::size_t n = count < limit ? count : limit;
+    const std::size_t base = out.size();
+    out.resize(base + n);
+    char* dst = out.data() + base;
+    for (std::size_t i = 0; i < n; ++i) {
+        const wchar_t ch = text[i];
+        const std::int16_t b = ch >= 0 && ch < ThreadConverters::kTableEnd ? c.encodeTable[static_cast<std::size_t>(ch)] : -1;
+        if (b >= 0) {
+            dst[i] = static_cast<char>(b);
+            continue;
+        }
+        std::string one;
+        Encode(c.encode, &ch, 1, one);
+        dst[i] = one.size() == 1 ? one[0] : kEncodeReplacement;
+    }
+    return n;
+}
+
 // Bytes to wide text with the converter, appending to out. Invalid bytes become U+FFFD, one per
 // byte; an incomplete sequence at the end is left out.
 void Decode(iconv_t cd, const char* bytes, std::size_t count, std::wstring& out)
@@ -259,6 +337,19 @@ void Decode(iconv_t cd, const char* bytes, std::size_t count, std::wstring& out)
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(base + written);
+}
+
+void DecodeWith(ThreadConverters& c, const char* bytes, std::size_t count, std::wstring& out)
+{
+    if (!c.singleByte) {
+        Decode(c.decode, bytes, count, out);
+        return;
+    }
+    const std::size_t base = out.size();
+    out.resize(base + count);
+    wchar_t* dst = out.data() + base;
+    for (std::size_t i = 0; i < count; ++i)
+        dst[i] = c.decodeTable[static_cast<unsigned char>(bytes[i])];
 }
 
 } // namespace
@@ -352,7 +443,7 @@ std::string WideToAnsi(const WString& text)
 {
     std::string out;
     if (ThreadConverters* c = AnsiConverters())
-        Encode(c->encode, text.c_str(), static_cast<std::size_t>(text.GetLength()), out);
+        EncodeWith(*c, text.c_str(), static_cast<std::size_t>(text.GetLength()), out);
     return out;
 }
 
@@ -360,16 +451,20 @@ WString AnsiToWide(const std::string& bytes)
 {
     std::wstring out;
     if (ThreadConverters* c = AnsiConverters())
-        Decode(c->decode, bytes.data(), bytes.size(), out);
+        DecodeWith(*c, bytes.data(), bytes.size(), out);
     return WString(std::move(out));
 }
 
 std::size_t AnsiByteCount(const WString& text)
 {
+    ThreadConverters* c = AnsiConverters();
+    if (!c)
+        return 0;
+    if (c->singleByte)
+        return static_cast<std::size_t>(text.GetLength());   // one byte a character, '?' included
     thread_local std::string buffer;
     buffer.clear();
-    if (ThreadConverters* c = AnsiConverters())
-        Encode(c->encode, text.c_str(), static_cast<std::size_t>(text.GetLength()), buffer);
+    EncodeWith(*c, text.c_str(), static_cast<std::size_t>(text.GetLength()), buffer);
     return buffer.size();
 }
 
@@ -379,7 +474,7 @@ std::size_t AnsiFittingChars(const WString& text, std::size_t byteLimit, std::si
     buffer.clear();
     std::size_t chars = 0;
     if (ThreadConverters* c = AnsiConverters())
-        chars = Encode(c->encode, text.c_str(), static_cast<std::size_t>(text.GetLength()), buffer, byteLimit);
+        chars = EncodeWith(*c, text.c_str(), static_cast<std::size_t>(text.GetLength()), buffer, byteLimit);
     bytes = buffer.size();
     return chars;
 }

@@ -219,3 +219,25 @@ TEST(CodePageBytes, ConvertsLongTextAndFollowsTheSetting)
     EXPECT_EQ(zvl::AnsiToWide("\x82\xa0\x82").str(), L"\u3042");   // cut lead byte left out
     EXPECT_EQ(zvl::AnsiToWide("\xa0" "a").str(), L"\ufffd" L"a");
 }
+
+TEST(CodePageBytes, TablesAgreeWithTheConverter)
+{
+    for (const wchar_t* name : {L"CP1252", L"CP1251", L"ISO-8859-2", L"CP932", L"CP437"}) {
+        CodePageScope cp(name);
+        std::wstring all;
+        for (wchar_t c = 1; c < 0x3100; ++c)
+            all += c;
+        all += L"\U0001F600\xD800\xDFFF";
+        std::string expected;
+        ASSERT_TRUE(zvl::WideToCodePage(WString(all), name, expected));
+        EXPECT_EQ(zvl::WideToAnsi(WString(all)), expected) << name;
+        EXPECT_EQ(static_cast<std::size_t>(AnsiByteLength(WString(all))), expected.size()) << name;
+        std::string bytes;
+        for (int b = 1; b < 256; ++b)
+            bytes += static_cast<char>(b);
+        bytes += "a\x81";
+        WString wide;
+        ASSERT_TRUE(zvl::CodePageToWide(bytes, name, wide));
+        EXPECT_EQ(zvl::AnsiToWide(bytes), wide) << name;
+    }
+}
