@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool back = false;
         const double again = zvl::qv::ParseAngle(format, written, back);
         Check(back);
-        Check(std::fabs(again - value) < 1e-6);
+        // Format 4 writes whole seconds and format 5 three decimals of a degree.
+        const double tolerance = format == 4 ? 0.5 / 3600.0 + 1e-9 : (format == 5 ? 5e-4 + 1e-9 : 1e-6);
+        Check(std::fabs(again - value) <= tolerance);
     }
 
     // Any decimals count: no overflow, and the packed value stays the angle.
