@@ -53,7 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int blanks = 0;
     for (const wchar_t c : text.str())
         blanks += c == L' ';
-    if ((format == 6 || (format == 3 && blanks >= 2)) && text.GetLength() <= 80) {
+    // (Not when the minutes mark comes first: its padding goes to the end of the text.)
+    const int degreeSign = text.Find(L'\u00b0');
+    const int minutesMark = text.Find(L'\'');
+    const bool marksInOrder = degreeSign >= 0 && (minutesMark < 0 || minutesMark > degreeSign);
+    if (((format == 6 && marksInOrder) || (format == 3 && blanks >= 2)) && text.GetLength() <= 80) {
         bool longOk = false;
         const double longValue = zvl::qv::ParseAngle(format, text + zvl::WString(81, L' '), longOk);
         Check(longOk == ok && (longValue == value || (std::isnan(value) && std::isnan(longValue))));

@@ -669,8 +669,11 @@ struct ShortText
             c[k] = c[k + 1];
         --n;
     }
+    // As WString::Insert: a position past the end appends.
     void Insert(int i, wchar_t ch, int count = 1)
     {
+        if (i > n)
+            i = n;
         for (int k = n - 1; k >= i; --k)
             c[k + count] = c[k];
         for (int k = 0; k < count; ++k)

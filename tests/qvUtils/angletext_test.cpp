@@ -296,3 +296,17 @@ TEST(AngleText, NumbersIgnoreADecimalCommaLocale)
     EXPECT_TRUE(FormatExponentText(1.5, out));
     EXPECT_EQ(out, WString(L"0.15000000000000000E+01"));
 }
+
+TEST(AngleTextSeparated, MarksOutOfOrderPadAtTheEnd)
+{
+    // The minutes mark before the degree sign: the padding zero and the point go to the end.
+    const std::pair<const wchar_t*, double> cases[] = {{L"5'\u00b0", 50.0}, {L"12'30\u00b0", 12300.0}};
+    for (const auto& [text, expected] : cases) {
+        bool ok = false;
+        EXPECT_EQ(zvl::qv::ParseAngle(6, zvl::WString(text), ok), expected) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+    bool ok = true;
+    zvl::qv::ParseAngle(6, zvl::WString(L"\x7f'\u00b0"), ok);
+    EXPECT_FALSE(ok);
+}
