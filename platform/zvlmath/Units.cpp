@@ -165,8 +165,9 @@ double DmsToDegrees(double packed)
     // Both below 2^63 and not negative: the integer conversion is the floor.
     const double whole = static_cast<double>(static_cast<std::int64_t>(a));
     const double minutesPart = (a - whole) * 100.0;
-    // 30.99999999999 is 31 minutes written in binary, not 30 minutes and 99.99 seconds.
-    const double minutes = static_cast<double>(static_cast<std::int64_t>(minutesPart + 1e-9));
+    // 30.99999999999 is 31 minutes written in binary, not 30 minutes and 99.99 seconds; the
+    // error of the fraction grows with the degrees.
+    const double minutes = static_cast<double>(static_cast<std::int64_t>(minutesPart + 1e-9 + a * 1e-13));
     double seconds = (minutesPart - minutes) * 100.0;
     if (seconds < 0)
         seconds = 0.0;

@@ -132,6 +132,10 @@ TEST(MathUnits, DmsToDegreesReadsPackedNumbersWrittenInBinary)
     for (const Case& c : cases)
         EXPECT_NEAR(DmsToDegrees(c.packed), c.degrees, 1e-11) << c.packed;
 
+    // Large angles: the binary error of the fraction grows with the degrees.
+    for (const double whole : {337853.0, 1e6, 123456789.0})
+        EXPECT_NEAR(DmsToDegrees(whole + 0.30), whole + 0.5, whole * 1e-14) << whole;
+
     // Round trip at the usual twelve decimals.
     for (double d = -400.0; d <= 400.0; d += 7.123456789)
         EXPECT_NEAR(DmsToDegrees(DegreesToDms(d, 12)), d, 1e-8 / 3600 + 1e-12) << d;
