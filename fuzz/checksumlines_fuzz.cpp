@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int pos = 0;
     std::size_t k = 0;
     while (pos < text.GetLength()) {
-        const int step = cuts.empty() ? text.GetLength() : cuts[k++ % cuts.size()];
+        const int step = cuts.empty() ? text.GetLength() : cuts[k++ % cuts.size()] + 1;
         Check(zvl::qv::ChecksumBlocks(text.Mid(pos, step), pending, pieces, false));
         pos += step;
     }

@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool back = false;
         const double again = zvl::qv::ParseDistanceChecked(code, written, back);
         Check(back);
-        Check(std::fabs(again - metres) <= 1e-6 * (1 + std::fabs(metres)));
+        // Nine decimals of the unit: a light year's last place is kilometres.
+        const double unit = std::fabs(zvl::qv::LengthUnitToMetres(1.0, code));
+        Check(std::fabs(again - metres) <= 0.5e-9 * unit * (1 + 1e-9) + 1e-6 * (1 + std::fabs(metres)));
     }
     (void)zvl::qv::FormatDistance(code, metres, decimals, true);
     (void)zvl::qv::FormatVolume(code, metres, decimals);
