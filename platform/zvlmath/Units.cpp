@@ -171,7 +171,8 @@ double DmsToDegrees(double packed)
     double seconds = (minutesPart - minutes) * 100.0;
     if (seconds < 0)
         seconds = 0.0;
-    const double degrees = whole + minutes / 60.0 + seconds / 3600.0;
+    // One division: minutes * 60 is exact.
+    const double degrees = whole + (minutes * 60.0 + seconds) / 3600.0;
     return negative ? -degrees : degrees;
 }
 
