@@ -171,10 +171,10 @@ QV_API const wchar_t& SpecialCharacter(std::uint8_t index);
 // Up to five comma-separated fields appended to fields, each trimmed and without CR or LF.
 // Always true.
 QV_API bool SplitFiveFields(const zvl::WString& text, std::vector<zvl::WString>& fields);
-// All fields, or with expectedCount >= 0 exactly that many: a surplus is folded back, commas
-// included, into the field at mergeIndex; a negative mergeIndex drops what follows the expected
-// fields. A mergeIndex at or above a non-negative expectedCount, or a fields list that is not
-// empty, is refused: false, the list unchanged.
+// Appends all fields, or with expectedCount >= 0 at most that many: a surplus is folded back,
+// commas included, into the field at mergeIndex; a negative mergeIndex drops what follows the
+// expected fields. A mergeIndex above expectedCount, or equal to it when there is a surplus to
+// fold, is logged and refused: false, the list unchanged.
 QV_API bool SplitFieldsMerging(const zvl::WString& text, std::vector<zvl::WString>& fields,
                                std::int32_t expectedCount, std::int32_t mergeIndex);
 // Every run of c becomes one c, then one c at the start and one at the end go.
