@@ -2,6 +2,7 @@
 
 #include "zvlmath/Angle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -12,6 +13,9 @@ namespace {
 
 // Largest count of ticks that a double holds exactly.
 constexpr double kExactLimit = 9007199254740992.0;   // 2^53
+
+// Finest tick of the rounded packed number: 10^-15 seconds (3600 * 10^15 fits in 64 bits).
+constexpr int kMaxSecondDecimals = 15;
 
 double Reduced(double value, double turn)
 {
@@ -113,7 +117,9 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
         // seconds, minutes, tens of minutes or degrees. Too fine a tick for the magnitude is
         // made coarser until the count is exact.
         static constexpr std::int64_t kCoarseSteps[4] = {3600, 600, 60, 10};
-        int secondDecimals = decimals > 4 ? decimals - 4 : 0;
+        // Beyond 15 decimals of seconds no double changes any more, and 3600 * 10^n must stay
+        // within 64 bits.
+        int secondDecimals = decimals > 4 ? std::min(decimals - 4, kMaxSecondDecimals) : 0;
         const std::int64_t step = decimals < 4 ? kCoarseSteps[decimals] : 1;
         for (; secondDecimals >= 0; --secondDecimals)
         {
@@ -156,14 +162,17 @@ double DmsToDegrees(double packed)
     const double a = std::fabs(packed);
     if (a >= kExactLimit)
         return packed;
-    const double whole = std::floor(a);
+    // Both below 2^63 and not negative: the integer conversion is the floor.
+    const double whole = static_cast<double>(static_cast<std::int64_t>(a));
     const double minutesPart = (a - whole) * 100.0;
-    // 30.99999999999 is 31 minutes written in binary, not 30 minutes and 99.99 seconds.
-    const double minutes = std::floor(minutesPart + 1e-9);
+    // 30.99999999999 is 31 minutes written in binary, not 30 minutes and 99.99 seconds; the
+    // error of the fraction grows with the degrees.
+    const double minutes = static_cast<double>(static_cast<std::int64_t>(minutesPart + 1e-9 + a * 1e-13));
     double seconds = (minutesPart - minutes) * 100.0;
     if (seconds < 0)
         seconds = 0.0;
-    const double degrees = whole + minutes / 60.0 + seconds / 3600.0;
+    // One division: minutes * 60 is exact.
+    const double degrees = whole + (minutes * 60.0 + seconds) / 3600.0;
     return negative ? -degrees : degrees;
 }
 

@@ -32,6 +32,11 @@ ZVLUTILS_API bool CodePageToWide(const std::string& bytes, const WString& codePa
 // The same with the ANSI code page.
 ZVLUTILS_API std::string WideToAnsi(const WString& text);
 ZVLUTILS_API WString AnsiToWide(const std::string& bytes);
+// Bytes of the text in the ANSI code page.
+ZVLUTILS_API std::size_t AnsiByteCount(const WString& text);
+// The number of leading characters of the text whose ANSI bytes fit in byteLimit, whole
+// characters only; bytes is their byte count.
+ZVLUTILS_API std::size_t AnsiFittingChars(const WString& text, std::size_t byteLimit, std::size_t& bytes);
 
 // Narrow text made from wide text. Conversion 0 (AStringAnsi) uses the ANSI code page,
 // AStringUtf8 gives UTF-8; any other value is taken as 0.

@@ -41,6 +41,76 @@ void SkipSpace(const std::wstring& s, std::size_t& pos)
 
 } // namespace
 
+namespace {
+
+// The shortest decimal digits that read back as a finite, non-zero value: digit i stands for
+// 10^(exponent - i).
+struct ShortestDigits
+{
+    char digits[20];
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+};
+
+bool GetShortestDigits(double value, ShortestDigits& out) noexcept
+{
+    // "-d.ddde-XXX" at most.
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (res.ec != std::errc())
+        return false;
+    const char* p = buf;
+    out.negative = *p == '-';
+    if (out.negative)
+        ++p;
+    out.count = 0;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.' && out.count < static_cast<int>(sizeof out.digits))
+            out.digits[out.count++] = *p;
+    }
+    if (p == res.ptr)
+        return false;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    int exponent = 0;
+    for (; p < res.ptr; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    out.exponent = negativeExponent ? -exponent : exponent;
+    return out.count > 0;
+}
+
+// The kept digits of value rounded half away from zero at 10^-decimals: digits down to that
+// place (a carry can add one in front). keep is the number of digits before rounding, at most
+// the count of the shortest digits. Answers the number of kept digits (0: the value rounds to
+// zero).
+int RoundDigits(const ShortestDigits& d, long keep, char* kept) noexcept
+{
+    if (keep < 0)
+        return 0;
+    int n = static_cast<int>(keep);
+    for (int i = 0; i < n; ++i)
+        kept[i] = d.digits[i];
+    if (d.digits[n] >= '5') {
+        int i = n - 1;
+        while (i >= 0 && kept[i] == '9')
+            kept[i--] = '0';
+        if (i >= 0) {
+            ++kept[i];
+        } else {
+            for (int j = n; j > 0; --j)
+                kept[j] = kept[j - 1];
+            kept[0] = '1';
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 double Round(double value, int decimals) noexcept
 {
     if (!std::isfinite(value) || value == 0.0)
@@ -50,47 +120,24 @@ double Round(double value, int decimals) noexcept
     if (decimals > 330)
         decimals = 330;
 
-    // Shortest scientific text: "-d.ddde+XX".
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    if (res.ec != std::errc())
+    ShortestDigits d;
+    if (!GetShortestDigits(value, d))
         return value;
-    const std::string text(buf, res.ptr);
-    const std::size_t e = text.find('e');
-    if (e == std::string::npos)
+    // Keep the digits down to 10^-decimals.
+    const long keep = static_cast<long>(d.exponent) + decimals + 1;
+    if (keep >= d.count)
         return value;
-    const bool negative = text[0] == '-';
-    std::string digits;
-    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
-        if (text[i] != '.')
-            digits += text[i];
-    }
-    const int exponent = std::stoi(text.substr(e + 1));
-
-    // Digit i stands for 10^(exponent - i); keep those down to 10^-decimals.
-    const long keep = static_cast<long>(exponent) + decimals + 1;
-    if (keep >= static_cast<long>(digits.size()))
-        return value;
-    if (keep < 0)
+    char text[40];
+    const int n = RoundDigits(d, keep, text + 1);
+    if (n == 0)
         return std::copysign(0.0, value);
-
-    std::string kept = digits.substr(0, static_cast<std::size_t>(keep));
-    if (digits[static_cast<std::size_t>(keep)] >= '5') {
-        // Half away from zero: add one unit at the last kept place.
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
-            kept[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0)
-            ++kept[static_cast<std::size_t>(i)];
-        else
-            kept.insert(kept.begin(), '1');
-    }
-    if (kept.empty())
-        return std::copysign(0.0, value);
-
-    const std::string rounded = (negative ? "-" : "") + kept + "e" + std::to_string(-decimals);
+    text[0] = '-';
+    char* end = text + 1 + n;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, -decimals).ptr;
+    const char* begin = d.negative ? text : text + 1;
     double out = value;
-    const auto parsed = std::from_chars(rounded.data(), rounded.data() + rounded.size(), out);
+    const auto parsed = std::from_chars(begin, end, out);
     if (parsed.ec != std::errc())
         return value;
     return out;
@@ -100,11 +147,52 @@ WString FormatDecimals(double value, int decimals)
 {
     if (decimals < 0)
         decimals = 0;
+
+    // Up to 15 digits in units of 10^-decimals: the shortest digits, rounded, are the text
+    // itself (a double holds 15 digits exactly, so they are what the fixed writing of the
+    // rounded value gives).
+    ShortestDigits d;
+    if (std::isfinite(value) && value != 0.0 && decimals <= 40 && GetShortestDigits(value, d) &&
+        d.exponent + decimals + 1 <= 15) {
+        const long keep = static_cast<long>(d.exponent) + decimals + 1;
+        char kept[20];
+        int n = 0;
+        if (keep >= d.count) {
+            for (; n < d.count; ++n)
+                kept[n] = d.digits[n];
+            for (; n < keep; ++n)
+                kept[n] = '0';
+        } else {
+            n = RoundDigits(d, keep, kept);
+        }
+        // kept holds n digits in units of 10^-decimals.
+        wchar_t out[64];
+        int len = 0;
+        if (d.negative && n > 0)
+            out[len++] = L'-';
+        const int integerDigits = n - decimals;
+        if (integerDigits <= 0) {
+            out[len++] = L'0';
+        } else {
+            for (int i = 0; i < integerDigits; ++i)
+                out[len++] = kept[i];
+        }
+        if (decimals > 0) {
+            out[len++] = L'.';
+            for (int i = integerDigits; i < 0; ++i)
+                out[len++] = L'0';
+            for (int i = integerDigits > 0 ? integerDigits : 0; i < n; ++i)
+                out[len++] = kept[i];
+        }
+        return WString(out, len);
+    }
+
     double rounded = Round(value, decimals);
     if (rounded == 0.0)
         rounded = 0.0;
     WString text = WString::FromDouble(rounded, decimals);
-    if (text.GetAt(0) == L'-' && text.FindOneOf(L"123456789") < 0)
+    // A value too small for the decimals written (past 40) is zero too.
+    if (text.GetAt(0) == L'-' && !std::isinf(rounded) && text.FindOneOf(L"123456789") < 0)
         text.Delete(0, 1);
     return text;
 }

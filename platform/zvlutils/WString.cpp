@@ -80,12 +80,119 @@ CLocaleScope::~CLocaleScope()
         uselocale(static_cast<locale_t>(m_previous));
 }
 
+namespace {
+
+inline bool IsAsciiDigit(wchar_t c) noexcept
+{
+    return static_cast<std::uint32_t>(c) - L'0' < 10u;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+} // namespace
+
+std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& value) noexcept
+{
+    constexpr std::size_t kMaxChars = 256;
+    if (!text || count == 0)
+        return 0;
+    const auto at = [&](std::size_t k) -> wchar_t { return k < count ? text[k] : L'\0'; };
+
+    // The shape first: [sign] digits [. digits] [e [sign] digits].
+    std::size_t i = 0;
+    bool negative = false;
+    if (at(0) == L'-' || at(0) == L'+') {
+        negative = at(0) == L'-';
+        i = 1;
+    }
+    const std::size_t mantissaStart = i;
+    std::uint64_t mantissa = 0;
+    int significant = 0;   // digits in mantissa after leading zeros
+    int fraction = 0;      // digits after the point taken into mantissa
+    std::size_t digits = 0;
+    for (; IsAsciiDigit(at(i)); ++i, ++digits) {
+        if (significant < 19) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
+            significant += mantissa != 0;
+        } else {
+            significant = 20;   // too many: the exact reader decides
+        }
+    }
+    if (digits == 1 && at(mantissaStart) == L'0' && (at(i) == L'x' || at(i) == L'X'))
+        return 0;   // hexadecimal
+    if (at(i) == L'.') {
+        ++i;
+        for (; IsAsciiDigit(at(i)); ++i, ++digits) {
+            if (significant < 19) {
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
+                significant += mantissa != 0;
+                ++fraction;
+            } else {
+                significant = 20;
+            }
+        }
+    }
+    if (digits == 0)
+        return 0;
+    long exponent = 0;
+    if (at(i) == L'e' || at(i) == L'E') {
+        std::size_t k = i + 1;
+        bool negativeExponent = false;
+        if (at(k) == L'+' || at(k) == L'-') {
+            negativeExponent = at(k) == L'-';
+            ++k;
+        }
+        if (!IsAsciiDigit(at(k)))
+            return 0;   // "1e", "1e+": the two readers differ, leave it to them
+        for (; IsAsciiDigit(at(k)); ++k) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (at(k) - L'0');
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+        i = k;
+    }
+    if (i > kMaxChars)
+        return 0;
+
+    // Exact operands and one correctly rounded operation: the nearest double.
+    const long power = exponent - fraction;
+    if (significant <= 15 && power >= -22 && power <= 22) {
+        double v = static_cast<double>(mantissa);
+        v = power < 0 ? v / kExactPowers[-power] : v * kExactPowers[power];
+        value = negative ? -v : v;
+        return i;
+    }
+
+    char buf[kMaxChars + 1];
+    std::size_t n = 0;
+    for (std::size_t k = mantissaStart; k < i; ++k)
+        buf[n++] = static_cast<char>(text[k]);
+    double v = 0.0;
+    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + n)
+        return 0;
+    value = negative ? -v : v;
+    return i;
+}
+
 double StrToDouble(const wchar_t* text, wchar_t** end) noexcept
 {
     if (!text) {
         if (end)
             *end = nullptr;
         return 0.0;
+    }
+    const wchar_t* p = text;
+    while (*p == L' ' || (*p >= L'\t' && *p <= L'\r'))
+        ++p;
+    double v = 0.0;
+    if (const std::size_t n = ReadPlainDecimal(p, static_cast<std::size_t>(-1), v)) {
+        if (end)
+            *end = const_cast<wchar_t*>(p + n);
+        return v;
     }
     locale_t l = NumericLocale();
     return l ? wcstod_l(text, end, l) : std::wcstod(text, end);
@@ -444,31 +551,46 @@ WString WString::FromDouble(double value, int decimals)
         decimals = 0;
     if (decimals > 40)
         decimals = 40;
-    return Format(L"%.*f", decimals, value);
+    // Up to 309 integer digits, the point, 40 decimals and a sign.
+    char buf[360];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return Format(L"%.*f", decimals, value);
+    std::wstring out(buf, res.ptr);
+    return WString(std::move(out));
 }
 
 namespace {
 
-bool OnlySpaceFrom(const wchar_t* p) noexcept
+// True when nothing but white space lies from pos to the end of the whole string (a NUL inside
+// the string is a character like any other, not its end).
+bool OnlySpaceFrom(const std::wstring& s, std::size_t pos) noexcept
 {
-    while (*p && IsSpace(*p))
-        ++p;
-    return *p == 0;
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    return pos == s.size();
+}
+
+std::size_t SkipSpace(const std::wstring& s) noexcept
+{
+    std::size_t pos = 0;
+    while (pos < s.size() && IsSpace(s[pos]))
+        ++pos;
+    return pos;
 }
 
 } // namespace
 
 bool WString::ToInt64(long long& out) const noexcept
 {
-    const wchar_t* s = m_s.c_str();
-    while (*s && IsSpace(*s))
-        ++s;
-    if (!*s)
+    const std::size_t start = SkipSpace(m_s);
+    if (start == m_s.size())
         return false;
+    const wchar_t* s = m_s.c_str() + start;
     wchar_t* end = nullptr;
     errno = 0;
     long long v = StrToInt64(s, &end, 10);
-    if (end == s || !OnlySpaceFrom(end) || errno == ERANGE)
+    if (end == s || errno == ERANGE || !OnlySpaceFrom(m_s, static_cast<std::size_t>(end - m_s.c_str())))
         return false;
     out = v;
     return true;
@@ -485,14 +607,13 @@ bool WString::ToInt(int& out) const noexcept
 
 bool WString::ToDouble(double& out) const noexcept
 {
-    const wchar_t* s = m_s.c_str();
-    while (*s && IsSpace(*s))
-        ++s;
-    if (!*s)
+    const std::size_t start = SkipSpace(m_s);
+    if (start == m_s.size())
         return false;
+    const wchar_t* s = m_s.c_str() + start;
     wchar_t* end = nullptr;
     double v = StrToDouble(s, &end);
-    if (end == s || !OnlySpaceFrom(end))
+    if (end == s || !OnlySpaceFrom(m_s, static_cast<std::size_t>(end - m_s.c_str())))
         return false;
     out = v;
     return true;

@@ -157,8 +157,16 @@ ZVLUTILS_API bool ContainsString(const std::vector<WString>& list, const WString
 // Three-way order of two character ranges.
 ZVLUTILS_API int CompareChars(const wchar_t* a, std::size_t countA, const wchar_t* b, std::size_t countB) noexcept;
 
-// Locale-independent number reading, as wcstod/wcstol with the "C" locale.
+// Locale-independent number reading, as wcstod/wcstol with the "C" locale. Plain decimal text
+// is read by std::from_chars; hexadecimal, "inf"/"nan" and out-of-range forms go through wcstod.
 ZVLUTILS_API double StrToDouble(const wchar_t* text, wchar_t** end) noexcept;
+// A plain decimal number at the start of text (at most count characters, stopping at a NUL
+// too): [sign] digits [. digits] [e [sign] digits], ASCII only, with at least one mantissa digit
+// and, after an 'e', at least one exponent digit, within the range of double. Answers the number
+// of characters read and sets value; 0, value unchanged, for anything else (white space first,
+// "0x", "inf", "1e", "1e999", more than 256 characters ...), which the caller reads another way.
+// Every text it accepts is read exactly as wcstod and swscanf("%lf") read it.
+ZVLUTILS_API std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& value) noexcept;
 ZVLUTILS_API long long StrToInt64(const wchar_t* text, wchar_t** end, int base = 10) noexcept;
 
 // While alive, the calling thread's runtime functions (swscanf, swprintf, wcstod …) use the

@@ -1,11 +1,13 @@
 #include "qvUtils/QVAutoCADUtils.h"
 
+#include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVObjects.h"
 #include "zvlutils/Log.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cwchar>
 
 namespace zvl::qv {
 
@@ -423,6 +425,176 @@ bool QVAutoCADUtils::IsSingleSegmentLine(const QVLine* line)
         return false;
     const double bulge = first->GetBulge();
     return bulge >= -1e-12 && bulge <= 1e-12;
+}
+
+// Names and block attributes.
+
+namespace {
+constexpr int kLogMakeValidNameKind = 331;
+
+constexpr wchar_t kLayerNameCharacters[] = L"<>/\\\":;?*|,`=";
+
+bool InWideSet(wchar_t c)
+{
+    return c == L'\t' || c == L'\n' || c == L'\r' || (c >= 0x20 && c <= 0x2C) || c == 0x2E || c == 0x2F ||
+           (c >= 0x3B && c <= 0x40) || (c >= 0x5B && c <= 0x5E) || c == 0x60 || (c >= 0x7B && c <= 0x7E);
+}
+
+bool InNarrowSet(wchar_t c)
+{
+    static constexpr wchar_t kNarrow[] = L" \"*+,./:<=>?\\|";
+    return c != 0 && std::wcschr(kNarrow, c) != nullptr;
+}
+
+const wchar_t* AttributeSuffix(std::uint32_t type)
+{
+    if (type == 2)
+        return L"N003000";
+    if (type == 3)
+        return L"N006006";
+    return L"C016000";
+}
+
+const zvl::WString& EmptyText()
+{
+    static const zvl::WString empty;
+    return empty;
+}
+} // namespace
+
+zvl::WString QVAutoCADUtils::MakeValidLayerName(const zvl::WString& name)
+{
+    zvl::WString result(name);
+    for (const wchar_t* p = kLayerNameCharacters; *p; ++p) {
+        if (name.Find(*p) < 0)
+            continue;
+        if (*p != L'|')
+            zvl::LogFormat("Autocad DWG/DXF Export Error: The layer %ls contains invalid symbols!", result.c_str());
+        for (wchar_t& c : result.str()) {
+            if (c == *p)
+                c = L'_';
+        }
+    }
+    return result;
+}
+
+zvl::WString QVAutoCADUtils::MakeValidName(QVCadNameKind kind, const zvl::WString& name, bool apply) const
+{
+    if (!apply)
+        return name;
+    if (name.IsEmpty())
+        return zvl::WString(L"0");
+    if (kind != 0 && kind != 1 && kind != 2) {
+        zvl_err_log(kSource, kLogMakeValidNameKind, "");
+        return name;
+    }
+    zvl::WString out(name);
+    if (kind == 2)
+        return out;
+    for (wchar_t& c : out.str()) {
+        if (kind == 0 ? InWideSet(c) : InNarrowSet(c))
+            c = L'_';
+    }
+    return out;
+}
+
+zvl::WString QVAutoCADUtils::MakeValidName(const zvl::WString& name) const
+{
+    return MakeValidName(0, name, true);
+}
+
+zvl::WString QVAutoCADUtils::BuildAttributeText(const QVDataObject* object)
+{
+    zvl::WString text;
+    if (!object)
+        return text;
+    for (int i = 0; i < object->GetCodeCount(); ++i) {
+        const QVPointCode* code = object->GetCode(i);
+        const QVFeatureCode* feature = code ? code->GetDefinition() : nullptr;
+        if (!feature)
+            continue;
+        for (int a = 0; a < feature->GetAttributeDefinitionCount(); ++a) {
+            const QVAttributeDefinition* def = feature->GetAttributeDefinition(a);
+            if (!def)
+                continue;
+            if (!text.IsEmpty())
+                text += L"|";
+            zvl::WString value = code->GetValueText(a);
+            if (value.IsEmpty())
+                value = def->GetDefaultValue();
+            text += def->GetName();
+            text += L"=";
+            text += value;
+        }
+    }
+    return text;
+}
+
+QVBlockAttributeTags::QVBlockAttributeTags(const QVDataObject* object)
+{
+    if (!object || object->GetCodeCount() == 0)
+        return;
+    std::size_t total = 0;
+    for (int i = 0; i < object->GetCodeCount(); ++i) {
+        const QVPointCode* code = object->GetCode(i);
+        const QVFeatureCode* feature = code ? code->GetDefinition() : nullptr;
+        const int n = feature ? feature->GetAttributeDefinitionCount() : 0;
+        total += n >= 1 ? static_cast<std::size_t>(n) : 1;
+    }
+    if (total == 0)
+        return;
+    m_pairs.resize(total);
+    std::size_t slot = 0;
+    for (int i = 0; i < object->GetCodeCount(); ++i) {
+        const QVPointCode* code = object->GetCode(i);
+        const QVFeatureCode* feature = code ? code->GetDefinition() : nullptr;
+        const zvl::WString codeName = feature ? feature->GetName() : zvl::WString();
+        const int n = feature ? feature->GetAttributeDefinitionCount() : 0;
+        if (n >= 1) {
+            for (int a = 0; a < n; ++a) {
+                const QVAttributeDefinition* def = feature->GetAttributeDefinition(a);
+                auto& pair = m_pairs[slot++];
+                // A missing definition leaves its pair empty.
+                if (!def)
+                    continue;
+                zvl::WString tag = def->GetName();
+                const int dot = tag.Find(L'.');
+                if (dot >= 0)
+                    tag = tag.Mid(dot + 1);
+                pair.first = tag + L":" + codeName + L":" + AttributeSuffix(def->GetType());
+                pair.second = code->GetValueText(a);
+            }
+        } else {
+            auto& pair = m_pairs[slot++];
+            pair.first = L"CODENAME";
+            if (i != 0)
+                pair.first += zvl::WString::FromInt(i);
+            pair.second = codeName;
+        }
+    }
+}
+
+QVBlockAttributeTags& QVBlockAttributeTags::operator=(QVBlockAttributeTags&& other) noexcept
+{
+    if (this != &other) {
+        m_pairs = std::move(other.m_pairs);
+        other.m_pairs.clear();
+    }
+    return *this;
+}
+
+const zvl::WString& QVBlockAttributeTags::GetAttributeTag(int i) const
+{
+    if (i < 0 || i >= GetAttributesCount())
+        return EmptyText();
+    return m_pairs[static_cast<std::size_t>(i)].first;
+}
+
+const zvl::WString& QVBlockAttributeTags::GetAttributeValue(int i) const
+{
+    if (i < 0 || i >= GetAttributesCount())
+        return EmptyText();
+    return m_pairs[static_cast<std::size_t>(i)].second;
 }
 
 } // namespace zvl::qv

@@ -4,11 +4,16 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
 
+class QVDataObject;
 class QVLine;
+
+// Character sets of MakeValidName: 0 the wide set, 1 the narrow set, 2 none.
+using QVCadNameKind = std::int32_t;
 
 // One palette entry; each component 0..255.
 struct QV_API QVRGBColor
@@ -83,10 +88,41 @@ public:
     // 1e-12 of 0: one straight segment. False for null.
     static bool IsSingleSegmentLine(const QVLine* line);
 
+    // The name with < > / \ " : ; ? * | , ` = replaced by '_'; each distinct one but '|' found
+    // writes a log line showing the name as repaired so far.
+    static zvl::WString MakeValidLayerName(const zvl::WString& name);
+    // With apply, every character of the kind's set replaced by '_' ("0" for an empty name); an
+    // unknown kind is logged and replaces nothing. Without apply, the name as it is.
+    zvl::WString MakeValidName(QVCadNameKind kind, const zvl::WString& name, bool apply) const;
+    zvl::WString MakeValidName(const zvl::WString& name) const;
+    // "name=value|name=value ..." over the attribute definitions of the object's codes, a missing
+    // value replaced by the definition's default; empty for null.
+    static zvl::WString BuildAttributeText(const QVDataObject* object);
+
 private:
     std::vector<QVRGBColor> m_palette;
     std::uint32_t m_angleUnits = 0;
     std::uint32_t m_distanceUnits = 0;
+};
+
+// The tag and value pairs of a point's block attributes: one per attribute of each code, or one
+// "CODENAME<i>" pair for a code without attributes.
+class QV_API QVBlockAttributeTags
+{
+public:
+    explicit QVBlockAttributeTags(const QVDataObject* object);
+    QVBlockAttributeTags(const QVBlockAttributeTags& other) = default;
+    QVBlockAttributeTags& operator=(const QVBlockAttributeTags& other) = default;
+    QVBlockAttributeTags& operator=(QVBlockAttributeTags&& other) noexcept;
+    ~QVBlockAttributeTags() = default;
+
+    int GetAttributesCount() const { return static_cast<int>(m_pairs.size()); }
+    // Pair i; outside 0 .. count - 1 a constant empty text.
+    const zvl::WString& GetAttributeTag(int i) const;
+    const zvl::WString& GetAttributeValue(int i) const;
+
+private:
+    std::vector<std::pair<zvl::WString, zvl::WString>> m_pairs;
 };
 
 } // namespace zvl::qv

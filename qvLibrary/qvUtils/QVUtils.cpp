@@ -590,6 +590,197 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
     }
 }
 
+namespace {
+
+// ParseDouble on size characters with a NUL after them.
+bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out)
+{
+    std::size_t length = size;   // of t, the text without white space at its end
+    while (length > 0 && zvl::IsSpaceChar(s[length - 1]))
+        --length;
+    if (length == 0) {
+        out = kUnsetQuantity;
+        return true;
+    }
+    // Plain decimal text directly; the rest (other white space first, hexadecimal, "inf", "1e",
+    // ...) by the runtime's formatted reading.
+    std::size_t start = 0;
+    while (s[start] == L' ' || (s[start] >= L'\t' && s[start] <= L'\r'))
+        ++start;
+    double value = 0.0;
+    std::size_t consumed = 0;
+    if (const std::size_t n = zvl::ReadPlainDecimal(s + start, size - start, value)) {
+        consumed = start + n;
+    } else {
+        int used = 0;
+        int read = 0;
+        {
+            zvl::CLocaleScope cLocale;
+            read = std::swscanf(s, L"%lf%n", &value, &used);
+        }
+        if (read != 1)
+            return false;
+        consumed = static_cast<std::size_t>(used);
+    }
+    out = value;
+    if (consumed == length)
+        return true;
+    if (consumed > length)
+        return false;
+    if (s[consumed] == L'#') {
+        out = kUnsetQuantity;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace {
+
+// A short text edited in place, for the angle forms with separators.
+struct ShortText
+{
+    static constexpr int kRoom = 96;
+    wchar_t c[kRoom + 1];
+    int n = 0;
+
+    int Find(wchar_t ch) const
+    {
+        for (int i = 0; i < n; ++i) {
+            if (c[i] == ch)
+                return i;
+        }
+        return -1;
+    }
+    int FindOneOf(const wchar_t* set) const
+    {
+        for (int i = 0; i < n; ++i) {
+            for (const wchar_t* p = set; *p; ++p) {
+                if (c[i] == *p)
+                    return i;
+            }
+        }
+        return -1;
+    }
+    void Delete(int i)
+    {
+        for (int k = i; k + 1 < n; ++k)
+            c[k] = c[k + 1];
+        --n;
+    }
+    // As WString::Insert: a position past the end appends.
+    void Insert(int i, wchar_t ch, int count = 1)
+    {
+        if (i > n)
+            i = n;
+        for (int k = n - 1; k >= i; --k)
+            c[k + count] = c[k];
+        for (int k = 0; k < count; ++k)
+            c[i + k] = ch;
+        n += count;
+    }
+};
+
+// Formats 3 and 6 on a text of at most 80 characters: the same steps as the general form.
+double ParseSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+{
+    ok = false;
+    const std::wstring& t = text.str();
+    const wchar_t firstSeparator = format == 3 ? L' ' : kDegreeSign;
+    const wchar_t secondSeparator = format == 3 ? L' ' : L'\'';
+
+    // The plain shape "[sign]D<sep>MM<sep>SS[.sss]" (format 6 with an optional closing '"')
+    // packs to "[sign]D.MMSS[sss]" directly.
+    {
+        const auto digit = [](wchar_t c) { return static_cast<std::uint32_t>(c) - L'0' < 10u; };
+        const std::size_t n = t.size();
+        std::size_t i = 0;
+        wchar_t packed[ShortText::kRoom + 1];
+        std::size_t m = 0;
+        if (i < n && (t[i] == L'-' || t[i] == L'+'))
+            packed[m++] = t[i++];
+        const std::size_t degrees = i;
+        while (i < n && digit(t[i]))
+            packed[m++] = t[i++];
+        bool plain = i > degrees && i + 6 <= n && t[i] == firstSeparator && digit(t[i + 1]) && digit(t[i + 2]) &&
+                     t[i + 3] == secondSeparator && digit(t[i + 4]) && digit(t[i + 5]);
+        if (plain) {
+            packed[m++] = L'.';
+            packed[m++] = t[i + 1];
+            packed[m++] = t[i + 2];
+            packed[m++] = t[i + 4];
+            packed[m++] = t[i + 5];
+            i += 6;
+            if (i < n && t[i] == L'.') {
+                for (++i; i < n && digit(t[i]);)
+                    packed[m++] = t[i++];
+            }
+            if (format == 6 && i + 1 == n && t[i] == L'"')
+                ++i;
+            plain = i == n;
+        }
+        if (plain) {
+            packed[m] = L'\0';
+            double value = 0.0;
+            ok = ParseDoubleChars(packed, m, value);
+            if (!ok)
+                return 0.0;
+            return zvl::math::DmsToDegrees(value);
+        }
+    }
+
+    ShortText s;
+    s.n = static_cast<int>(t.size());
+    std::copy(t.begin(), t.end(), s.c);
+
+    const int p = s.Find(firstSeparator);
+    if (p < 0)
+        return 0.0;
+    s.Delete(p);
+    int q = s.Find(secondSeparator);
+    if (q < 0)
+        return 0.0;
+    s.Delete(q);
+    if (q < p + 2) {
+        const int missing = format == 3 ? p + 2 - q : 1;
+        s.Insert(p, L'0', missing);
+        q += missing;
+    }
+    int r = s.Find(L'.');
+    if (r >= 0) {
+        if (r < q)
+            return 0.0;
+        s.Delete(r);
+        while (r < q + 2) {
+            s.Insert(q, L'0');
+            ++r;
+        }
+    }
+    double sign = 1.0;
+    const int hemisphere = s.FindOneOf(L"SWsw");
+    if (hemisphere >= 0) {
+        s.Delete(hemisphere);
+        sign = -1.0;
+    }
+    s.Insert(p, L'.');
+    if (format == 6) {
+        const int mark = s.Find(L'"');
+        if (mark >= 0)
+            s.n = mark;
+    }
+    s.c[s.n] = L'\0';
+    double value = 0.0;
+    ok = ParseDoubleChars(s.c, static_cast<std::size_t>(s.n), value);
+    if (!ok)
+        return 0.0;
+    if (value == kUnsetQuantity)
+        return value;
+    return zvl::math::DmsToDegrees(value) * sign;
+}
+
+} // namespace
+
 double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 {
     if (format != 3 && format != 6) {
@@ -606,6 +797,8 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
         default: return value;
         }
     }
+    if (text.GetLength() <= 80)
+        return ParseSeparatedAngle(format, text, ok);
 
     ok = false;
     zvl::WString s(text);
@@ -671,32 +864,7 @@ double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32
 
 bool ParseDouble(const zvl::WString& text, double& out)
 {
-    zvl::WString t(text);
-    t.TrimRight();
-    if (t.IsEmpty()) {
-        out = kUnsetQuantity;
-        return true;
-    }
-    double value = 0.0;
-    int consumed = 0;
-    int read = 0;
-    {
-        zvl::CLocaleScope cLocale;
-        read = std::swscanf(text.c_str(), L"%lf%n", &value, &consumed);
-    }
-    if (read != 1)
-        return false;
-    out = value;
-    const int m = t.GetLength() - consumed;
-    if (m == 0)
-        return true;
-    if (m < 0)
-        return false;
-    if (t.GetAt(consumed) == L'#') {
-        out = kUnsetQuantity;
-        return true;
-    }
-    return false;
+    return ParseDoubleChars(text.c_str(), static_cast<std::size_t>(text.GetLength()), out);
 }
 
 bool FormatExponentText(double value, zvl::WString& out)

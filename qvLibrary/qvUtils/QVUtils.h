@@ -4,9 +4,19 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <vector>
 
+namespace zvl {
+class File;
+}
+
 namespace zvl::qv {
+
+class QVCoordTriple;
+class QVDataItem;
+class QVNamedObject;
 
 // A point number held as decimal-digit text: keeps leading zeros when counting ("0009" -> "0010")
 // and counts on past the 32-bit range.
@@ -131,5 +141,134 @@ QV_API bool FormatExponentText(double value, zvl::WString& out);
 // last character ("\"abc\"" becomes abc, a lone quote becomes empty). A text that does not begin
 // with a double quote is left alone.
 QV_API void StripQuotes(zvl::WString& text);
+
+// Name rules.
+
+// The name cut to maxLength characters, then every character of the forbidden set chosen by
+// selector and qualifier replaced by '_'. A maxLength below 1 or selector 0 is logged and gives
+// the empty text.
+QV_API zvl::WString SanitizeName(const zvl::WString& name, std::int32_t maxLength, std::int32_t selector,
+                                 std::optional<std::int32_t> qualifier = std::nullopt);
+// Selector 4, 5, 6: set B; 1: set A (with blank and hyphen when the qualifier is 171); 27: set C;
+// any other but 0: set D; 0: the empty text.
+QV_API zvl::WString GetForbiddenCharacters(std::int32_t selector, std::optional<std::int32_t> qualifier = std::nullopt);
+// Fixes the object's name with zvl::FixName and answers the name as it then stands; a null object
+// gives the empty text.
+QV_API zvl::WString FixObjectName(QVNamedObject* object, int limit, int ruleSet);
+QV_API zvl::WString FixObjectName(QVDataItem* object, int limit, int ruleSet);
+// The text fixed under rule set 4 (1) with limit 50; out is written only when the fixed text is
+// valid, which is the answer.
+QV_API bool FixNameRule4(const zvl::WString& text, zvl::WString& out);
+QV_API bool FixNameRule1(const zvl::WString& text, zvl::WString& out);
+QV_API bool IsValidNameRule4(const zvl::WString& text);
+QV_API bool IsValidNameRule1(const zvl::WString& text);
+// The character at the index of the table of 25 (blank ( ) [ ] { } , . + * / & # = backslash
+// # $ % @ ! ? < > |); an index above 24 gives a constant NUL.
+QV_API const wchar_t& SpecialCharacter(std::uint8_t index);
+
+// Text fields and code pages.
+
+// Up to five comma-separated fields appended to fields, each trimmed and without CR or LF.
+// Always true.
+QV_API bool SplitFiveFields(const zvl::WString& text, std::vector<zvl::WString>& fields);
+// Appends all fields, or with expectedCount >= 0 at most that many: a surplus is folded back,
+// commas included, into the field at mergeIndex; a negative mergeIndex drops what follows the
+// expected fields. A mergeIndex above expectedCount, or equal to it when there is a surplus to
+// fold, is logged and refused: false, the list unchanged.
+QV_API bool SplitFieldsMerging(const zvl::WString& text, std::vector<zvl::WString>& fields,
+                               std::int32_t expectedCount, std::int32_t mergeIndex);
+// Every run of c becomes one c, then one c at the start and one at the end go.
+QV_API void CollapseRepeats(zvl::WString& text, wchar_t c);
+// Exactly width characters: the text (cut to width - reserve when it does not fit) filled with
+// fill after it, or before it with fillFirst. A width of 0 or less gives the empty text; a
+// reserve above the width counts as the width.
+QV_API zvl::WString FitText(wchar_t fill, std::int32_t width, bool fillFirst, const zvl::WString& text,
+                            std::uint8_t reserve);
+// count blanks; empty below 1.
+QV_API zvl::WString Spaces(std::int32_t count);
+// Bytes of the text in the ANSI code page, without a terminator.
+QV_API std::int32_t AnsiByteLength(const zvl::WString& text);
+// The longest head of the text whose ANSI bytes fit byteLimit (a negative limit counts as 0),
+// ending on a whole character; text keeps the rest and remaining the bytes left over (never
+// below 0).
+QV_API zvl::WString TruncateToCodePageBytes(zvl::WString& text, std::int32_t byteLimit, std::int32_t& remaining);
+// Zeroes the buffer and copies at most size bytes of the text's ANSI form into it (no
+// terminator when the text fills it). Nothing for a null buffer or a size below 1.
+QV_API void CopyToNarrowBuffer(const zvl::WString& text, char* buffer, std::int32_t size);
+// 42 both, 24 only the first, 23 only the second, 22 neither.
+QV_API std::int32_t CombineCheckResults(bool first, bool second);
+
+// Checksummed text lines: U+0002, 128 characters, the block digit, the checksum ("%03d" of the
+// XOR of the 129 UTF-16 units of text and digit), U+0003, CR LF. Positions and the checksum count
+// UTF-16 code units: a character above U+FFFF is two units, and a pair that would straddle the
+// end of a block goes whole into the next block (the block is filled with a blank instead).
+
+// Cuts text, after what pending holds (the block digit and at most 128 units; empty at the start
+// of a stream), into lines appended to lines; flush fills and emits the last line. False, with
+// nothing changed, for a pending text of any other form.
+QV_API bool ChecksumBlocks(const zvl::WString& text, zvl::WString& pending, std::vector<zvl::WString>& lines,
+                           bool flush);
+// One line from a full pending text (the digit and exactly 128 units); pending becomes the next
+// digit. False, with nothing changed, for any other pending text.
+QV_API bool MakeChecksumLine(zvl::WString& pending, zvl::WString& line);
+// The block followed by the checksum of its first 129 UTF-16 units.
+QV_API zvl::WString AppendChecksum(const zvl::WString& block);
+QV_API bool WriteChecksummedText(bool otherMode, zvl::File& file, const zvl::WString& text, zvl::WString& pending,
+                                 bool flush);
+QV_API bool WriteTextInMode(bool otherMode, zvl::File& file, const zvl::WString& text);
+QV_API void BeginTextFile(bool otherMode, zvl::File& file);
+// The text as UTF-16LE code units without a terminator; nothing when the file is not open.
+QV_API void WriteRawText(zvl::File& file, const zvl::WString& text);
+
+// Files, folders and prompts.
+
+// The override when set, else the application-data folder followed by "/zvldata/qv_assist".
+QV_API zvl::WString GetAssistantFolder();
+// An empty folder restores the default. Safe to call from any thread.
+QV_API void SetAssistantFolder(zvl::WString folder);
+// True when nothing exists at the path, or when the user answers yes (6) to the question (the
+// caller's text as is, else "File <shown path> already exists. Overwrite?").
+QV_API bool ConfirmOverwrite(const zvl::WString& path, const zvl::WString& question, int display);
+// Name -> folder '\' name of every entry of the folder's "*.alk" link lists; rooted names and
+// paths zvl::IsPathExcluded refuses are skipped.
+QV_API void ScanLinkFiles(const zvl::WString& folder, std::map<zvl::WString, zvl::WString>& links);
+
+// Staged progress: the position of step i of n of stage s as one percentage, reported at each new
+// multiple of 5.
+class QV_API QVStagedProgress
+{
+public:
+    QVStagedProgress() = default;
+    QVStagedProgress(const QVStagedProgress& other) = default;
+    QVStagedProgress(QVStagedProgress&& other) noexcept;
+    QVStagedProgress& operator=(const QVStagedProgress& other) = default;
+    QVStagedProgress& operator=(QVStagedProgress&& other) noexcept;
+    virtual ~QVStagedProgress() = default;
+
+    // Left to derived classes; the library never calls it.
+    virtual void Reserved() = 0;
+    // The first call for a stage registers it; later calls report step of stepCount.
+    virtual std::int32_t Update(std::int32_t stage, std::uint64_t step, std::uint64_t stepCount);
+    virtual void OnStageChanged(std::int32_t stage, std::uint64_t step, std::uint64_t stepCount) = 0;
+    virtual void OnPercent(std::int32_t percent) = 0;
+
+    // The share of one stage (100 / registered stages; 100 for none or one) times
+    // step / (stepCount - 1); 100 for a stepCount of 1 or less.
+    float StageShare(std::uint64_t step, std::uint64_t stepCount) const;
+
+protected:
+    std::int32_t m_lastStage = -1;
+    float m_lastPercent = -1.0f;
+    std::map<std::int32_t, float> m_stageShares;
+};
+
+// Face corner orientation.
+
+QV_API bool SamePlanarPosition(const QVCoordTriple& a, const QVCoordTriple& b);
+// True when the turns of the corners sum to 0 or more (counter-clockwise with y up).
+QV_API bool HasNonNegativeTurns(std::uint32_t count, const QVCoordTriple* corners);
+// A 3- or 4-corner face: repeated corners of 4 dropped (count lowered), a negative-turning face
+// reversed. Null corners or other counts: nothing. Always false.
+QV_API bool OrientFace(std::uint32_t& count, QVCoordTriple* corners);
 
 } // namespace zvl::qv

@@ -72,6 +72,22 @@ TEST(FormatAngle, EveryFormat)
             << Utf8(FormatAngle(c.format, c.degrees, c.decimals, c.hemisphere));
 }
 
+TEST(FormatAngle, AnyDecimalsCountReadsBack)
+{
+    // Counts far past what a double holds still give the angle, never an overflowed one.
+    for (int format : {1, 2, 3, 6}) {
+        for (int decimals : {19, 30, 60, 64}) {
+            for (double degrees : {12.5, 0.0, -kA}) {
+                const WString text = FormatAngle(format, degrees, decimals, 0);
+                SCOPED_TRACE(Utf8(text));
+                bool ok = false;
+                EXPECT_NEAR(ParseAngle(format, text, ok), degrees, 1e-9);
+                EXPECT_TRUE(ok);
+            }
+        }
+    }
+}
+
 TEST(FormatAngle, HemisphereLetters)
 {
     struct Case
@@ -279,4 +295,18 @@ TEST(AngleText, NumbersIgnoreADecimalCommaLocale)
     WString out;
     EXPECT_TRUE(FormatExponentText(1.5, out));
     EXPECT_EQ(out, WString(L"0.15000000000000000E+01"));
+}
+
+TEST(AngleTextSeparated, MarksOutOfOrderPadAtTheEnd)
+{
+    // The minutes mark before the degree sign: the padding zero and the point go to the end.
+    const std::pair<const wchar_t*, double> cases[] = {{L"5'\u00b0", 50.0}, {L"12'30\u00b0", 12300.0}};
+    for (const auto& [text, expected] : cases) {
+        bool ok = false;
+        EXPECT_EQ(zvl::qv::ParseAngle(6, zvl::WString(text), ok), expected) << text;
+        EXPECT_TRUE(ok) << text;
+    }
+    bool ok = true;
+    zvl::qv::ParseAngle(6, zvl::WString(L"\x7f'\u00b0"), ok);
+    EXPECT_FALSE(ok);
 }

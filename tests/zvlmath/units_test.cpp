@@ -98,6 +98,20 @@ TEST(MathUnits, DegreesToDmsRoundsAndCarries)
     EXPECT_NEAR(DegreesToDms(-a, 4, true), DegreesToDms(360.0 - a, 4), 1e-12);
 }
 
+TEST(MathUnits, DegreesToDmsTakesAnyDecimalsCount)
+{
+    // Counts past the finest tick round as the finest tick: no overflow, no division by zero.
+    const double a = 47.0 + 30.0 / 60 + 15.0 / 3600;
+    for (int decimals : {19, 20, 30, 60, 64, 400, 2147483647}) {
+        SCOPED_TRACE(decimals);
+        EXPECT_NEAR(DegreesToDms(12.5, decimals), 12.30, 1e-12);
+        EXPECT_NEAR(DegreesToDms(-a, decimals), -47.3015, 1e-12);
+        EXPECT_EQ(DegreesToDms(0.0, decimals), 0.0);
+        EXPECT_NEAR(DegreesToDms(1e-10, decimals), DegreesToDms(1e-10, -1), 1e-20);
+    }
+    EXPECT_EQ(DegreesToDms(1e300, 64), 1e300);
+}
+
 TEST(MathUnits, DmsToDegreesReadsPackedNumbersWrittenInBinary)
 {
     struct Case
@@ -117,6 +131,10 @@ TEST(MathUnits, DmsToDegreesReadsPackedNumbersWrittenInBinary)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(DmsToDegrees(c.packed), c.degrees, 1e-11) << c.packed;
+
+    // Large angles: the binary error of the fraction grows with the degrees.
+    for (const double whole : {337853.0, 1e6, 123456789.0})
+        EXPECT_NEAR(DmsToDegrees(whole + 0.30), whole + 0.5, whole * 1e-14) << whole;
 
     // Round trip at the usual twelve decimals.
     for (double d = -400.0; d <= 400.0; d += 7.123456789)

@@ -1,3 +1,4 @@
+#include "zvlutils/Values.h"
 #include "zvlutils/WString.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,26 @@ TEST(WString, IntegerTextSaturatesOrRefuses)
     double d = 3;
     EXPECT_FALSE(WString(L"1.5x").ToDouble(d));
     EXPECT_EQ(d, 3);
+}
+
+TEST(WString, NulInsideNumberTextIsACharacter)
+{
+    // "1", NUL, "2" and friends: the whole text is not a number.
+    const std::wstring texts[] = {std::wstring(L"1\0" L"2", 3), std::wstring(L"1\0", 2),
+                                  std::wstring(L"\0" L"1", 2), std::wstring(L" 7 \0", 4)};
+    for (const std::wstring& t : texts) {
+        SCOPED_TRACE(t.size());
+        int i = 5;
+        long long ll = 5;
+        double d = 5.0;
+        EXPECT_FALSE(WString(t).ToInt(i));
+        EXPECT_FALSE(WString(t).ToInt64(ll));
+        EXPECT_FALSE(WString(t).ToDouble(d));
+        EXPECT_FALSE(zvl::ParseInt(WString(t), i));
+        EXPECT_EQ(i, 5);
+        EXPECT_EQ(ll, 5);
+        EXPECT_EQ(d, 5.0);
+    }
 }
 
 TEST(WString, EditingClampsOutOfRangeArguments)
