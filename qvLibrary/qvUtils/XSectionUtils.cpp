@@ -367,22 +367,99 @@ CrossSectionShapePtr FindEquivalentShape(const CrossSectionCollection& collectio
 
 // ---- graphs ----
 
+bool CrossSectionGraphIndex::PairLess::operator()(const std::pair<zvl::WString, zvl::WString>& a,
+                                                  const std::pair<zvl::WString, zvl::WString>& b) const
+{
+    const int c = a.first.Compare(b.first);
+    return c != 0 ? c < 0 : a.second.Compare(b.second) < 0;
+}
+
+namespace {
+
+// Cells of 0.001: a vertex within 0.0005 of a value lies in the value's cell or a neighbour.
+constexpr double kCellSize = 0.001;
+constexpr double kCellLimit = 1e12;
+
+bool CellOf(double value, std::int64_t& cell)
+{
+    if (!(std::fabs(value) < kCellLimit))
+        return false;
+    cell = static_cast<std::int64_t>(std::floor(value / kCellSize));
+    return true;
+}
+
+std::uint64_t CellKey(std::int64_t cx, std::int64_t cy)
+{
+    return static_cast<std::uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(cy);
+}
+
+void CatchUp(CrossSectionGraph& graph)
+{
+    CrossSectionGraphIndex& index = graph.index;
+    if (index.vertexCount > graph.vertices.size() || index.sourceCount > graph.sources.size())
+        index.Reset();
+    for (; index.vertexCount < graph.vertices.size(); ++index.vertexCount)
+    {
+        const CrossSectionVertex& v = graph.vertices[index.vertexCount];
+        std::int64_t cx = 0, cy = 0;
+        const auto i = static_cast<std::int32_t>(index.vertexCount);
+        if (CellOf(v.offset, cx) && CellOf(v.elevation, cy))
+            index.cells[CellKey(cx, cy)].push_back(i);
+        else
+            index.unindexed.push_back(i);
+    }
+    for (; index.sourceCount < graph.sources.size(); ++index.sourceCount)
+    {
+        const CrossSectionSource& s = graph.sources[index.sourceCount];
+        index.sourceNames.emplace(std::make_pair(s.lineName, s.pointName), static_cast<std::int32_t>(index.sourceCount));
+    }
+}
+
+bool Within(const CrossSectionVertex& v, double x, double y)
+{
+    return std::fabs(v.offset - x) <= kPointTolerance && std::fabs(v.elevation - y) <= kPointTolerance;
+}
+
+// The first vertex in order within the tolerance, or -1.
+std::int32_t FindVertex(CrossSectionGraph& graph, double x, double y)
+{
+    CatchUp(graph);
+    std::int32_t best = -1;
+    auto consider = [&](std::int32_t i) {
+        if ((best < 0 || i < best) && Within(graph.vertices[static_cast<std::size_t>(i)], x, y))
+            best = i;
+    };
+    std::int64_t cx = 0, cy = 0;
+    if (CellOf(x, cx) && CellOf(y, cy))
+    {
+        for (std::int64_t dx = -1; dx <= 1; ++dx)
+            for (std::int64_t dy = -1; dy <= 1; ++dy)
+            {
+                auto it = graph.index.cells.find(CellKey(cx + dx, cy + dy));
+                if (it == graph.index.cells.end())
+                    continue;
+                for (std::int32_t i : it->second)
+                    consider(i);
+            }
+        for (std::int32_t i : graph.index.unindexed)
+            consider(i);
+        return best;
+    }
+    for (std::size_t i = 0; i < graph.vertices.size(); ++i)
+        if (Within(graph.vertices[i], x, y))
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+} // namespace
+
 std::int32_t FindOrAddVertex(CrossSectionRecord& record, double offset, double elevation,
                              const zvl::WString& lineName, const zvl::WString& pointName, int side)
 {
     CrossSectionGraph& graph = record.Graph(side == 0 ? 0 : 1);
     const double x = zvl::Round(offset, 3);
     const double y = zvl::Round(elevation, 3);
-    std::int32_t index = -1;
-    for (std::size_t i = 0; i < graph.vertices.size(); ++i)
-    {
-        const CrossSectionVertex& v = graph.vertices[i];
-        if (std::fabs(v.offset - x) <= kPointTolerance && std::fabs(v.elevation - y) <= kPointTolerance)
-        {
-            index = static_cast<std::int32_t>(i);
-            break;
-        }
-    }
+    std::int32_t index = FindVertex(graph, x, y);
     if (index < 0)
     {
         CrossSectionVertex v;
@@ -392,15 +469,10 @@ std::int32_t FindOrAddVertex(CrossSectionRecord& record, double offset, double e
         index = static_cast<std::int32_t>(graph.vertices.size() - 1);
     }
     std::int32_t source = -1;
-    for (std::size_t i = 0; i < graph.sources.size(); ++i)
-    {
-        if (graph.sources[i].lineName.Compare(lineName) == 0 && graph.sources[i].pointName.Compare(pointName) == 0)
-        {
-            source = static_cast<std::int32_t>(i);
-            break;
-        }
-    }
-    if (source < 0)
+    auto found = graph.index.sourceNames.find(std::make_pair(lineName, pointName));
+    if (found != graph.index.sourceNames.end())
+        source = found->second;
+    else
     {
         graph.sources.push_back(CrossSectionSource{lineName, pointName});
         source = static_cast<std::int32_t>(graph.sources.size() - 1);
@@ -686,8 +758,11 @@ double CentrelineElevation(const CrossSectionRecord& record)
 void ShiftElevations(CrossSectionRecord& record, double value)
 {
     for (CrossSectionGraph* graph : {&record.left, &record.right})
+    {
         for (CrossSectionVertex& v : graph->vertices)
             v.elevation -= value;
+        graph->index.Reset();
+    }
 }
 
 bool IsTopSegment(const CrossSectionRecord&, const std::vector<CrossSectionSegment>& segments,

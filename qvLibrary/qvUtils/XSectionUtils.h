@@ -18,6 +18,8 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
@@ -87,11 +89,49 @@ struct QV_API CrossSectionVertex
     std::vector<std::int32_t> neighbours;
 };
 
+// Lookup cache of FindOrAddVertex: vertices by grid cell and sources by name. It follows the
+// vertices and sources appended since it was last used; code that changes vertex values or
+// removes entries in place calls Reset (ShiftElevations and BuildRecordLayers do). Copies start
+// empty and rebuild on first use.
+class QV_API CrossSectionGraphIndex
+{
+public:
+    CrossSectionGraphIndex() = default;
+    CrossSectionGraphIndex(const CrossSectionGraphIndex&) {}
+    CrossSectionGraphIndex& operator=(const CrossSectionGraphIndex&)
+    {
+        Reset();
+        return *this;
+    }
+    void Reset()
+    {
+        cells.clear();
+        unindexed.clear();
+        sourceNames.clear();
+        vertexCount = 0;
+        sourceCount = 0;
+    }
+
+    struct PairLess
+    {
+        bool operator()(const std::pair<zvl::WString, zvl::WString>& a,
+                        const std::pair<zvl::WString, zvl::WString>& b) const;
+    };
+
+    std::unordered_map<std::uint64_t, std::vector<std::int32_t>> cells;
+    // Vertices whose values cannot be put in a cell; always scanned.
+    std::vector<std::int32_t> unindexed;
+    std::map<std::pair<zvl::WString, zvl::WString>, std::int32_t, PairLess> sourceNames;
+    std::size_t vertexCount = 0;
+    std::size_t sourceCount = 0;
+};
+
 // One side of a station.
 struct QV_API CrossSectionGraph
 {
     std::vector<CrossSectionSource> sources;
     std::vector<CrossSectionVertex> vertices;
+    CrossSectionGraphIndex index;
 };
 
 // One station of one surface: graph index 0 is the left side, 1 the right side.

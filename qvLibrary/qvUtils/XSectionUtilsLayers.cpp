@@ -458,6 +458,7 @@ void BuildRecordLayers(CrossSectionRecord& record)
     {
         graph->sources.clear();
         graph->vertices.clear();
+        graph->index.Reset();
     }
 }
 

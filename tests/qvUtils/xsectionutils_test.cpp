@@ -4,6 +4,7 @@
 #include "qvObjects/QVXSectionTemplates.h"
 #include "qvUtils/XSectionUtils.h"
 #include "support/LogCapture.h"
+#include "zvlutils/Values.h"
 
 #include <gtest/gtest.h>
 
@@ -511,4 +512,41 @@ TEST(XSectionBuild, RandomLinesAlwaysEndWithFiniteTemplates)
             }
         }
     }
+}
+
+TEST(XSectionGraphs, IndexedLookupMatchesAPlainScan)
+{
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> cell(-40, 40);
+    std::uniform_real_distribution<double> jitter(-0.0007, 0.0007);
+    CrossSectionRecord record(L"R", 0.0);
+    std::vector<CrossSectionVertex> plain;
+    for (int i = 0; i < 3000; ++i)
+    {
+        const double x = cell(rng) * 0.001 + jitter(rng);
+        const double y = cell(rng) * 0.001 + jitter(rng);
+        const double rx = zvl::Round(x, 3);
+        const double ry = zvl::Round(y, 3);
+        std::int32_t want = -1;
+        for (std::size_t k = 0; k < plain.size(); ++k)
+            if (std::fabs(plain[k].offset - rx) <= 0.0005 && std::fabs(plain[k].elevation - ry) <= 0.0005)
+            {
+                want = static_cast<std::int32_t>(k);
+                break;
+            }
+        if (want < 0)
+        {
+            plain.push_back(CrossSectionVertex{rx, ry, {}, {}});
+            want = static_cast<std::int32_t>(plain.size() - 1);
+        }
+        ASSERT_EQ(FindOrAddVertex(record, x, y, L"L", i % 2 ? L"a" : L"b", 0), want) << i;
+        if (i == 1500)
+        {
+            // Values changed in place: the index follows after a reset.
+            ShiftElevations(record, 0.0);
+        }
+    }
+    EXPECT_EQ(record.left.sources.size(), 2u);
+    CrossSectionRecord copy = record;
+    EXPECT_EQ(FindOrAddVertex(copy, plain[5].offset, plain[5].elevation, L"L", L"a", 0), 5);
 }
