@@ -550,3 +550,34 @@ TEST(XSectionGraphs, IndexedLookupMatchesAPlainScan)
     CrossSectionRecord copy = record;
     EXPECT_EQ(FindOrAddVertex(copy, plain[5].offset, plain[5].elevation, L"L", L"a", 0), 5);
 }
+
+TEST(XSectionWrite, ShapeSetIsStrictAndWritingAgainIsSafe)
+{
+    QVData data{QVDataOptions()};
+    QVAlignment alignment;
+    alignment.SetName(L"R");
+    CrossSectionCollection collection(&data, &alignment, L"");
+    // 1.0 ~ 1.0004 ~ 1.0008 under the tolerance, but 1.0 and 1.0008 differ: the set keeps a strict order.
+    for (double e : {1.0, 1.0008})
+        collection.shapes.insert(std::make_shared<CrossSectionShapeRef>(new CrossSectionPolyline(Layer({{1, e}}))));
+    EXPECT_EQ(collection.shapes.size(), 2u);
+    CrossSectionShapePtr found = FindEquivalentShape(collection, Layer({{1, 1.0004}}));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->shape->elevations[0], 1.0);
+    EXPECT_EQ(FindEquivalentShape(collection, Layer({{1, 1.0013}})), nullptr);
+    ReleaseShapePolylines(collection);
+    EXPECT_TRUE(collection.shapes.empty());
+
+    // A host that adds polylines after writing and writes again.
+    CrossSectionRecord record(L"L", 1.0);
+    record.rightTop = Layer({{0, 0}, {3, 1}}, 1.0, L"L");
+    AddRecordPolylines(collection, record);
+    WriteCrossSections(collection);
+    record.rightTop = Layer({{0, 0}, {3, 2}}, 2.0, L"L");
+    AddRecordPolylines(collection, record);
+    WriteCrossSections(collection);
+    ASSERT_NE(data.GetXSectionTemplates(), nullptr);
+    EXPECT_NE(data.GetXSectionTemplates()->Find(L"L_1"), nullptr);
+    ASSERT_EQ(alignment.GetCrossSectionSetCount(), 1);
+    EXPECT_EQ(static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(0))->GetEntryCount(), 2);
+}
