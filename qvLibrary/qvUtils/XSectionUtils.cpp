@@ -429,13 +429,17 @@ std::int32_t FindVertex(CrossSectionGraph& graph, double x, double y)
         if ((best < 0 || i < best) && Within(graph.vertices[static_cast<std::size_t>(i)], x, y))
             best = i;
     };
-    std::int64_t cx = 0, cy = 0;
-    if (CellOf(x, cx) && CellOf(y, cy))
+    std::int64_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (CellOf(x - kPointTolerance, x0) && CellOf(x + kPointTolerance, x1) && CellOf(y - kPointTolerance, y0)
+        && CellOf(y + kPointTolerance, y1))
     {
-        for (std::int64_t dx = -1; dx <= 1; ++dx)
-            for (std::int64_t dy = -1; dy <= 1; ++dy)
+        // Division and floor are monotone: a vertex within the tolerance lies in one of these cells.
+        for (std::int64_t cx = x0; cx <= x1; ++cx)
+            for (std::int64_t cy = y0; cy <= y1; ++cy)
             {
-                auto it = graph.index.cells.find(CellKey(cx + dx, cy + dy));
+                if (graph.index.cells.empty())
+                    break;
+                auto it = graph.index.cells.find(CellKey(cx, cy));
                 if (it == graph.index.cells.end())
                     continue;
                 for (std::int32_t i : it->second)
@@ -469,8 +473,12 @@ std::int32_t FindOrAddVertex(CrossSectionRecord& record, double offset, double e
         index = static_cast<std::int32_t>(graph.vertices.size() - 1);
     }
     std::int32_t source = -1;
-    auto found = graph.index.sourceNames.find(std::make_pair(lineName, pointName));
-    if (found != graph.index.sourceNames.end())
+    auto found = graph.index.sourceNames.end();
+    // Consecutive points of a line usually share their source: try the newest one first.
+    const CrossSectionSource* newest = graph.sources.empty() ? nullptr : &graph.sources.back();
+    if (newest && newest->lineName.Compare(lineName) == 0 && newest->pointName.Compare(pointName) == 0)
+        source = static_cast<std::int32_t>(graph.sources.size() - 1);
+    else if ((found = graph.index.sourceNames.find(std::make_pair(lineName, pointName))) != graph.index.sourceNames.end())
         source = found->second;
     else
     {

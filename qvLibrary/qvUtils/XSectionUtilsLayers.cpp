@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace zvl::qv {
@@ -110,9 +111,56 @@ bool FindRisingPoint(const CrossSectionRecord&, const CrossSectionSegment& a, co
     return false;
 }
 
-std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polyline, std::int32_t current,
-                       const std::vector<CrossSectionTracePoint>& points, const std::vector<zvl::WString>& labels,
-                       const std::vector<CrossSectionSegment>& segments)
+namespace {
+
+// Look-ups that keep the scans of a trace step short without changing their results: the running
+// maximum of the end offsets (segments ending at or before an offset can be passed over) and the
+// points by offset.
+struct TraceContext
+{
+    std::vector<double> maxEnd;
+    std::vector<std::size_t> byOffset;
+
+    TraceContext(const std::vector<CrossSectionTracePoint>& points, const std::vector<CrossSectionSegment>& segments)
+    {
+        maxEnd.reserve(segments.size());
+        double m = -std::numeric_limits<double>::infinity();
+        for (const CrossSectionSegment& s : segments)
+        {
+            if (s.endOffset > m)
+                m = s.endOffset;
+            maxEnd.push_back(m);
+        }
+        byOffset.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i)
+            byOffset[i] = i;
+        std::stable_sort(byOffset.begin(), byOffset.end(),
+                         [&](std::size_t a, std::size_t b) { return points[a].offset < points[b].offset; });
+    }
+
+    // The first segment that may end beyond x.
+    std::size_t FirstEndingBeyond(double x) const
+    {
+        return static_cast<std::size_t>(std::upper_bound(maxEnd.begin(), maxEnd.end(), x) - maxEnd.begin());
+    }
+
+    // Indices of the points within the tolerance of x, in point order.
+    std::vector<std::size_t> PointsNear(const std::vector<CrossSectionTracePoint>& points, double x) const
+    {
+        auto lo = std::lower_bound(byOffset.begin(), byOffset.end(), x - 2 * kPointTolerance,
+                                   [&](std::size_t i, double v) { return points[i].offset < v; });
+        std::vector<std::size_t> out;
+        for (auto it = lo; it != byOffset.end() && points[*it].offset <= x + 2 * kPointTolerance; ++it)
+            if (Near(points[*it].offset, x))
+                out.push_back(*it);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+std::int32_t Step(CrossSectionRecord& record, CrossSectionPolyline& polyline, std::int32_t current,
+                  const std::vector<CrossSectionTracePoint>& points, const std::vector<zvl::WString>& labels,
+                  const std::vector<CrossSectionSegment>& segments, const TraceContext& context)
 {
     if (current < 0 || static_cast<std::size_t>(current) >= segments.size() || polyline.Size() == 0)
         return -1;
@@ -132,7 +180,7 @@ std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polylin
     std::int32_t best = -1;
     double bestX = 0.0, bestYb = 0.0, bestYa = 0.0;
     bool verticalMeeting = false;
-    for (std::size_t k = 0; k < segments.size(); ++k)
+    for (std::size_t k = context.FirstEndingBeyond(p); k < segments.size(); ++k)
     {
         const CrossSectionSegment& s = segments[k];
         if (s.startOffset >= e)
@@ -218,7 +266,8 @@ std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polylin
     }
     else
     {
-        for (std::size_t k = 0; k < segments.size(); ++k)
+        // Segments that end at or before e neither start at e nor span it.
+        for (std::size_t k = context.FirstEndingBeyond(e); k < segments.size(); ++k)
         {
             const CrossSectionSegment& s = segments[k];
             if (s.code == 2.0 || s.code == -2.0)
@@ -277,13 +326,12 @@ std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polylin
     const double t = cand && cand->startOffset <= e ? X : e;
     const bool gap = !cand || X > e;
     std::vector<const CrossSectionTracePoint*> rising, falling;
-    for (const CrossSectionTracePoint& pt : points)
-    {
-        if (Near(pt.offset, t) && pt.elevation >= currentElevation)
-            rising.push_back(&pt);
-        if (Near(pt.offset, X) && pt.elevation >= Y && (X > e || pt.elevation < currentElevation))
-            falling.push_back(&pt);
-    }
+    for (std::size_t i : context.PointsNear(points, t))
+        if (points[i].elevation >= currentElevation)
+            rising.push_back(&points[i]);
+    for (std::size_t i : context.PointsNear(points, X))
+        if (points[i].elevation >= Y && (X > e || points[i].elevation < currentElevation))
+            falling.push_back(&points[i]);
     std::stable_sort(rising.begin(), rising.end(),
                      [](const CrossSectionTracePoint* a, const CrossSectionTracePoint* b) { return a->elevation < b->elevation; });
     std::stable_sort(falling.begin(), falling.end(),
@@ -325,6 +373,16 @@ std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polylin
     return candidate;
 }
 
+} // namespace
+
+std::int32_t TraceStep(CrossSectionRecord& record, CrossSectionPolyline& polyline, std::int32_t current,
+                       const std::vector<CrossSectionTracePoint>& points, const std::vector<zvl::WString>& labels,
+                       const std::vector<CrossSectionSegment>& segments)
+{
+    const TraceContext context(points, segments);
+    return Step(record, polyline, current, points, labels, segments, context);
+}
+
 void TraceEnvelope(CrossSectionRecord& record, CrossSectionGraph&, CrossSectionPolyline& polyline,
                    const std::vector<CrossSectionTracePoint>& points, const std::vector<zvl::WString>& labels,
                    const std::vector<CrossSectionSegment>& segments, bool negate)
@@ -348,10 +406,11 @@ void TraceEnvelope(CrossSectionRecord& record, CrossSectionGraph&, CrossSectionP
     polyline.Append(start.startOffset, start.startElevation, sv < labels.size() ? labels[sv] : zvl::WString(), true);
     // Every step either moves outward or takes another segment; a bounded count guards the rest.
     std::size_t budget = 4 * (segments.size() + points.size()) + 16;
+    const TraceContext context(points, segments);
     while (current >= 0)
     {
         const double before = polyline.offsets.back();
-        const std::int32_t next = TraceStep(record, polyline, current, points, labels, segments);
+        const std::int32_t next = Step(record, polyline, current, points, labels, segments, context);
         if (next < 0)
             break;
         const bool advanced = polyline.offsets.back() > before;
