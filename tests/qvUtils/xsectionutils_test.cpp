@@ -423,6 +423,15 @@ TEST(XSectionBuild, DesignLinesEndToEnd)
     std::vector<CrossSectionInputSet> again(1);
     AddLine(again[0][0.0], {{-4, 1}, {4, 1}}, L"Top", 0.0, true);
     EXPECT_TRUE(BuildCrossSections(nullptr, nullptr, again, false, nullptr));
+    // A record left null in a map is logged and skipped.
+    std::vector<CrossSectionInputSet> withNull(1);
+    withNull[0][5.0][CrossSectionKey{L"N", true, true}] = nullptr;
+    AddLine(withNull[0][6.0], {{-4, 1}, {4, 1}}, L"Top", 6.0, true);
+    {
+        LogCapture cap;
+        EXPECT_TRUE(BuildCrossSections(&data, &alignment, withNull, false, nullptr));
+        EXPECT_TRUE(cap.Has(kSource, 108));
+    }
     std::vector<CrossSectionInputSet> none;
     EXPECT_TRUE(BuildCrossSections(&data, &alignment, none, false, nullptr));
 }
