@@ -415,6 +415,28 @@ void CatchUp(CrossSectionGraph& graph)
     }
 }
 
+} // namespace
+
+double RoundToMillimetre(double value)
+{
+    // Away from a half step the decimal rounding of the shortest text and of the value agree, and
+    // k / 1000 is the double that text reads back as; near a half step zvl::Round decides.
+    const double scaled = value * 1000.0;
+    if (std::fabs(scaled) < 1e9)
+    {
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) > 1e-6)
+        {
+            const double k = fraction < 0.5 ? whole : whole + 1.0;
+            return k == 0.0 ? std::copysign(0.0, value) : k / 1000.0;
+        }
+    }
+    return zvl::Round(value, 3);
+}
+
+namespace {
+
 bool Within(const CrossSectionVertex& v, double x, double y)
 {
     return std::fabs(v.offset - x) <= kPointTolerance && std::fabs(v.elevation - y) <= kPointTolerance;
@@ -461,8 +483,8 @@ std::int32_t FindOrAddVertex(CrossSectionRecord& record, double offset, double e
                              const zvl::WString& lineName, const zvl::WString& pointName, int side)
 {
     CrossSectionGraph& graph = record.Graph(side == 0 ? 0 : 1);
-    const double x = zvl::Round(offset, 3);
-    const double y = zvl::Round(elevation, 3);
+    const double x = RoundToMillimetre(offset);
+    const double y = RoundToMillimetre(elevation);
     std::int32_t index = FindVertex(graph, x, y);
     if (index < 0)
     {

@@ -278,6 +278,9 @@ QV_API bool IsCollectionEmpty(const CrossSectionCollection& collection);
 QV_API CrossSectionShapePtr FindEquivalentShape(const CrossSectionCollection& collection,
                                                 const CrossSectionPolyline& polyline);
 
+// zvl::Round (value, 3), computed without text where the result cannot differ.
+QV_API double RoundToMillimetre(double value);
+
 // ---- graphs and the centreline ----
 QV_API std::int32_t FindOrAddVertex(CrossSectionRecord& record, double offset, double elevation,
                                     const zvl::WString& lineName, const zvl::WString& pointName, int side);

@@ -489,9 +489,9 @@ void RoundPolyline(CrossSectionRecord&, CrossSectionPolyline& polyline, bool bot
 {
     for (std::size_t i = 0; i < polyline.Size(); ++i)
     {
-        polyline.offsets[i] = zvl::Round(polyline.offsets[i], 3);
+        polyline.offsets[i] = RoundToMillimetre(polyline.offsets[i]);
         polyline.elevations[i] =
-            bottom ? -zvl::Round(-polyline.elevations[i], 3) : zvl::Round(polyline.elevations[i], 3);
+            bottom ? -RoundToMillimetre(-polyline.elevations[i]) : RoundToMillimetre(polyline.elevations[i]);
     }
     if (polyline.Size() == 1)
         return;

@@ -590,3 +590,32 @@ TEST(XSectionWrite, ShapeSetIsStrictAndWritingAgainIsSafe)
     ASSERT_EQ(alignment.GetCrossSectionSetCount(), 1);
     EXPECT_EQ(static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(0))->GetEntryCount(), 2);
 }
+
+TEST(XSectionGraphs, MillimetreRoundingEqualsTheLibraryRounding)
+{
+    std::mt19937_64 rng(99);
+    std::uniform_real_distribution<double> wide(-1e6, 1e6);
+    std::uniform_int_distribution<long long> steps(-2000000, 2000000);
+    std::vector<double> values = {0.0, -0.0, 0.0004, -0.0004, 0.0005, -0.0005, 0.0015, 2.675, 1.0005, -1.0005,
+                                  999999.9995, 1e7, -1e12, 1e-300, std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 200000; ++i)
+    {
+        values.push_back(wide(rng));
+        values.push_back((steps(rng) + 0.5) / 1000.0); // half steps
+        values.push_back(steps(rng) / 1000.0);
+        values.push_back(std::nextafter((steps(rng) + 0.5) / 1000.0, 0.0));
+    }
+    for (double v : values)
+    {
+        const double want = zvl::Round(v, 3);
+        const double got = RoundToMillimetre(v);
+        if (std::isnan(want))
+            EXPECT_TRUE(std::isnan(got));
+        else
+        {
+            ASSERT_EQ(got, want) << v;
+            ASSERT_EQ(std::signbit(got), std::signbit(want)) << v;
+        }
+    }
+}
