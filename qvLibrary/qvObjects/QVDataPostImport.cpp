@@ -119,9 +119,8 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
             }
         }
     }
-    if (convertTemplateEnds && m_crossSectionTemplates) {
-        // TODO(templates): ConvertLastSegmentToSlope on every named template in key order.
-    }
+    if (convertTemplateEnds && m_crossSectionTemplates)
+        m_crossSectionTemplates->ConvertLastSegmentToSlope();
     if (m_alignmentParts && !m_alignmentParts->CompleteHorizontalElements())
         return result == kPostImportOk ? kPostImportAlignmentPartsInvalid : result;
     if (m_options.GetRecomputeAlignmentParts())
