@@ -36,6 +36,7 @@ class QVBlockDefinitionList;
 class QVCalibrationRecord;
 class QVCustomSymbolsLibrary;
 class QVDataCloner;
+class QVFilter;
 class QVDataDictionary;
 class QVDataset;
 class QVEquipment;
@@ -402,7 +403,12 @@ public:
     // is passed over, the steps still answer whether the item was found)
     // A new cloner from this container into the destination; the previous one is deleted.
     void AttachCloner(QVData* destination);
+    // The same, answering the new cloner.
+    QVDataCloner* CreateCloner(QVData* target);
     QVDataCloner* GetCloner() const { return m_cloner; }
+    // Copies what the filter selects into the target through a new cloner (see QVDataCloner::Run);
+    // 1, and nothing copied, for a null target and for this container itself.
+    std::int32_t CopyTo(QVData* target, const QVFilter& filter);
 
     bool CopyAlignmentPart(std::uint32_t partKind, const zvl::WString& name);
     bool CopyAlignmentPartAt(std::uint32_t partKind, std::uint32_t index);

@@ -149,7 +149,7 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
 void QVDataCloner::SelectSourceDataset(QVDataset* sourceDataset)
 {
     m_currentSourceDataset = sourceDataset;
-    if (!sourceDataset)
+    if (!sourceDataset || m_running)
         return;
     if (!m_currentTargetDataset || m_currentTargetDataset->GetName().Compare(sourceDataset->GetName()) != 0)
         m_currentTargetDataset = GetTargetDataset(sourceDataset);
@@ -635,7 +635,17 @@ QVAttributeSetList* QVDataCloner::CloneObject(QVAttributeSetList* source, QVData
     QVAttributeSetList* copy = source->Clone(this);
     Record(source, copy);
     if (copy)
+    {
+        // The list replaced is destroyed: nothing may be re-linked to it or to its sets later.
+        if (QVAttributeSetList* old = m_currentTargetDataset->GetAttributeSets(); old && old != copy)
+        {
+            std::vector<const void*> doomed{old};
+            for (int i = 0; i < old->GetCount(); ++i)
+                doomed.push_back(old->GetSet(static_cast<std::uint64_t>(i)));
+            ForgetCopies(doomed);
+        }
         m_currentTargetDataset->SetAttributeSets(copy);
+    }
     return copy;
 }
 
