@@ -200,13 +200,21 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
             continue;
         collected.push_back(object);
     }
+    // Objects of one layer come in runs: the layer test is remembered for the last layer seen.
+    const QVLayer* lastLayer = nullptr;
+    bool lastAccepted = filter.AcceptsCode(nullptr);
+    const bool names = category >= 0 && filter.GetListedNameCount(category) > 0;
     for (QVDataObject* object : collected)
     {
-        if (category >= 0 && !filter.AcceptsName(category, object->GetName()))
+        if (names && !filter.AcceptsName(category, object->GetName()))
             continue;
-        if (!filter.AcceptsCode(object->GetLayer()))
-            continue;
-        CloneObject(object, source);
+        if (object->GetLayer() != lastLayer)
+        {
+            lastLayer = object->GetLayer();
+            lastAccepted = filter.AcceptsCode(lastLayer);
+        }
+        if (lastAccepted)
+            CloneObject(object, source);
     }
     return 0;
 }
