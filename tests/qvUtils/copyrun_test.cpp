@@ -1,5 +1,6 @@
 #include "qvUtils/QVDataCloner.h"
 
+#include "qvObjects/QVAttributeSets.h"
 #include "qvObjects/QVCodesDataInterface.h"
 #include "qvObjects/QVCoordinateSystem.h"
 #include "qvObjects/QVData.h"
@@ -343,4 +344,36 @@ TEST_F(CopyRunFixture, RunningFlagIsClearedAfterTheRun)
     EXPECT_EQ(cloner->Run(Select({0})), 0);
     EXPECT_FALSE(cloner->IsRunning());
     EXPECT_EQ(cloner->GetCurrentTargetDataset(), TargetA());
+}
+
+TEST_F(CopyRunFixture, ReplacedAttributeSetListIsForgotten)
+{
+    auto* setsA = new QVAttributeSetList();
+    setsA->Add(CreateAttributeSet(0, 1));
+    a->SetAttributeSets(setsA);
+    auto* setsB = new QVAttributeSetList();
+    setsB->Add(CreateAttributeSet(1, 2));
+    b->SetAttributeSets(setsB);
+
+    QVDataCloner* cloner = source.CreateCloner(&target);
+    ASSERT_EQ(cloner->Run(QVFilter()), 0);
+    QVDataset* copied = TargetA();
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->GetAttributeSets(), nullptr);
+
+    // A second step from B into the same target dataset replaces (destroys) the first copy.
+    source.SetCurrentDatasetIndex(1);
+    ASSERT_EQ(cloner->Run(QVFilter()), 0);
+    ASSERT_EQ(target.GetDatasetCount(), 1);
+    ASSERT_NE(copied->GetAttributeSets(), nullptr);
+    EXPECT_EQ(copied->GetAttributeSets()->GetCount(), 1);
+
+    // A's list is copied afresh (into a dataset named A again, the first one took B's name)
+    // rather than answered with the destroyed copy.
+    EXPECT_EQ(copied->GetName(), W(L"B"));
+    QVAttributeSetList* again = cloner->CloneObject(setsA, a);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(TargetA(), nullptr);
+    EXPECT_EQ(again, TargetA()->GetAttributeSets());
+    EXPECT_EQ(again->GetCount(), 1);
 }
