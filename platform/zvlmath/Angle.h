@@ -27,6 +27,16 @@ public:
     void Set(double value) { m_value = value; }
     void Reset() { m_value = 0.0; }
 
+    // Azimuth (clockwise from +y) of the vector (dx, dy), given as (dy, dx); false for a zero or
+    // non-finite vector (the value is then unchanged). Defined with the alignment geometry.
+    bool SetFromDelta(double dy, double dx);
+    // The start azimuth of a curve of the length whose signed end radii (0 straight) are r1 and r2
+    // (kind 0 arc or line, 1 clothoid, 2 cubic parabola) and that runs from p0 to p1. False when the
+    // points coincide, a value is not finite, or the curve's chord differs from p0–p1 by more than
+    // 0.01 + 1e-4 × length. Defined with the alignment geometry.
+    bool SetFromChord(const Point2D& p0, const Point2D& p1, double r1, double r2, double length,
+                      int kind);
+
     // Plain difference, not reduced.
     Angle operator-(const Angle& other) const { return Angle(m_value - other.m_value); }
 

@@ -348,44 +348,6 @@ QVCoordRecord::QVCoordRecord(std::uint32_t flags, std::uint32_t coordinateType)
     Reset();
 }
 
-QVCoordRecord::QVCoordRecord(const QVCoordRecord& other)
-    : QVCoordTriple(other),
-      QVNamedObject(),
-      QVSecondName(),
-      zvl::UtilBase(other),
-      m_flags(other.m_flags),
-      m_coordinateType(other.m_coordinateType)
-{
-    CopyFields(other);
-}
-
-QVCoordRecord& QVCoordRecord::operator=(const QVCoordRecord& other)
-{
-    if (this == &other)
-        return *this;
-    x = other.x;
-    y = other.y;
-    z = other.z;
-    m_flags = other.m_flags;
-    m_coordinateType = other.m_coordinateType;
-    CopyFields(other);
-    return *this;
-}
-
-void QVCoordRecord::CopyFields(const QVCoordRecord& other)
-{
-    SetName(other.GetName());
-    SetSecondName(other.GetSecondName());
-    m_text = other.m_text;
-    m_timeStamp = other.m_timeStamp;
-    m_hasSecondHeight = other.m_hasSecondHeight;
-    m_secondHeight = other.m_secondHeight;
-    m_extraInt1 = other.m_extraInt1;
-    m_bulge = other.m_bulge;
-    m_scaleFactor = other.m_scaleFactor;
-    m_extraInt2 = other.m_extraInt2;
-}
-
 void QVCoordRecord::ClearZ()
 {
     z = QVUnsetValue;

@@ -7,6 +7,7 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <utility>
 
 // Coordinates of the data model.
 //
@@ -181,8 +182,64 @@ public:
     static constexpr int AddFlagRuleLogLine = 518;
 
     QVCoordRecord(std::uint32_t flags, std::uint32_t coordinateType);
-    QVCoordRecord(const QVCoordRecord& other);
-    QVCoordRecord& operator=(const QVCoordRecord& other);
+    // Copies and moves go member by member, without virtual calls; a moved-from record keeps its
+    // numbers and loses its texts.
+    QVCoordRecord(const QVCoordRecord& other)
+        : QVCoordTriple(other),
+          QVNamedObject(other),
+          QVSecondName(other),
+          zvl::UtilBase(other),
+          m_flags(other.m_flags),
+          m_coordinateType(other.m_coordinateType),
+          m_text(other.m_text),
+          m_timeStamp(other.m_timeStamp),
+          m_hasSecondHeight(other.m_hasSecondHeight),
+          m_secondHeight(other.m_secondHeight),
+          m_extraInt1(other.m_extraInt1),
+          m_bulge(other.m_bulge),
+          m_scaleFactor(other.m_scaleFactor),
+          m_extraInt2(other.m_extraInt2)
+    {
+    }
+    QVCoordRecord(QVCoordRecord&& other) noexcept
+        : QVCoordTriple(other),
+          zvl::UtilBase(other),
+          m_flags(other.m_flags),
+          m_coordinateType(other.m_coordinateType),
+          m_text(std::move(other.m_text)),
+          m_timeStamp(other.m_timeStamp),
+          m_hasSecondHeight(other.m_hasSecondHeight),
+          m_secondHeight(other.m_secondHeight),
+          m_extraInt1(other.m_extraInt1),
+          m_bulge(other.m_bulge),
+          m_scaleFactor(other.m_scaleFactor),
+          m_extraInt2(other.m_extraInt2)
+    {
+        m_name = std::move(other.m_name);
+        m_secondName = std::move(other.m_secondName);
+    }
+    QVCoordRecord& operator=(const QVCoordRecord& other)
+    {
+        if (this != &other)
+        {
+            CopyNumbers(other);
+            m_name = other.m_name;
+            m_secondName = other.m_secondName;
+            m_text = other.m_text;
+        }
+        return *this;
+    }
+    QVCoordRecord& operator=(QVCoordRecord&& other) noexcept
+    {
+        if (this != &other)
+        {
+            CopyNumbers(other);
+            m_name = std::move(other.m_name);
+            m_secondName = std::move(other.m_secondName);
+            m_text = std::move(other.m_text);
+        }
+        return *this;
+    }
     ~QVCoordRecord() override = default;
 
     // z unset and no second height.
@@ -247,7 +304,22 @@ public:
     QVCoordRecord* Clone() const;
 
 private:
-    void CopyFields(const QVCoordRecord& other);
+    // Every field but the texts.
+    void CopyNumbers(const QVCoordRecord& other) noexcept
+    {
+        x = other.x;
+        y = other.y;
+        z = other.z;
+        m_flags = other.m_flags;
+        m_coordinateType = other.m_coordinateType;
+        m_timeStamp = other.m_timeStamp;
+        m_hasSecondHeight = other.m_hasSecondHeight;
+        m_secondHeight = other.m_secondHeight;
+        m_extraInt1 = other.m_extraInt1;
+        m_bulge = other.m_bulge;
+        m_scaleFactor = other.m_scaleFactor;
+        m_extraInt2 = other.m_extraInt2;
+    }
 
     std::uint32_t m_flags;
     std::uint32_t m_coordinateType;

@@ -114,11 +114,8 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
     if (convertTemplateEnds && m_crossSectionTemplates) {
         // TODO(templates): ConvertLastSegmentToSlope on every named template in key order.
     }
-    if (m_alignmentParts) {
-        // TODO(alignments): when the parts dictionary's CheckHorizontalParts fails:
-        //   return result == kPostImportOk ? kPostImportAlignmentPartsInvalid : result;
-        (void)kPostImportAlignmentPartsInvalid;
-    }
+    if (m_alignmentParts && !m_alignmentParts->CompleteHorizontalElements())
+        return result == kPostImportOk ? kPostImportAlignmentPartsInvalid : result;
     if (m_options.GetRecomputeAlignmentParts())
         RecomputeAlignmentParts();
     MakeVerticalCurveLengthsPositive();
@@ -218,8 +215,9 @@ void QVData::RecomputeAlignmentParts()
 {
     if (!m_alignmentParts)
         return;
-    // TODO(alignments): RecomputeHorizontalStations, RecomputeElementGeometry, RecomputePartLengths
-    // on the dictionary.
+    m_alignmentParts->ComputePointOfIntersectionElements();
+    m_alignmentParts->CompleteElementPoints();
+    m_alignmentParts->ComputePartLengths();
     for (QVDataset* dataset : m_datasets) {
         if (dataset)
             dataset->SyncAlignmentStations();
@@ -230,7 +228,7 @@ void QVData::MakeVerticalCurveLengthsPositive()
 {
     if (!m_alignmentParts)
         return;
-    // TODO(alignments): the dictionary's MakeVerticalCurveLengthsPositive.
+    m_alignmentParts->MakeVerticalCurveLengthsPositive();
 }
 
 } // namespace zvl::qv

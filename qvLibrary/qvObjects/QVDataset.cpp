@@ -28,12 +28,171 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string_view>
 #include <memory>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
 
 namespace zvl::qv {
+
+namespace dataset_detail {
+
+// Open addressing with linear probing over a power-of-two slot array. A slot holds the object, the
+// place of its name in the text buffer and the low bits of the name's hash. Removed entries leave a
+// marker until the next rebuild, which also drops their texts.
+class NameIndex
+{
+public:
+    void Reserve(std::size_t count, std::size_t textLength)
+    {
+        if (count > m_live && SlotCountFor(count) > m_slots.size())
+            Rebuild(SlotCountFor(count));
+        m_text.reserve(m_text.size() + textLength);
+    }
+
+    void Assign(const zvl::WString& name, QVDataObject* object)
+    {
+        if ((m_live + m_erased + 1) * 4 > m_slots.size() * 3 || m_slots.empty())
+            Rebuild(SlotCountFor(m_live + 1));
+        const std::wstring_view key(name.str());
+        const std::size_t hash = std::hash<std::wstring_view>()(key);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t erased = kNone;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.length == kEmpty)
+            {
+                Slot& target = erased != kNone ? m_slots[erased] : slot;
+                if (erased != kNone)
+                    --m_erased;
+                target.object = object;
+                target.offset = m_text.size();
+                target.length = static_cast<std::uint32_t>(key.size());
+                target.hash = static_cast<std::uint32_t>(hash);
+                m_text.insert(m_text.end(), key.begin(), key.end());
+                ++m_live;
+                return;
+            }
+            if (slot.length == kErased)
+            {
+                if (erased == kNone)
+                    erased = i;
+            }
+            else if (Matches(slot, key, hash))
+            {
+                slot.object = object;
+                return;
+            }
+        }
+    }
+
+    QVDataObject* Find(const zvl::WString& name) const
+    {
+        const std::size_t i = Locate(name);
+        return i == kNone ? nullptr : m_slots[i].object;
+    }
+
+    // Removes the entry of name when it maps to object.
+    void Remove(const zvl::WString& name, const QVDataObject* object)
+    {
+        const std::size_t i = Locate(name);
+        if (i == kNone || m_slots[i].object != object)
+            return;
+        m_slots[i].object = nullptr;
+        m_slots[i].length = kErased;
+        --m_live;
+        ++m_erased;
+    }
+
+    void Clear()
+    {
+        std::vector<Slot>().swap(m_slots);
+        std::vector<wchar_t>().swap(m_text);
+        m_live = 0;
+        m_erased = 0;
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kErased = 0xFFFFFFFEu;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    struct Slot
+    {
+        QVDataObject* object = nullptr;
+        std::size_t offset = 0;
+        std::uint32_t length = kEmpty;
+        std::uint32_t hash = 0;
+    };
+
+    // At most 3/4 full with count entries.
+    static std::size_t SlotCountFor(std::size_t count)
+    {
+        std::size_t slots = 16;
+        while (slots * 3 < count * 4)
+            slots *= 2;
+        return slots;
+    }
+
+    bool Matches(const Slot& slot, std::wstring_view key, std::size_t hash) const
+    {
+        return slot.hash == static_cast<std::uint32_t>(hash) && slot.length == key.size() &&
+            std::wmemcmp(m_text.data() + slot.offset, key.data(), key.size()) == 0;
+    }
+
+    std::size_t Locate(const zvl::WString& name) const
+    {
+        if (m_live == 0)
+            return kNone;
+        const std::wstring_view key(name.str());
+        const std::size_t hash = std::hash<std::wstring_view>()(key);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            const Slot& slot = m_slots[i];
+            if (slot.length == kEmpty)
+                return kNone;
+            if (slot.length != kErased && Matches(slot, key, hash))
+                return i;
+        }
+    }
+
+    // New slot array of that size; the texts of live entries are packed into a new buffer.
+    void Rebuild(std::size_t slotCount)
+    {
+        std::vector<Slot> slots(slotCount);
+        std::vector<wchar_t> text;
+        text.reserve(m_text.capacity());
+        const std::size_t mask = slotCount - 1;
+        for (const Slot& slot : m_slots)
+        {
+            if (slot.length >= kErased)
+                continue;
+            std::size_t i = slot.hash & mask;
+            if (slotCount > 0xFFFFFFFFull)
+                i = std::hash<std::wstring_view>()(std::wstring_view(m_text.data() + slot.offset, slot.length)) & mask;
+            while (slots[i].length != kEmpty)
+                i = (i + 1) & mask;
+            slots[i] = slot;
+            slots[i].offset = text.size();
+            text.insert(text.end(), m_text.begin() + static_cast<std::ptrdiff_t>(slot.offset),
+                        m_text.begin() + static_cast<std::ptrdiff_t>(slot.offset + slot.length));
+        }
+        m_slots.swap(slots);
+        m_text.swap(text);
+        m_erased = 0;
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<wchar_t> m_text;
+    std::size_t m_live = 0;
+    std::size_t m_erased = 0;
+};
+
+} // namespace dataset_detail
 
 namespace {
 
@@ -133,7 +292,7 @@ QVDataset::QVDataset(const zvl::WString& name, std::int32_t initialCount, bool u
     if (initialCount > 0)
         m_objects.resize(static_cast<std::size_t>(initialCount), nullptr);
     if (useNameIndex)
-        m_nameIndex = new std::map<zvl::WString, QVDataObject*>();
+        m_nameIndex = new dataset_detail::NameIndex();
 }
 
 QVDataset::QVDataset(const QVDataset& other) : QVNamedObject()
@@ -191,7 +350,7 @@ bool QVDataset::AddObject(QVDataObject* object)
     }
     m_objects.push_back(object);
     if (m_nameIndex && QVDataObject::IsPointLikeKind(kind))
-        (*m_nameIndex)[object->GetName()] = object;
+        m_nameIndex->Assign(object->GetName(), object);
     return true;
 }
 
@@ -211,11 +370,11 @@ QVDataObject* QVDataset::FindObject(const zvl::WString& name, std::uint32_t kind
 {
     if (m_nameIndex && (kind == AnyKind || QVDataObject::IsPointLikeKind(kind)))
     {
-        auto it = m_nameIndex->find(name);
-        if (it == m_nameIndex->end() || !it->second)
+        QVDataObject* object = m_nameIndex->Find(name);
+        if (!object)
             return nullptr;
-        if (kind == AnyKind || it->second->GetObjectType() == kind)
-            return it->second;
+        if (kind == AnyKind || object->GetObjectType() == kind)
+            return object;
         return nullptr;
     }
     for (QVDataObject* object : View())
@@ -239,9 +398,7 @@ void QVDataset::UnindexObject(const QVDataObject* object)
 {
     if (!m_nameIndex || !object || !object->IsPointLike())
         return;
-    auto it = m_nameIndex->find(object->GetName());
-    if (it != m_nameIndex->end() && it->second == object)
-        m_nameIndex->erase(it);
+    m_nameIndex->Remove(object->GetName(), object);
 }
 
 bool QVDataset::RemoveObject(std::int32_t index)
@@ -265,10 +422,21 @@ void QVDataset::BuildNameIndex()
 {
     if (m_nameIndex)
         return;
-    m_nameIndex = new std::map<zvl::WString, QVDataObject*>();
+    m_nameIndex = new dataset_detail::NameIndex();
+    std::size_t count = 0;
+    std::size_t textLength = 0;
+    for (const QVDataObject* object : m_objects)
+    {
+        if (object && object->IsPointLike())
+        {
+            ++count;
+            textLength += static_cast<std::size_t>(object->GetName().GetLength());
+        }
+    }
+    m_nameIndex->Reserve(count, textLength);
     for (QVDataObject* object : m_objects)
         if (object && object->IsPointLike())
-            (*m_nameIndex)[object->GetName()] = object;
+            m_nameIndex->Assign(object->GetName(), object);
 }
 
 void QVDataset::SetKeepBlockReferences(bool keep)
@@ -380,7 +548,7 @@ QVAlignment* QVDataset::FindAlignment(const zvl::WString& name) const
 QVAlignment* QVDataset::FindAlignmentByPart(const zvl::WString& name, std::uint32_t partKind) const
 {
     return m_alignments.FindFirst([&](const QVAlignment& a) {
-        const auto* part = a.GetPart(partKind);
+        const auto* part = a.GetActivePart(partKind);
         return part && SameName(part->GetName(), name);
     });
 }
@@ -974,7 +1142,7 @@ void QVDataset::Clear()
         delete object;
     m_objects.clear();
     if (m_nameIndex)
-        m_nameIndex->clear();
+        m_nameIndex->Clear();
 
     ReleaseAll(m_surfaces);
     ReleaseAll(m_pairedSurfaces);
@@ -1205,11 +1373,10 @@ void QVDataset::SyncAlignmentStations()
 {
     for (QVAlignment* alignment : m_alignments.Items())
     {
-        if (!alignment || alignment->GetSecondStation() != 0.0)
+        if (!alignment || alignment->GetLength() != 0.0)
             continue;
-        const auto* part = alignment->GetPart(0);
-        if (part)
-            alignment->SetSecondStation(part->GetStartStation());
+        if (const QVAlignmentPart* part = alignment->GetActiveHorizontalPart())
+            alignment->SetLength(part->GetLength());
     }
 }
 

@@ -223,6 +223,10 @@ private:
     std::vector<Holder> m_items;
 };
 
+// The name index of a dataset: name -> last added point-like object of that name, with its own
+// copy of each name (kept in one text buffer, not one allocation per name).
+class NameIndex;
+
 } // namespace dataset_detail
 
 // One named body of survey data: the main object list with its name index and object view, and a
@@ -410,6 +414,9 @@ public:
     void RemoveEmptyTexts();
 
     // copying
+    // Settings, then (with a cloner) every object of the view and every collection through the
+    // cloner. Points, annotated points and point lists whose integer property is 0 are skipped,
+    // so the copy can hold fewer objects than its source.
     void CopyContents(const QVDataset& source, QVDataCloner* cloner);
     void CopySettings(const QVDataset& source, QVDataCloner* cloner);
     // A new dataset with this name, coordinate system and extent, no content. The caller owns it.
@@ -445,6 +452,7 @@ public:
     bool FindNextObservationName(const zvl::WString& name, std::int32_t start, zvl::WString& next) const;
     void CollectPointsBetweenObservations(const zvl::WString& startName, std::uint32_t start,
                                           std::vector<QVDataObject*>& points) const;
+    // Every alignment of length 0 with an active horizontal part takes that part's length.
     void SyncAlignmentStations();
 
     // conversions and extent
@@ -500,7 +508,7 @@ private:
     dataset_detail::Collection<dataset_detail::Shared<QVHoleDictionary>> m_holeDictionaries;
     dataset_detail::Collection<dataset_detail::Shared<QVRaster>> m_rasters;
     dataset_detail::Collection<dataset_detail::Shared<QVGrid>> m_grids;
-    std::map<zvl::WString, QVDataObject*>* m_nameIndex = nullptr;
+    dataset_detail::NameIndex* m_nameIndex = nullptr;
     std::uint8_t m_hasCodedObjects = 0;
     std::uint8_t m_hasUncodedObjects = 0;
     std::uint8_t m_modifiable = 1;

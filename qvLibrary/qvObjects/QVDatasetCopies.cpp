@@ -108,6 +108,7 @@ void QVDataset::CopyContents(const QVDataset& source, QVDataCloner* cloner)
     m_modifiable = source.m_modifiable;
 
     auto* sourceDataset = const_cast<QVDataset*>(&source);
+    cloner->ReserveCopies(source.View().size());
     for (QVDataObject* object : source.View())
     {
         if (!object)

@@ -17,6 +17,8 @@
 #include <climits>
 #include <cmath>
 #include <concepts>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
@@ -33,6 +35,8 @@ constexpr double kLineOpsCollinearTolerance = 1e-12;
 // operations. A shared reference stays shared so the piece keeps the object alive.
 void LineOpsAppendVertices(const QVLine& source, int first, int end, QVLine& target)
 {
+    if (&source != &target)
+        target.ReserveVertices(target.GetVertexCount() + (end - first));
     for (int k = first; k < end; ++k)
     {
         if (source.UsesReferences())
@@ -57,10 +61,46 @@ void LineOpsAppendVertices(const QVLine& source, int first, int end, QVLine& tar
             const QVCoordRecord* vertex = source.GetVertex(k);
             if (!vertex)
                 continue;
-            const QVCoordRecord copy(*vertex);
-            target.AddVertex(copy, false);
+            if (&source != &target)
+            {
+                target.AddVertex(*vertex, false);
+            }
+            else
+            {
+                const QVCoordRecord copy(*vertex);
+                target.AddVertex(copy, false);
+            }
         }
     }
+}
+
+double LineOpsVertexTolerance(const QVCoordRecord& record)
+{
+    return record.GetCoordinateType() == QVCoordRecord::CoordTypeGeographic ? 9e-10 : 0.0001;
+}
+
+// The same-vertex tests and merges of QVLine::IsSameVertex, AddVertex and AddVertexRef, by entry.
+bool LineOpsSame(const QVCoordRecord& a, const QVCoordRecord& b) { return a.IsEqual(b, LineOpsVertexTolerance(a)); }
+bool LineOpsSame(const QVVertexRef& a, const QVVertexRef& b) { return a.Get() == b.Get(); }
+void LineOpsMerge(QVCoordRecord& kept, const QVCoordRecord& added) { kept.SetBulge(added.GetBulge()); }
+void LineOpsMerge(QVVertexRef&, const QVVertexRef&) {}
+
+// Merges consecutive same entries of [first, end) in place, as appending them one by one to an empty
+// line would; returns the end of the merged range.
+template <class Entry>
+std::size_t LineOpsMergeRange(std::vector<Entry>& v, std::size_t first, std::size_t end)
+{
+    if (first >= end)
+        return first;
+    std::size_t last = first;
+    for (std::size_t k = first + 1; k < end; ++k)
+    {
+        if (LineOpsSame(v[k], v[last]))
+            LineOpsMerge(v[last], v[k]);
+        else if (++last != k)
+            v[last] = std::move(v[k]);
+    }
+    return last + 1;
 }
 
 // The smallest k in (start, count) whose vertex is the same vertex as vertex start; -1 when none.
@@ -149,43 +189,64 @@ void QVLine::SplitAtClosures(QVLine* line, std::vector<QVDataObject*>& pieces)
         return;
     }
 
-    // The rest of the line goes into one piece (consecutive repeats merge on the way). Each
-    // further piece copies only its own range of that piece, which is cut last, so the work stays
-    // linear in the vertex count.
     QVLine* rest = line->NewPiece();
     if (!rest)
         return;
     pieces.push_back(rest);
-    rest->ReserveVertices(n - j);
-    line->CopyVertexRange(j, n - 1, *rest);
-    line->TruncateVertices(j);
 
-    const int count = rest->GetVertexCount();
-    if (count < 2)
-        return;
-    QVLine* current = rest;
-    int start = 0;
-    int restEnd = count;
-    for (;;)
-    {
-        const int k = LineOpsFindReturn(*rest, start, count);
-        const int end = k < 0 ? count : k;
-        if (k >= 0)
-            current->MarkClosed(true);
-        if (current == rest)
-            restEnd = end;
+    // The vertices j to n - 1 leave the line: merged in place as one copied range would be, then
+    // cut where they return to the first vertex of the current piece, each moved once into its
+    // piece. Every piece made here has all vertex flags false.
+    auto split = [&](auto& v) {
+        using Storage = std::remove_reference_t<decltype(v)>;
+        const auto storageOf = [](QVLine& piece) -> Storage& {
+            if constexpr (std::is_same_v<Storage, std::vector<QVVertexRef>>)
+                return piece.m_vertexRefs;
+            else
+                return piece.m_vertices;
+        };
+        const std::size_t first = static_cast<std::size_t>(j);
+        const std::size_t end = LineOpsMergeRange(v, first, static_cast<std::size_t>(n));
+        const auto take = [&](QVLine& piece, std::size_t from, std::size_t to) {
+            Storage& target = storageOf(piece);
+            target.reserve(target.size() + (to - from));
+            for (std::size_t i = from; i < to; ++i)
+                target.push_back(std::move(v[i]));
+            piece.m_vertexFlags.assign(target.size(), false);
+        };
+        QVLine* current = rest;
+        std::size_t start = first;
+        if (end - first >= 2)
+        {
+            for (;;)
+            {
+                std::size_t k = start + 1;
+                while (k < end && !LineOpsSame(v[k], v[start]))
+                    ++k;
+                take(*current, start, k);
+                if (k == end)
+                    break;
+                current->MarkClosed(true);
+                if (k + 1 == end)
+                    break;
+                QVLine* next = current->NewPiece();
+                if (!next)
+                    break;
+                pieces.push_back(next);
+                current = next;
+                start = k;
+            }
+        }
         else
-            LineOpsAppendVertices(*rest, start, end, *current);
-        if (k < 0 || k == count - 1)
-            break;
-        QVLine* next = current->NewPiece();
-        if (!next)
-            break;
-        pieces.push_back(next);
-        current = next;
-        start = k;
-    }
-    rest->TruncateVertices(restEnd);
+        {
+            take(*current, first, end);
+        }
+    };
+    if (line->m_usesRefs)
+        split(line->m_vertexRefs);
+    else
+        split(line->m_vertices);
+    line->TruncateVertices(j);
 }
 
 QVLine* QVLine::CopyVertexRange(int first, int last) const
@@ -269,7 +330,7 @@ void QVLine::RemoveCollinearVertices()
         if (removed[r])
             continue;
         if (kept != r)
-            m_vertices[kept] = m_vertices[r];
+            m_vertices[kept] = std::move(m_vertices[r]);
         ++kept;
         if (r < flagCount)
         {
@@ -293,6 +354,7 @@ bool QVLine::ConvertReferencesToVertices()
     m_usesRefs = 0;
     m_vertices.clear();
     m_vertices.reserve(references.size());
+    m_vertexFlags.reserve(references.size());
 
     bool complete = true;
     for (std::size_t i = 0; i < references.size(); ++i)
@@ -307,8 +369,19 @@ bool QVLine::ConvertReferencesToVertices()
         }
         QVCoordRecord vertex(*record);
         vertex.SetBulge(references[i].bulge);
-        // The flag travels with its vertex, also past a skipped reference or a merge.
-        AddVertex(vertex, i < flags.size() && flags[i]);
+        // The flag travels with its vertex, also past a skipped reference or a merge (AddVertex,
+        // with the copy moved in).
+        const bool flag = i < flags.size() && flags[i];
+        if (!m_vertices.empty() && LineOpsSame(vertex, m_vertices.back()))
+        {
+            LineOpsMerge(m_vertices.back(), vertex);
+            m_vertexFlags.back() = flag;
+        }
+        else
+        {
+            m_vertices.push_back(std::move(vertex));
+            m_vertexFlags.push_back(flag);
+        }
     }
     return complete;
 }

@@ -33,7 +33,9 @@
 #include "qvObjects/QVSettingsRecord.h"
 #include "qvObjects/QVXSectionTemplates.h"
 
+#include <algorithm>
 #include <type_traits>
+#include <unordered_set>
 
 namespace zvl::qv {
 
@@ -70,11 +72,148 @@ T* RawOf(const std::shared_ptr<T>& holder)
 
 } // namespace
 
-QVDataCloner::QVDataCloner(QVData* source, QVData* target) : m_source(source), m_target(target) {}
+// Open addressing with linear probing over a power-of-two table, at most half full; entries are
+// never removed. A slot reference stays valid until the next insertion.
+class QVDataCloner::CopyTable
+{
+public:
+    void Reserve(std::size_t count)
+    {
+        if (m_size + count > Capacity())
+            Rehash(SlotCountFor(m_size + count));
+    }
+
+    // The copy slot of source; inserted (holding null) when missing.
+    void*& FindOrInsert(const void* source, bool& inserted)
+    {
+        if ((m_size + 1) * 2 > m_slots.size())
+            Rehash(SlotCountFor(m_size + 1));
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = IndexOf(source); ; i = (i + 1) & mask)
+        {
+            Slot& slot = m_slots[i];
+            if (slot.source == source)
+            {
+                inserted = false;
+                return slot.copy;
+            }
+            if (!slot.source)
+            {
+                slot.source = source;
+                slot.copy = nullptr;
+                ++m_size;
+                inserted = true;
+                return slot.copy;
+            }
+        }
+    }
+
+    bool Find(const void* source, void*& copy) const
+    {
+        if (m_size == 0)
+            return false;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = IndexOf(source); ; i = (i + 1) & mask)
+        {
+            const Slot& slot = m_slots[i];
+            if (slot.source == source)
+            {
+                copy = slot.copy;
+                return true;
+            }
+            if (!slot.source)
+                return false;
+        }
+    }
+
+    // Drops every entry whose copy is in the set; the table is rebuilt (probe chains stay whole).
+    void EraseCopies(const std::unordered_set<const void*>& copies)
+    {
+        std::vector<Slot> kept;
+        kept.reserve(m_size);
+        for (const Slot& slot : m_slots)
+            if (slot.source && !(slot.copy && copies.count(slot.copy)))
+                kept.push_back(slot);
+        if (kept.size() == m_size)
+            return;
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_size = kept.size();
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : kept)
+        {
+            std::size_t i = IndexOf(slot.source);
+            while (m_slots[i].source)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+private:
+    struct Slot
+    {
+        const void* source = nullptr;
+        void* copy = nullptr;
+    };
+
+    std::size_t Capacity() const { return m_slots.size() / 2; }
+
+    static std::size_t SlotCountFor(std::size_t count)
+    {
+        std::size_t slots = 16;
+        while (slots < count * 2)
+            slots *= 2;
+        return slots;
+    }
+
+    // Sources of one 4 KiB page share a window of 64 neighbouring slots (placed by Fibonacci
+    // hashing of the page number), so that objects allocated one after another are looked up in
+    // few cache lines.
+    std::size_t IndexOf(const void* source) const
+    {
+        const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(source));
+        const std::uint64_t window = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> m_shift;
+        return static_cast<std::size_t>((window + ((address >> 6) & 63)) & (m_slots.size() - 1));
+    }
+
+    void Rehash(std::size_t slotCount)
+    {
+        std::vector<Slot> old(slotCount);
+        old.swap(m_slots);
+        m_shift = 64;
+        for (std::size_t n = slotCount; n > 1; n /= 2)
+            --m_shift;
+        const std::size_t mask = slotCount - 1;
+        for (const Slot& slot : old)
+        {
+            if (!slot.source)
+                continue;
+            std::size_t i = IndexOf(slot.source);
+            while (m_slots[i].source)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    unsigned m_shift = 64;
+};
+
+void QVDataCloner::ForgetCopies(const std::vector<const void*>& copies)
+{
+    if (copies.empty())
+        return;
+    m_copies->EraseCopies(std::unordered_set<const void*>(copies.begin(), copies.end()));
+}
+
+QVDataCloner::QVDataCloner(QVData* source, QVData* target)
+    : m_source(source), m_target(target), m_copies(std::make_unique<CopyTable>())
+{
+}
 
 QVDataCloner::~QVDataCloner()
 {
-    m_copies.clear();
+    m_copies.reset();
     m_unowned.clear();
     m_blocks.clear();
     m_refused.clear();
@@ -82,12 +221,18 @@ QVDataCloner::~QVDataCloner()
 
 bool QVDataCloner::Lookup(const void* source, void*& copy) const
 {
-    auto it = m_copies.find(source);
-    if (it == m_copies.end())
-        return false;
-    copy = it->second;
-    return true;
+    return source && m_copies->Find(source, copy);
 }
+
+void QVDataCloner::Record(const void* source, void* copy)
+{
+    if (!source)
+        return;
+    bool inserted = false;
+    m_copies->FindOrInsert(source, inserted) = copy;
+}
+
+void QVDataCloner::ReserveCopies(std::size_t count) { m_copies->Reserve(count); }
 
 bool QVDataCloner::ReleaseCopy(const QVDataObject* copy)
 {
@@ -104,14 +249,20 @@ bool QVDataCloner::HoldsCopy(const QVDataObject* copy) const { return m_unowned.
 // ---------------------------------------------------------------------------------------------
 // data objects
 
-QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source)
+QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source, void** slot)
 {
     std::unique_ptr<QVDataObject> owned(CreateDataObject(source));
     if (!owned)
         return nullptr;
     QVDataObject* copy = owned.get();
-    m_unowned.emplace(copy, std::move(owned));
-    Record(source, copy);
+    if (slot)
+        *slot = copy; // before the fill, which may insert into the table
+    else
+        Record(source, copy);
+    // Without a target dataset the copy is held from the start; with one it stays in hand during
+    // the fill and goes to the dataset (held only when the dataset refuses it).
+    if (!m_currentTargetDataset)
+        m_unowned.emplace(copy, std::move(owned));
     try
     {
         copy->CopyFrom(*source, this);
@@ -122,14 +273,23 @@ QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source)
     }
     if (m_currentTargetDataset)
     {
-        // Detached first: AddObject may hand the object to the dataset's pieces at once.
-        auto it = m_unowned.find(copy);
-        std::unique_ptr<QVDataObject> held = std::move(it->second);
-        m_unowned.erase(it);
+        if (!owned)
+        {
+            // Detached first: AddObject may hand the object to the dataset's pieces at once.
+            auto it = m_unowned.find(copy);
+            if (it == m_unowned.end())
+                return copy;
+            owned = std::move(it->second);
+            m_unowned.erase(it);
+        }
         if (m_currentTargetDataset->AddObject(copy))
-            held.release();
+            owned.release();
         else
-            m_unowned.emplace(copy, std::move(held));
+            m_unowned.emplace(copy, std::move(owned));
+    }
+    else if (owned)
+    {
+        m_unowned.emplace(copy, std::move(owned));
     }
     return copy;
 }
@@ -138,12 +298,11 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
 {
     if (!source)
         return nullptr;
-    void* known = nullptr;
-    if (Lookup(source, known))
-        return static_cast<QVDataObject*>(known);
-    QVDataObject* copy = BuildDataObject(source);
-    Record(source, copy);
-    return copy;
+    bool inserted = false;
+    void*& slot = m_copies->FindOrInsert(source, inserted);
+    if (!inserted)
+        return static_cast<QVDataObject*>(slot);
+    return BuildDataObject(source, &slot);
 }
 
 void QVDataCloner::SelectSourceDataset(QVDataset* sourceDataset)
@@ -162,10 +321,14 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVDataset* sourceD
     void* known = nullptr;
     if (Lookup(source, known))
         return static_cast<QVDataObject*>(known);
+    // Selecting may create a target dataset and copy its settings through this cloner; the slot
+    // is taken after that (its look-up finds the line the miss above just read).
     SelectSourceDataset(sourceDataset);
-    QVDataObject* copy = BuildDataObject(source);
-    Record(source, copy);
-    return copy;
+    bool inserted = false;
+    void*& slot = m_copies->FindOrInsert(source, inserted);
+    if (!inserted)
+        return static_cast<QVDataObject*>(slot);
+    return BuildDataObject(source, &slot);
 }
 
 QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition* block)
@@ -913,11 +1076,12 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
         Record(source, found);
         return found;
     }
-    // The part carries no references: its own copy is the whole copy.
-    QVAlignmentPart* copy = source->Clone();
+    QVAlignmentPart* copy = CreateAlignmentPart(source->GetPartKind());
     Record(source, copy);
-    if (copy)
-        parts->AddPart(copy);
+    if (!copy)
+        return nullptr;
+    parts->AddPart(copy);
+    copy->CopyFrom(*source, this);
     return copy;
 }
 

@@ -112,6 +112,8 @@ public:
     bool ReleaseCopy(const QVDataObject* copy);
     // True when the cloner holds that copy.
     bool HoldsCopy(const QVDataObject* copy) const;
+    // Makes room for count more recorded copies (a storage hint).
+    void ReserveCopies(std::size_t count);
 
     // containers and libraries of the target
     // The target's dataset of the source's name, returned as it is; else a new dataset of that
@@ -233,14 +235,15 @@ public:
 private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
-    void Record(const void* source, void* copy) { m_copies[source] = copy; }
+    void Record(const void* source, void* copy);
     // Forgets every source whose copy is one of these (the copies are about to be destroyed).
     void ForgetCopies(const std::vector<const void*>& copies);
     std::int32_t RunCategory(std::int32_t category, const QVFilter& filter);
     std::int32_t RunObjectPass(std::int32_t category, const QVFilter& filter);
     // Makes the copy current for the dataset-bound entry points.
     void SelectSourceDataset(QVDataset* sourceDataset);
-    QVDataObject* BuildDataObject(QVDataObject* source);
+    // Records the copy in the slot when given, else through Record, before filling it.
+    QVDataObject* BuildDataObject(QVDataObject* source, void** slot = nullptr);
     template <class T, class Find, class Make, class Add>
     T* CloneManagement(T* source, Find find, Make make, Add add);
     // The common path of the dataset-content entry points: make is called only with a current
@@ -259,7 +262,9 @@ private:
     bool m_running = false;
     std::shared_ptr<QVBimProjectDictionary> m_currentBim;
     std::shared_ptr<QVPointCloudDictionary> m_currentPointClouds;
-    std::map<const void*, void*> m_copies;
+    // Identity map: source address -> copy (a hash table; no operation depends on its order).
+    class CopyTable;
+    std::unique_ptr<CopyTable> m_copies;
     // Blocks copied without a place in the target.
     std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;
     // Library items that their library refused (kept alive for the references to them).

@@ -68,20 +68,6 @@ void CopyCollection(Count count, Accepts accepts, Copy copy)
 
 } // namespace
 
-void QVDataCloner::ForgetCopies(const std::vector<const void*>& copies)
-{
-    if (copies.empty())
-        return;
-    const std::unordered_set<const void*> doomed(copies.begin(), copies.end());
-    for (auto it = m_copies.begin(); it != m_copies.end();)
-    {
-        if (it->second && doomed.count(it->second))
-            it = m_copies.erase(it);
-        else
-            ++it;
-    }
-}
-
 void QVDataCloner::DropRawData(QVDataset* targetDataset)
 {
     if (!targetDataset)

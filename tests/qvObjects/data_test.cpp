@@ -480,18 +480,18 @@ TEST_F(DataTest, AddXSectionTemplateKeysByTheSecondName)
 
 TEST_F(DataTest, AddAlignmentPartKeepsOnePartPerKindAndName)
 {
-    auto* part = new QVAlignmentPart(1);
+    auto* part = new QVVerticalAlignment();
     part->SetName(zvl::WString(L"V"));
     data.AddAlignmentPart(part);
     ASSERT_NE(data.GetAlignmentParts(), nullptr);
     EXPECT_EQ(data.GetAlignmentParts()->FindPart(1, zvl::WString(L"V")), part);
 
-    std::unique_ptr<QVAlignmentPart> twin(new QVAlignmentPart(1));
+    std::unique_ptr<QVAlignmentPart> twin(new QVVerticalAlignment());
     twin->SetName(zvl::WString(L"V"));
     data.AddAlignmentPart(twin.get());
     EXPECT_EQ(data.GetAlignmentParts()->GetPartCount(1), 1);
 
-    auto* horizontal = new QVAlignmentPart(0);
+    auto* horizontal = new QVHorizontalAlignment();
     horizontal->SetName(zvl::WString(L"V"));
     data.AddAlignmentPart(horizontal);
     EXPECT_EQ(data.GetAlignmentParts()->FindPart(0, zvl::WString(L"V")), horizontal);

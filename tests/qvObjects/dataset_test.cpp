@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
+#include <string>
 
 using namespace zvl::qv;
 
@@ -154,6 +157,69 @@ TEST(DatasetFind, BuildNameIndexEntersPointLikeObjectsInListOrder)
     // A second call keeps the index as it is.
     dataset.BuildNameIndex();
     EXPECT_EQ(dataset.FindObject(L"P"), second);
+}
+
+// Adds and removals in a random order, through growth and removal markers, against a plain map of
+// the last added object per name.
+TEST(DatasetFind, IndexAgreesWithAPlainMapThroughGrowthAndRemovals)
+{
+    for (const bool buildLater : {false, true})
+    {
+        QVDataset dataset(L"D", 0, !buildLater);
+        std::map<std::wstring, QVDataObject*> expected;
+        std::mt19937 random(7);
+        for (int step = 0; step < 6000; ++step)
+        {
+            const zvl::WString name = zvl::WString::Format(L"N%d", static_cast<int>(random() % 1500));
+            if (random() % 4 != 0 || dataset.GetObjectCount() == 0)
+            {
+                QVPoint* point = MakePoint(name.c_str());
+                dataset.AddObject(point);
+                expected[name.str()] = point;
+            }
+            else
+            {
+                const int index = static_cast<int>(random() % static_cast<unsigned>(dataset.GetObjectCount()));
+                QVDataObject* removed = dataset.GetObject(index);
+                auto it = expected.find(removed->GetName().str());
+                if (it != expected.end() && it->second == removed)
+                    expected.erase(it);
+                ASSERT_TRUE(dataset.RemoveObject(index));
+            }
+        }
+        if (buildLater)
+        {
+            // Without an index the walk answers the first object of a name; the built index the last.
+            dataset.BuildNameIndex();
+            expected.clear();
+            for (int i = 0; i < dataset.GetObjectCount(); ++i)
+                expected[dataset.GetObject(i)->GetName().str()] = dataset.GetObject(i);
+        }
+        for (int n = 0; n < 1500; ++n)
+        {
+            const zvl::WString name = zvl::WString::Format(L"N%d", n);
+            auto it = expected.find(name.str());
+            EXPECT_EQ(dataset.FindObject(name), it == expected.end() ? nullptr : it->second) << name.str();
+        }
+
+        // Cleared, the index answers nothing and takes new entries.
+        dataset.Clear();
+        EXPECT_EQ(dataset.FindObject(L"N1"), nullptr);
+        QVPoint* again = MakePoint(L"N1");
+        dataset.AddObject(again);
+        EXPECT_EQ(dataset.FindObject(L"N1"), again);
+    }
+}
+
+TEST(DatasetFind, IndexKeepsTheNameAPointWasAddedUnder)
+{
+    QVDataset dataset(L"D", 0, true);
+    QVPoint* point = MakePoint(L"Old");
+    dataset.AddObject(point);
+    point->SetName(zvl::WString(L"New"));
+    EXPECT_EQ(dataset.FindObject(L"Old"), point);
+    EXPECT_EQ(dataset.FindObject(L"New"), nullptr);
+    EXPECT_EQ(dataset.FindObject(L""), nullptr);
 }
 
 TEST(DatasetRemove, IndexEntryIsErasedOnlyWhenItPointsAtTheRemovedObject)

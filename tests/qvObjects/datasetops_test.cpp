@@ -497,12 +497,13 @@ TEST(DatasetCopy, CloneIntoReachesSharedCollections)
     EXPECT_EQ(copy->GetHoleDictionaryCount(), 1);
 }
 
-TEST(DatasetAlignments, StationSyncFindByPartAndRemoveByPointer)
+TEST(DatasetAlignments, LengthFillFindByPartAndRemoveByPointer)
 {
-    QVAlignmentPart horizontal(0);
+    QVHorizontalAlignment horizontal;
     horizontal.SetName(zvl::WString(L"H1"));
-    horizontal.SetStartStation(125.0);
-    QVAlignmentPart vertical(1);
+    horizontal.SetStartStation(7.0);
+    horizontal.SetLength(125.0);
+    QVVerticalAlignment vertical;
     vertical.SetName(zvl::WString(L"V1"));
     vertical.SetStartStation(7.0);
 
@@ -510,7 +511,7 @@ TEST(DatasetAlignments, StationSyncFindByPartAndRemoveByPointer)
     auto* unset = new QVAlignment();
     unset->AddPart(&horizontal);
     auto* set = new QVAlignment();
-    set->SetSecondStation(3.0);
+    set->SetLength(3.0);
     set->AddPart(&horizontal);
     auto* verticalOnly = new QVAlignment();
     verticalOnly->AddPart(&vertical);
@@ -521,9 +522,9 @@ TEST(DatasetAlignments, StationSyncFindByPartAndRemoveByPointer)
     dataset.AddAlignment(verticalOnly);
 
     dataset.SyncAlignmentStations();
-    EXPECT_EQ(unset->GetSecondStation(), 125.0);
-    EXPECT_EQ(set->GetSecondStation(), 3.0);
-    EXPECT_EQ(verticalOnly->GetSecondStation(), 0.0);
+    EXPECT_EQ(unset->GetLength(), 125.0);
+    EXPECT_EQ(set->GetLength(), 3.0);
+    EXPECT_EQ(verticalOnly->GetLength(), 0.0);
 
     EXPECT_EQ(dataset.FindAlignmentByPart(zvl::WString(L"H1"), 0), unset);
     EXPECT_EQ(dataset.FindAlignmentByPart(zvl::WString(L"V1"), 1), verticalOnly);

@@ -328,7 +328,7 @@ TEST(SmallContent, TablesReportsRegionsAndAlignments)
     EXPECT_EQ(region.GetObjectType(), 12u);
 
     QVAlignmentPartsDictionary parts;
-    auto* horizontal = new QVAlignmentPart(0);
+    auto* horizontal = new QVHorizontalAlignment();
     horizontal->SetName(L"H");
     parts.AddPart(horizontal);
     parts.AddPart(horizontal);
@@ -338,9 +338,9 @@ TEST(SmallContent, TablesReportsRegionsAndAlignments)
     QVAlignment alignment;
     EXPECT_EQ(alignment.GetInt(), 1u);
     alignment.AddPart(horizontal);
-    EXPECT_EQ(alignment.GetPart(0), horizontal);
+    EXPECT_EQ(alignment.GetActivePart(0), horizontal);
     LogCapture cap;
-    EXPECT_EQ(alignment.GetPart(4), nullptr);
+    EXPECT_EQ(alignment.GetActivePart(4), nullptr);
     EXPECT_TRUE(cap.Has("qvObjects/QVAlignment", 341));
 }
 

@@ -29,10 +29,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace zvl::qv;
 
 namespace {
+
+// A part of a kind no alignment list holds.
+class OddKindPart : public QVAlignmentPart
+{
+public:
+    std::uint32_t GetPartKind() const override { return 4; }
+};
 
 QVPoint* MakePoint(const wchar_t* name, double x, double y)
 {
@@ -519,6 +527,47 @@ TEST_F(ClonerFixture, DatasetCopyCarriesItsContent)
     EXPECT_EQ(cloner.CloneObject(region, a), copy->GetRegion(0));
 }
 
+// Enough objects to grow the identity map past its first size; every source keeps one copy, and a
+// line's references lead to the copies of its points.
+TEST_F(ClonerFixture, ManyObjectsKeepOneCopyEachAndSkippedPointsStayOut)
+{
+    constexpr int kPoints = 3000;
+    QVDataset* a = AddSourceDataset(L"A");
+    std::vector<QVPoint*> points;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        QVPoint* point = MakePoint(zvl::WString::Format(L"P%d", i).c_str(), i, i);
+        if (i % 10 == 9)
+            point->SetInt(0);
+        a->AddObject(point);
+        points.push_back(point);
+    }
+    auto* line = new QVLine(true);
+    for (int i = 0; i < kPoints; i += 10)
+        line->AddVertexRef(points[static_cast<std::size_t>(i)]);
+    a->AddObject(line);
+
+    QVDataCloner cloner(&source, &target);
+    QVDataset* copy = cloner.CloneObject(a);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->GetObjectCount(), kPoints - kPoints / 10 + 1);
+    int next = 0;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        if (i % 10 == 9)
+            continue;
+        QVDataObject* copied = copy->GetObject(next++);
+        EXPECT_EQ(copied->GetName(), points[static_cast<std::size_t>(i)]->GetName());
+        EXPECT_EQ(cloner.CloneObject(points[static_cast<std::size_t>(i)], a), copied);
+    }
+    auto* copiedLine = dynamic_cast<QVLine*>(copy->GetObject(next));
+    ASSERT_NE(copiedLine, nullptr);
+    ASSERT_EQ(copiedLine->GetVertexCount(), kPoints / 10);
+    for (int v = 0; v < copiedLine->GetVertexCount(); ++v)
+        EXPECT_EQ(copiedLine->GetVertexObject(v), copy->GetObject(v * 9));
+    EXPECT_EQ(copy->GetObjectCount(), kPoints - kPoints / 10 + 1);
+}
+
 namespace {
 
 struct Numbered : QVNumberedItem
@@ -728,7 +777,7 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     EXPECT_EQ(cloner.CloneObject(&twin), copy);
 
     // Parts need a parts dictionary in the target.
-    QVAlignmentPart part(1);
+    QVVerticalAlignment part;
     part.SetName(zvl::WString(L"V"));
     part.SetLength(12.0);
     {
@@ -740,10 +789,10 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     ASSERT_NE(partCopy, nullptr);
     EXPECT_EQ(parts->FindPart(1, zvl::WString(L"V")), partCopy);
     EXPECT_DOUBLE_EQ(partCopy->GetLength(), 12.0);
-    QVAlignmentPart sameName(1);
+    QVVerticalAlignment sameName;
     sameName.SetName(zvl::WString(L"V"));
     EXPECT_EQ(cloner.CloneObject(&sameName), partCopy);
-    QVAlignmentPart badKind(4);
+    OddKindPart badKind;
     EXPECT_EQ(cloner.CloneObject(&badKind), nullptr);
 
     // An alignment's parts are re-linked to the copies.
@@ -754,7 +803,7 @@ TEST_F(ClonerFixture, TemplatesAndPartsMergeByName)
     a->AddAlignment(alignment);
     QVAlignment* alignmentCopy = cloner.CloneObject(alignment, a);
     ASSERT_NE(alignmentCopy, nullptr);
-    EXPECT_EQ(alignmentCopy->GetPart(1), partCopy);
+    EXPECT_EQ(alignmentCopy->GetActivePart(1), partCopy);
 }
 
 TEST_F(ClonerFixture, ManagementObjectsMergeByIdAndLinksAreRelinked)

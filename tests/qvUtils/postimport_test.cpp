@@ -284,28 +284,29 @@ TEST_F(PostImport, RemovedTrianglesArePurgedUnlessKept)
     EXPECT_TRUE(surface->GetTriangle(0)->IsVisible());
 }
 
-// With the recompute option, alignments without a second station take it from their
-// horizontal part; without a parts dictionary nothing is touched.
-TEST_F(PostImport, RecomputeSyncsAlignmentStations)
+// With the recompute option, alignments of length 0 take the length of their horizontal part;
+// without a parts dictionary nothing is touched.
+TEST_F(PostImport, RecomputeFillsAlignmentLengths)
 {
     auto* alignment = new QVAlignment();
-    auto* part = new QVAlignmentPart(0);
-    part->SetStartStation(125.5);
+    auto* part = new QVHorizontalAlignment();
+    part->SetStartStation(3.0);
+    part->SetLength(125.5);
     alignment->AddPart(part);
     data->GetCurrentDataset()->AddAlignment(alignment);
     data->GetOptions().SetRecomputeAlignmentParts(true);
 
     EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
-    EXPECT_EQ(alignment->GetSecondStation(), 0.0);
+    EXPECT_EQ(alignment->GetLength(), 0.0);
 
     data->AddAlignmentPart(part);
     data->GetOptions().SetRecomputeAlignmentParts(false);
     EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
-    EXPECT_EQ(alignment->GetSecondStation(), 0.0);
+    EXPECT_EQ(alignment->GetLength(), 0.0);
 
     data->GetOptions().SetRecomputeAlignmentParts(true);
     EXPECT_EQ(data->ProcessAfterImport(&switches), 42);
-    EXPECT_EQ(alignment->GetSecondStation(), 125.5);
+    EXPECT_EQ(alignment->GetLength(), 125.5);
 }
 
 } // namespace

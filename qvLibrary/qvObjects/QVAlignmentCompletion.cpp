@@ -1,0 +1,398 @@
+// Completion of imported alignment parts, and elements made from mathematics-library elements.
+
+#include "qvObjects/QVAlignment.h"
+
+#include "qvObjects/QVObjects.h"
+#include "qvUtils/QVGeometryUtils.h"
+#include "zvlmath/Alignment.h"
+#include "zvlutils/Log.h"
+
+#include <cmath>
+#include <memory>
+
+namespace zvl::qv {
+
+namespace {
+
+const char* const kSource = "qvObjects/QVAlignmentPartsDictionary";
+constexpr int kLineSpiralKind = 404;
+constexpr int kLineSpiralRadii = 405;
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// Library start point: the placed start when placed, else its own.
+void StartOf(const zvl::math::HorizontalElement& e, double& x, double& y)
+{
+    if (e.IsResolved() && !e.GetPieces().empty())
+    {
+        x = e.GetPieces().front().x;
+        y = e.GetPieces().front().y;
+        return;
+    }
+    x = e.HasStartPoint() ? e.GetStartX() : 0.0;
+    y = e.HasStartPoint() ? e.GetStartY() : 0.0;
+}
+
+void EndOf(const zvl::math::HorizontalElement& e, double& x, double& y)
+{
+    double sx = 0.0, sy = 0.0, dx = 0.0, dy = 0.0;
+    StartOf(e, sx, sy);
+    if (e.IsResolved())
+    {
+        double az = 0.0;
+        e.GetResolvedEnd(x, y, az);
+        return;
+    }
+    if (!e.GetEndOffset(dx, dy))
+        dx = dy = 0.0;
+    x = sx + dx;
+    y = sy + dy;
+}
+
+double DirectionValue(const zvl::math::HorizontalElement& e)
+{
+    zvl::math::Angle a(0.0);
+    e.GetStartDirection(a);
+    return a.GetValue();
+}
+
+double LengthOf(const zvl::math::HorizontalElement& e)
+{
+    double l = 0.0;
+    return e.GetLength(l) ? l : 0.0;
+}
+
+// End station of an element of a horizontal part.
+bool EndStation(const QVHorizontalElement* e, double& out)
+{
+    if (!e)
+        return false;
+    switch (e->GetElementType())
+    {
+    case 0:
+    {
+        const auto* line = static_cast<const QVAlignmentLine*>(e);
+        out = line->GetValue(2) + line->GetValue(1);
+        return true;
+    }
+    case 1:
+    {
+        const auto* arc = static_cast<const QVAlignmentArc*>(e);
+        out = arc->GetValue(4) + arc->GetValue(0);
+        return true;
+    }
+    case 2:
+    {
+        const auto* spiral = static_cast<const QVAlignmentSpiral*>(e);
+        out = spiral->GetValue(4) + spiral->GetValue(0);
+        return true;
+    }
+    case 3:
+    {
+        const auto* pi = static_cast<const QVAlignmentPI*>(e);
+        if (pi->GetExitSpiral())
+            return EndStation(pi->GetExitSpiral(), out);
+        if (pi->GetArc())
+            return EndStation(pi->GetArc(), out);
+        if (pi->GetEntrySpiral())
+            return EndStation(pi->GetEntrySpiral(), out);
+        if (pi->GetLine())
+            return EndStation(pi->GetLine(), out);
+        return false;
+    }
+    default: return false;
+    }
+}
+
+QVHorizontalAlignment* Horizontal(QVAlignmentPart* part) { return dynamic_cast<QVHorizontalAlignment*>(part); }
+QVVerticalAlignment* Vertical(QVAlignmentPart* part) { return dynamic_cast<QVVerticalAlignment*>(part); }
+
+void CompleteArcPoint(QVAlignmentArc* arc)
+{
+    if (!arc || arc->IsPointSet(3))
+        return;
+    std::unique_ptr<QVAlignmentArc> temporary(
+        CreateArcFromPoints(arc->GetPoint(0), arc->GetPoint(1), arc->GetPoint(2), arc->GetRotation()));
+    if (temporary && temporary->IsPointSet(3))
+        arc->SetPoint(3, temporary->GetPoint(3), zvl::WString());
+}
+
+void CompleteSpiralPoint(QVAlignmentSpiral* spiral)
+{
+    if (!spiral || spiral->IsPointSet(2))
+        return;
+    std::unique_ptr<QVAlignmentSpiral> temporary(CreateSpiral(spiral->GetPoint(0), spiral->GetValue(0),
+                                                              spiral->GetValue(1), spiral->GetValue(6),
+                                                              spiral->GetValue(3), spiral->GetRotation()));
+    if (temporary && temporary->IsPointSet(2))
+        spiral->SetPoint(2, temporary->GetPoint(2), zvl::WString());
+}
+
+} // namespace
+
+// ---- elements from the library ----
+
+QVAlignmentLine* CreateLineFromLibrary(const zvl::math::Line& line, double startStation, double secondLength)
+{
+    auto* element = new QVAlignmentLine();
+    double x = 0.0, y = 0.0;
+    StartOf(line, x, y);
+    element->SetPoint(0, x, y, zvl::WString());
+    EndOf(line, x, y);
+    element->SetPoint(1, x, y, zvl::WString());
+    element->SetValue(0, DirectionValue(line));
+    element->SetValue(1, LengthOf(line));
+    element->SetValue(2, startStation);
+    element->SetValue(3, secondLength);
+    return element;
+}
+
+QVAlignmentArc* CreateArcFromLibrary(const zvl::math::ArcElement& arc, double startStation, double secondLength)
+{
+    auto* element = new QVAlignmentArc();
+    element->SetDefinitionCode(0);
+    double x = 0.0, y = 0.0;
+    StartOf(arc, x, y);
+    element->SetPoint(0, x, y, zvl::WString());
+    if (arc.GetPointOfIntersection(x, y))
+        element->SetPoint(3, x, y, zvl::WString());
+    EndOf(arc, x, y);
+    element->SetPoint(2, x, y, zvl::WString());
+    element->SetValue(0, LengthOf(arc));
+    const double signedRadius = arc.GetCurve().GetSignedRadius();
+    element->SetValue(1, std::fabs(signedRadius));
+    element->SetRotation(signedRadius > 0.0);
+    zvl::math::Angle start(0.0), end(0.0);
+    arc.GetStartDirection(start);
+    if (!arc.GetEndDirection(end))
+        end = start;
+    element->SetValue(6, (end - start).GetDegrees());
+    element->SetValue(2, end.GetValue());
+    element->SetValue(3, start.GetValue());
+    if (arc.GetCentre(x, y))
+        element->SetPoint(1, x, y, zvl::WString());
+    element->SetValue(4, startStation);
+    element->SetValue(5, secondLength);
+    return element;
+}
+
+QVAlignmentSpiral* CreateSpiralFromLibrary(const zvl::math::Spiral& spiral, double startStation, double secondLength)
+{
+    auto* element = new QVAlignmentSpiral();
+    const zvl::math::SpiralCurve& curve = spiral.GetCurve();
+    if (curve.GetKind() == 1)
+        element->SetTransitionType(3);
+    else if (curve.GetKind() == 2)
+        element->SetTransitionType(6);
+    else
+        zvl_err_log(kSource, kLineSpiralKind, "");
+    double x = 0.0, y = 0.0;
+    StartOf(spiral, x, y);
+    element->SetPoint(0, x, y, zvl::WString());
+    if (spiral.GetPointOfIntersection(x, y))
+        element->SetPoint(2, x, y, zvl::WString());
+    EndOf(spiral, x, y);
+    element->SetPoint(1, x, y, zvl::WString());
+    element->SetValue(0, LengthOf(spiral));
+    const double p = curve.GetSignedParameter();
+    element->SetRotation(spiral.GetFlag() ? p > 0.0 : p <= 0.0);
+    const double r1 = curve.GetStartRadius(), r2 = curve.GetEndRadius();
+    if (curve.IsStartStraight())
+        element->SetValue(6, r2);
+    else if (curve.IsEndStraight())
+        element->SetValue(1, r1);
+    else
+    {
+        element->SetValue(1, r1);
+        element->SetValue(6, r2);
+    }
+    zvl::math::Angle start(0.0), end(0.0);
+    spiral.GetStartDirection(start);
+    if (!spiral.GetEndDirection(end))
+        end = start;
+    element->SetValue(2, end.GetValue());
+    element->SetValue(3, start.GetValue());
+    element->SetValue(7, curve.GetParameter());
+    element->SetValue(4, startStation);
+    element->SetValue(5, secondLength);
+    return element;
+}
+
+QVAlignmentArc* CreateArcFromPoints(const QVCoord2D& start, const QVCoord2D& centre, const QVCoord2D& end,
+                                    bool rotation)
+{
+    zvl::math::Arc arc({start.x, start.y}, {centre.x, centre.y}, {end.x, end.y}, rotation);
+    double length = 0.0;
+    if (!arc.GetLength(length))
+        length = 0.0;
+    return CreateArcFromLibrary(arc, 0.0, length);
+}
+
+QVAlignmentSpiral* CreateSpiral(const QVCoord2D& start, double length, double radius1, double radius2,
+                                double direction, bool rotation)
+{
+    zvl::math::Spiral spiral;
+    if (Finite(start.x) && Finite(start.y) && start.IsValid())
+        spiral.SetStartPoint(start.x, start.y);
+    if (radius1 == 0.0 && radius2 == 0.0)
+    {
+        zvl_err_log(kSource, kLineSpiralRadii, "");
+        return nullptr;
+    }
+    bool ok = false;
+    if (radius1 == 0.0)
+        ok = spiral.GetCurve().InitOneRadius(length, std::fabs(radius2), rotation, true);
+    else if (radius2 == 0.0)
+        ok = spiral.GetCurve().InitOneRadius(length, std::fabs(radius1), rotation, false);
+    else
+        ok = spiral.GetCurve().InitTwoRadii(length, std::fabs(radius1), std::fabs(radius2), rotation);
+    if (!ok || !Finite(direction))
+        return nullptr;
+    spiral.SetStartDirection(direction);
+    return CreateSpiralFromLibrary(spiral, 0.0, length);
+}
+
+// ---- passes ----
+
+bool QVAlignmentPartsDictionary::CompleteHorizontalElements()
+{
+    bool result = true;
+    for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
+    {
+        QVHorizontalAlignment* horizontal = Horizontal(part);
+        if (!horizontal)
+            continue;
+        QVCoord2D previous;
+        if (const QVDataObject* object = horizontal->GetDataObject())
+        {
+            if (const QVCoordRecord* record = object->GetCoordRecord())
+                previous = QVCoord2D(record->x, record->y);
+        }
+        for (std::int32_t i = 0; i < horizontal->GetElementCount(); ++i)
+        {
+            QVHorizontalElement* element = horizontal->GetElement(i);
+            if (!CompleteHorizontalElement(previous, element))
+                result = false;
+            previous = element->GetEndPoint();
+        }
+    }
+    return result;
+}
+
+void QVAlignmentPartsDictionary::ComputePointOfIntersectionElements()
+{
+    for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
+    {
+        QVHorizontalAlignment* horizontal = Horizontal(part);
+        if (!horizontal)
+            continue;
+        QVCoord2D prev;
+        for (std::int32_t j = 0; j < horizontal->GetElementCount(); ++j)
+        {
+            QVHorizontalElement* e = horizontal->GetElement(j);
+            if (e->GetElementType() != 3)
+                continue;
+            QVCoord2D next;
+            if (const QVHorizontalElement* following = horizontal->GetElement(j + 1))
+                next = following->GetStartPoint();
+            double station = horizontal->GetStartStation();
+            double end = 0.0;
+            if (j > 0 && EndStation(horizontal->GetElement(j - 1), end))
+                station = end;
+            ExpandPIElement(prev, next, station, static_cast<QVAlignmentPI*>(e));
+            prev = e->GetEndPoint();
+        }
+    }
+}
+
+void QVAlignmentPartsDictionary::CompleteElementPoints()
+{
+    for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
+    {
+        QVHorizontalAlignment* horizontal = Horizontal(part);
+        if (!horizontal)
+            continue;
+        for (std::int32_t i = 0; i < horizontal->GetElementCount(); ++i)
+        {
+            QVHorizontalElement* e = horizontal->GetElement(i);
+            switch (e->GetElementType())
+            {
+            case 1: CompleteArcPoint(static_cast<QVAlignmentArc*>(e)); break;
+            case 2: CompleteSpiralPoint(static_cast<QVAlignmentSpiral*>(e)); break;
+            case 3:
+            {
+                auto* pi = static_cast<QVAlignmentPI*>(e);
+                CompleteSpiralPoint(pi->GetEntrySpiral());
+                CompleteArcPoint(pi->GetArc());
+                CompleteSpiralPoint(pi->GetExitSpiral());
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+}
+
+void QVAlignmentPartsDictionary::ComputePartLengths()
+{
+    for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
+    {
+        QVHorizontalAlignment* horizontal = Horizontal(part);
+        if (!horizontal || horizontal->GetLength() != 0.0)
+            continue;
+        double sum = 0.0;
+        for (std::int32_t i = 0; i < horizontal->GetElementCount(); ++i)
+        {
+            const QVHorizontalElement* e = horizontal->GetElement(i);
+            switch (e->GetElementType())
+            {
+            case 0: sum += static_cast<const QVAlignmentLine*>(e)->GetValue(1); break;
+            case 1: sum += static_cast<const QVAlignmentArc*>(e)->GetValue(0); break;
+            case 2: sum += static_cast<const QVAlignmentSpiral*>(e)->GetValue(0); break;
+            case 3:
+            {
+                const auto* pi = static_cast<const QVAlignmentPI*>(e);
+                if (pi->GetLine())
+                    sum += pi->GetLine()->GetValue(1);
+                if (pi->GetEntrySpiral())
+                    sum += pi->GetEntrySpiral()->GetValue(0);
+                if (pi->GetArc())
+                    sum += pi->GetArc()->GetValue(0);
+                if (pi->GetExitSpiral())
+                    sum += pi->GetExitSpiral()->GetValue(0);
+                break;
+            }
+            default: break;
+            }
+        }
+        horizontal->SetLength(sum);
+    }
+    for (QVAlignmentPart* part : m_parts[QVPartVertical])
+    {
+        QVVerticalAlignment* vertical = Vertical(part);
+        if (!vertical || vertical->GetLength() != 0.0 || vertical->GetElementCount() < 2)
+            continue;
+        const QVVerticalElement* first = vertical->GetElement(0);
+        const QVVerticalElement* last = vertical->GetElement(vertical->GetElementCount() - 1);
+        vertical->SetLength((last->GetValue(0) + last->GetValue(2) * 0.5) -
+                            (first->GetValue(0) - first->GetValue(2) * 0.5));
+    }
+}
+
+void QVAlignmentPartsDictionary::MakeVerticalCurveLengthsPositive()
+{
+    for (QVAlignmentPart* part : m_parts[QVPartVertical])
+    {
+        QVVerticalAlignment* vertical = Vertical(part);
+        if (!vertical)
+            continue;
+        for (std::int32_t i = 0; i < vertical->GetElementCount(); ++i)
+        {
+            QVVerticalElement* e = vertical->GetElement(i);
+            if (e->GetValue(2) < 0.0)
+                e->SetValue(2, -e->GetValue(2));
+        }
+    }
+}
+
+} // namespace zvl::qv

@@ -1,0 +1,407 @@
+#include "qvUtils/QVGeometryUtils.h"
+
+#include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVCoordinateSystem.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVObjects.h"
+#include "support/LogCapture.h"
+#include "zvlmath/Alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+using namespace zvl::qv;
+using qvtest::LogCapture;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kPi = std::numbers::pi;
+
+QVCoordRecord Vertex(double x, double y, double z = 0.0, const wchar_t* name = L"")
+{
+    QVCoordRecord r(2, 5);
+    r.SetXYZ(x, y, z);
+    r.SetName(zvl::WString(name));
+    return r;
+}
+
+QVAlignmentLine* MakeLine(double x0, double y0, double x1, double y1)
+{
+    auto* line = new QVAlignmentLine();
+    line->SetStartPoint(x0, y0, zvl::WString());
+    line->SetEndPoint(x1, y1, zvl::WString());
+    return line;
+}
+
+std::vector<double> Stations(QVCurveWalker& walker, double distance)
+{
+    std::vector<double> out;
+    while (walker.StepBy(distance))
+    {
+        double s = 0.0;
+        walker.GetState(&s);
+        out.push_back(s);
+    }
+    return out;
+}
+
+class CountingNamer : public QVPointNamer
+{
+public:
+    zvl::WString& NextName(zvl::WString& out) override
+    {
+        out = zvl::WString::Format(L"N%d", ++count);
+        return out;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// ---- conversions ----
+
+TEST(AlignmentConversion, UnsupportedSpiralsFailTheBuild)
+{
+    QVAlignmentSpiral bloss;
+    bloss.SetTransitionType(2);
+    std::int32_t status = 0;
+    EXPECT_EQ(ConvertHorizontalElement(&bloss, false, status), nullptr);
+    EXPECT_EQ(status, QVConversionUnsupportedSpiral);
+    EXPECT_EQ(ConvertHorizontalElement(nullptr, false, status), nullptr);
+    EXPECT_EQ(status, QVConversionNoInput);
+    QVHorizontalAlignment part;
+    part.AddElement(MakeLine(0, 0, 10, 0));
+    part.AddElement(bloss.Clone());
+    EXPECT_EQ(BuildHorizontalAlignment(&part), nullptr);
+}
+
+TEST(AlignmentConversion, SpiralLengthFromItsParameter)
+{
+    struct Case
+    {
+        double r1, r2;
+    };
+    for (const Case c : {Case{0.0, 200.0}, Case{100.0, 200.0}})
+    {
+        QVAlignmentSpiral spiral;
+        spiral.SetValue(7, 100.0);
+        spiral.SetValue(1, c.r1);
+        spiral.SetValue(6, c.r2);
+        std::int32_t status = 2;
+        std::unique_ptr<zvl::math::HorizontalElement> e(ConvertHorizontalElement(&spiral, false, status));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(status, 0);
+        double length = 0.0;
+        ASSERT_TRUE(e->GetLength(length));
+        EXPECT_DOUBLE_EQ(length, 50.0) << c.r1;
+    }
+    QVAlignmentSpiral equal;
+    equal.SetValue(7, 100.0);
+    equal.SetValue(1, 100.0);
+    equal.SetValue(6, 100.0);
+    LogCapture cap;
+    std::int32_t status = 2;
+    std::unique_ptr<zvl::math::HorizontalElement> e(ConvertHorizontalElement(&equal, false, status));
+    EXPECT_TRUE(cap.Has("qvUtils/QVGeometryUtils", 805));
+    QVAlignmentSpiral straight;
+    straight.SetValue(0, 10.0);
+    cap.Clear();
+    EXPECT_EQ(ConvertHorizontalElement(&straight, false, status), nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(cap.Has("qvUtils/QVGeometryUtils", 806));
+}
+
+TEST(AlignmentConversion, LinesArcsAndVerticalElements)
+{
+    std::unique_ptr<QVAlignmentLine> line(MakeLine(0, 0, 30, 40));
+    std::int32_t status = 2;
+    std::unique_ptr<zvl::math::HorizontalElement> l(ConvertHorizontalElement(line.get(), false, status));
+    ASSERT_NE(l, nullptr);
+    double length = 0.0;
+    ASSERT_TRUE(l->GetLength(length));
+    EXPECT_DOUBLE_EQ(length, 50.0);
+    zvl::math::Angle dir;
+    ASSERT_TRUE(l->GetStartDirection(dir));
+    EXPECT_NEAR(dir.GetValue(), std::atan2(30.0, 40.0) * 180.0 / kPi, 1e-9);
+    line->SetChained();
+    std::unique_ptr<zvl::math::HorizontalElement> joined(ConvertHorizontalElement(line.get(), true, status));
+    EXPECT_FALSE(joined->HasOwnStart());
+
+    // Start equal to end with a centre: a full circle.
+    QVAlignmentArc arc;
+    arc.SetStartPoint(10.0, 0.0, zvl::WString());
+    arc.SetEndPoint(10.0, 0.0, zvl::WString());
+    arc.SetPoint(1, 0.0, 0.0, zvl::WString());
+    std::unique_ptr<zvl::math::HorizontalElement> circle(ConvertHorizontalElement(&arc, false, status));
+    ASSERT_NE(circle, nullptr);
+    ASSERT_TRUE(circle->GetLength(length));
+    EXPECT_NEAR(length, 20.0 * kPi, 1e-9);
+
+    QVVerticalElement vertical(2);
+    vertical.SetStationAndElevation(100.0, 10.0);
+    vertical.SetValue(2, 40.0);
+    std::unique_ptr<zvl::math::VerticalElement> v(ConvertVerticalElement(&vertical));
+    auto* c = dynamic_cast<zvl::math::VerticalCurveC*>(v.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetCurveStart(), 80.0);
+    QVVerticalCurveRecord odd(7);
+    EXPECT_EQ(ConvertVerticalCurveRecord(&odd), nullptr);
+}
+
+TEST(AlignmentConversion, CompletionAndPointsOfIntersection)
+{
+    QVAlignmentPI pi;
+    pi.SetPoint(QVCoord2D(0.0, 100.0));
+    EXPECT_TRUE(CompleteHorizontalElement(QVCoord2D(0, 0), &pi));
+    EXPECT_EQ(pi.GetLine(), nullptr);
+
+    // A line known by start, direction and length gets its end point.
+    QVAlignmentLine line;
+    line.SetValue(0, 90.0);
+    line.SetValue(1, 25.0);
+    EXPECT_TRUE(CompleteHorizontalElement(QVCoord2D(5.0, 5.0), &line));
+    EXPECT_NEAR(line.GetEndPoint().x, 30.0, 1e-9);
+    EXPECT_NEAR(line.GetEndPoint().y, 5.0, 1e-9);
+
+    // The previous point lies on the PI: the line would be shorter than 1e-5 and is not added.
+    QVAlignmentPI bend;
+    bend.SetPoint(QVCoord2D(0.0, 100.0));
+    ExpandPIElement(QVCoord2D(0.0, 100.0 - 1e-7), QVCoord2D(100.0, 100.0), 0.0, &bend);
+    EXPECT_EQ(bend.GetLine(), nullptr);
+    auto* own = new QVAlignmentArc();
+    bend.SetArc(own);
+    bend.SetValue(0, 30.0);
+    ExpandPIElement(QVCoord2D(0.0, 0.0), QVCoord2D(100.0, 100.0), 0.0, &bend);
+    EXPECT_EQ(bend.GetArc(), own);
+    ASSERT_NE(bend.GetLine(), nullptr);
+    EXPECT_NEAR(bend.GetLine()->GetValue(1), 70.0, 1e-9);
+}
+
+// ---- alignment curves ----
+
+TEST(AlignmentCurves, EmptyAndZeroLengthAlignments)
+{
+    QVAlignmentCurve empty(new zvl::math::HorizontalAlignment(), nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(empty.GetState(nullptr), 2u);
+    auto* h = new zvl::math::HorizontalAlignment();
+    zvl::math::Line zero;
+    zero.SetLength(0.0);
+    h->AddElement(zero);
+    QVAlignmentCurve flat(h, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(flat.GetState(nullptr), 3u);
+    QVAlignmentCurve none(nullptr, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(none.GetState(nullptr), 3u);
+    EXPECT_FALSE(none.StepBy(1.0));
+    EXPECT_NE(none.GetPoint(), nullptr);
+}
+
+TEST(AlignmentCurves, DistanceStepsAndTheirRefusals)
+{
+    QVHorizontalAlignment part;
+    part.AddElement(MakeLine(0, 0, 0, 100));
+    std::unique_ptr<QVAlignmentCurve> curve(MakeAlignmentCurve(&part, 0, nullptr));
+    ASSERT_NE(curve, nullptr);
+    for (double bad : {-1.0, kNaN, kInf})
+        EXPECT_FALSE(curve->StepBy(bad)) << bad;
+    EXPECT_FALSE(curve->StepByChord(0.0));
+    EXPECT_EQ(curve->GetState(nullptr), 0u);
+    EXPECT_EQ(Stations(*curve, 30.0), (std::vector<double>{30.0, 60.0, 90.0, 100.0}));
+    EXPECT_EQ(curve->GetState(nullptr), 2u);
+    EXPECT_FALSE(curve->StepBy(30.0));
+    EXPECT_TRUE(curve->Reset());
+    EXPECT_TRUE(curve->StepBy(30.0));
+    EXPECT_NEAR(curve->GetPoint()->y, 30.0, 1e-12);
+}
+
+TEST(AlignmentCurves, VerticalEndsShortenSteps)
+{
+    auto* h = new zvl::math::HorizontalAlignment();
+    zvl::math::Line line;
+    line.SetDirection(0.0);
+    line.SetLength(100.0);
+    h->AddElement(line);
+    auto* v = new zvl::math::VerticalAlignment();
+    v->AddElement(zvl::math::VerticalSegment(0.0, 0.0, 45.0, 4.5));
+    v->AddElement(zvl::math::VerticalSegment(45.0, 4.5, 100.0, 4.5));
+    QVAlignmentCurve curve(h, v, 0, nullptr, nullptr);
+    EXPECT_EQ(Stations(curve, 30.0), (std::vector<double>{30.0, 45.0, 75.0, 100.0}));
+    curve.Reset();
+    curve.StepBy(30.0);
+    EXPECT_NEAR(curve.GetPoint()->z, 3.0, 1e-12);
+}
+
+TEST(AlignmentCurves, GeographicStepsAreInDegrees)
+{
+    auto* h = new zvl::math::HorizontalAlignment();
+    zvl::math::Line line;
+    line.SetDirection(0.0);
+    line.SetLength(1.0);
+    h->AddElement(line);
+    QVAlignmentCurve curve(h, nullptr, 1, nullptr, nullptr);
+    ASSERT_TRUE(curve.StepBy(1.0));
+    double s = 0.0;
+    curve.GetState(&s);
+    EXPECT_DOUBLE_EQ(s, 8.993216059187306e-6);
+}
+
+TEST(AlignmentCurves, LinesWalkThroughTheirOwnVertices)
+{
+    QVLine square;
+    square.AddVertex(Vertex(0, 0, 0, L"A"));
+    square.AddVertex(Vertex(10, 0, 0, L"B"));
+    square.AddVertex(Vertex(10, 10, 0, L"C"));
+    square.AddVertex(Vertex(0, 10, 0, L"D"));
+    square.MarkClosed(true);
+    square.SetVertexBulge(1, 0.00001);  // 10 × 0.00001 × 0.5 < 0.0001: straight
+    auto namer = std::make_shared<CountingNamer>();
+    std::unique_ptr<QVAlignmentCurve> curve(MakeAlignmentCurve(&square, 0, namer));
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetHorizontal()->GetElementCount(), 4);
+    std::vector<std::wstring> names{curve->GetPoint()->GetName().c_str()};
+    while (curve->StepBy(5.0))
+        names.push_back(curve->GetPoint()->GetName().c_str());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"A", L"N1", L"B", L"N2", L"C", L"N3", L"D", L"N4", L"A"}));
+
+    QVLine bulged;
+    bulged.AddVertex(Vertex(0, 0));
+    bulged.AddVertex(Vertex(10, 0));
+    bulged.SetVertexBulge(0, 0.5);
+    EXPECT_EQ(MakeAlignmentCurve(&bulged, 1, nullptr), nullptr);
+    std::unique_ptr<QVAlignmentCurve> arc(MakeAlignmentCurve(&bulged, 0, nullptr));
+    ASSERT_NE(arc, nullptr);
+    EXPECT_EQ(arc->GetHorizontal()->GetElement(0)->GetKind(), 1);
+    QVLine none;
+    EXPECT_EQ(MakeAlignmentCurve(&none, 0, nullptr), nullptr);
+}
+
+// ---- circles, arcs and lines ----
+
+TEST(CircleGeometry, FramesOfTheArbitraryAxisAlgorithm)
+{
+    QVCircleGeometry c;
+    c.SetRadius(2.0);
+    c.SetCenter(Vertex(1.0, 1.0, 1.0));
+    c.SetNormal(QVCoordTriple(0.0, 0.0, 1.0));
+    QVCoordTriple p;
+    c.PointAtAngle(0.0, p);
+    EXPECT_NEAR(p.x, 3.0, 1e-12);
+    EXPECT_NEAR(p.y, 1.0, 1e-12);
+    c.PointAtAngle(kPi / 2.0, p);
+    EXPECT_NEAR(p.x, 1.0, 1e-12);
+    EXPECT_NEAR(p.y, 3.0, 1e-12);
+    // W = (0, 1, 0) for a normal close to z: the first axis is W × n, almost +x.
+    c.SetNormal(QVCoordTriple(0.01, 0.01, 1.0));
+    EXPECT_GT(c.GetFrame(0, 0), 0.99);
+    c.SetNormal(QVCoordTriple(0.02, 0.0, 1.0));
+    EXPECT_NEAR(c.GetFrame(0, 0), 0.0, 1e-12);  // W = (0, 0, 1): first axis along y
+}
+
+TEST(CircleGeometry, DensifiedArcsAndCircles)
+{
+    QVArc arc;
+    arc.SetXYZ(5.0, 5.0, 0.0);
+    arc.SetValue(0, 10.0);
+    arc.SetValue(1, 0.0);
+    arc.SetValue(2, 90.0);
+    DexCoordinateSystem settings;
+    QVLine line;
+    DensifyArc(arc, QVCoordTriple(0.0, 0.0, 1.0), settings, line);
+    ASSERT_EQ(line.GetVertexCount(), 57);  // start, 55 chord points, end
+    EXPECT_NEAR(line.GetVertex(56)->x, 5.0, 1e-9);
+    EXPECT_NEAR(line.GetVertex(56)->y, 15.0, 1e-9);
+
+    // The alignment curve of the same arc ends at the same points.
+    std::unique_ptr<QVAlignmentCurve> curve(MakeAlignmentCurve(&arc, 0, nullptr));
+    ASSERT_NE(curve, nullptr);
+    QVCoordRecord first = *curve->GetPoint();
+    EXPECT_NEAR(first.x, line.GetVertex(0)->x, 1e-9);
+    EXPECT_NEAR(first.y, line.GetVertex(0)->y, 1e-9);
+    while (curve->StepByChord(0.001))
+    {
+    }
+    EXPECT_EQ(curve->GetState(nullptr), 2u);
+    EXPECT_NEAR(curve->GetPoint()->x, 5.0, 1e-9);
+    EXPECT_NEAR(curve->GetPoint()->y, 15.0, 1e-9);
+
+    QVCircle circle;
+    circle.SetXYZ(0.0, 0.0, 0.0);
+    circle.SetValue(0, 0.0005);  // tolerance not below the radius: steps of π
+    QVLine ring;
+    DensifyCircle(circle, QVCoordTriple(0.0, 0.0, 1.0), settings, ring);
+    EXPECT_EQ(ring.GetVertexCount(), 3);
+
+    QVArcGeometry full;
+    full.SetAngles(1.0, 1.0);
+    EXPECT_DOUBLE_EQ(full.GetSweep(), 2.0 * kPi);
+}
+
+TEST(CircleGeometry, WalkersRefuseStepsThatWouldNeverEnd)
+{
+    struct Case
+    {
+        double radius, tolerance;
+    };
+    for (const Case c : {Case{kNaN, 0.001}, Case{0.0, 0.001}, Case{10.0, 0.0}, Case{10.0, -1.0}, Case{10.0, kNaN}})
+    {
+        QVCircleGeometry g;
+        g.SetRadius(c.radius);
+        QVCircleWalker walker(&g, 5, nullptr);
+        EXPECT_FALSE(walker.StepByChord(c.tolerance)) << c.radius << " " << c.tolerance;
+        EXPECT_EQ(walker.GetState(nullptr), 3u);
+    }
+    QVCircleGeometry g;
+    g.SetRadius(10.0);
+    QVCircleWalker walker(&g, 5, nullptr);
+    EXPECT_FALSE(walker.StepBy(-1.0));
+    EXPECT_EQ(walker.GetState(nullptr), 3u);
+    LogCapture cap;
+    walker.GetPoint();
+    EXPECT_TRUE(cap.Has("qvUtils/QVGeometryUtils", 811));
+    EXPECT_TRUE(walker.Reset());
+    EXPECT_TRUE(walker.StepByChord(1e-14));  // tiny tolerances still advance
+    double s = 0.0;
+    walker.GetState(&s);
+    EXPECT_GT(s, 0.0);
+}
+
+TEST(LineGeometry, FlatArcsDistancesAndExtents)
+{
+    QVDataset dataset(L"D");
+    auto* single = new QVLine();
+    single->AddVertex(Vertex(0, 0));
+    single->SetVertexBulge(0, 0.0002);
+    auto* shortChord = new QVLine();
+    shortChord->AddVertex(Vertex(0, 0));
+    shortChord->AddVertex(Vertex(5, 0));
+    shortChord->SetVertexBulge(0, 0.0002);
+    auto* longChord = new QVLine();
+    longChord->AddVertex(Vertex(0, 0));
+    longChord->AddVertex(Vertex(20, 0));
+    longChord->SetVertexBulge(0, 0.0002);
+    // A line of one vertex comes first: later lines are still straightened.
+    dataset.AddObject(single);
+    dataset.AddObject(shortChord);
+    dataset.AddObject(longChord);
+    EXPECT_EQ(StraightenFlatArcs(dataset), 1u);
+    EXPECT_EQ(shortChord->GetVertexBulge(0), 0.0);
+    EXPECT_EQ(longChord->GetVertexBulge(0), 0.0002);
+
+    EXPECT_NEAR(PointDistance(Vertex(0, 0), Vertex(0, 1), 1), 111194.93, 0.01);
+    EXPECT_EQ(PointDistance(Vertex(1, 2), Vertex(1, 2), 1), 0.0);
+    EXPECT_EQ(PointDistance(Vertex(0, 0), Vertex(3, 4), 0), 5.0);
+
+    QVExtent3D extent;
+    double v[6];
+    EXPECT_FALSE(extent.Get(v[0], v[1], v[2], v[3], v[4], v[5]));
+    EXPECT_EQ(v[3], 0.0);
+    extent.Set(0, 0, 0, 1, 1, 1);
+    EXPECT_TRUE(extent.IsValid());
+    EXPECT_FALSE(QVExtent3D(1, 0, 0, 1, 1, 1).IsValid());
+}
