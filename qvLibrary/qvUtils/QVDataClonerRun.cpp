@@ -186,6 +186,7 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
             continue;
         collected.push_back(object);
     }
+    ReserveCopies(collected.size());
     // Objects of one layer come in runs: the layer test is remembered for the last layer seen.
     const QVLayer* lastLayer = nullptr;
     bool lastAccepted = filter.AcceptsCode(nullptr);
