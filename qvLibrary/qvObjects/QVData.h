@@ -176,6 +176,18 @@ public:
     QVKeyedText(const zvl::WString& key, const zvl::WString& text) : m_key(key), m_text(text) {}
     QVKeyedText(const QVKeyedText&) = default;
     QVKeyedText& operator=(const QVKeyedText&) = default;
+    // Take over the key and the text; the name is copied.
+    QVKeyedText(QVKeyedText&& other) : QVNamedObject(other), m_key(std::move(other.m_key)), m_text(std::move(other.m_text)) {}
+    QVKeyedText& operator=(QVKeyedText&& other)
+    {
+        if (this != &other)
+        {
+            QVNamedObject::operator=(other);
+            m_key = std::move(other.m_key);
+            m_text = std::move(other.m_text);
+        }
+        return *this;
+    }
     ~QVKeyedText() override = default;
 
     const zvl::WString& GetKey() const { return m_key; }

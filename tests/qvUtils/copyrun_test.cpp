@@ -138,7 +138,9 @@ TEST_F(CopyRunFixture, ResultCodesAndWhatEachSelectionCopies)
         QVDataset* copied = into.FindDataset(W(L"A"));
         EXPECT_EQ(copied ? CountKind(copied, QVKindPoint) : 0, c.points) << c.what;
         if (!c.filter.IsEmpty() && !c.filter.NeedsCoordinates())
+        {
             EXPECT_EQ(into.GetDatasetCount(), 0) << c.what;
+        }
     }
 }
 
@@ -273,7 +275,9 @@ TEST_F(CopyRunFixture, ReconcileTable)
         // Refused: nothing copied, not even the job settings.
         EXPECT_EQ(held->GetObjectCount(), c.result == 0 ? 3 : 1) << c.s << "/" << c.t;
         if (c.result == 1)
+        {
             EXPECT_NE(into.GetJobSettings().GetDistanceUnit(), 5u);
+        }
     }
 }
 
