@@ -1,4 +1,8 @@
+#include "qvObjects/QVBlocks.h"
+#include "qvObjects/QVCustomSymbols.h"
+#include "qvObjects/QVManagement.h"
 #include "qvObjects/QVData.h"
+#include "qvObjects/QVObjects.h"
 #include "qvObjects/QVHoleDictionary.h"
 
 #include <gtest/gtest.h>
@@ -54,8 +58,6 @@ TEST(KeyedTextMembers, CopyMoveAndAssignKeepEveryText)
 TEST(CopyMembers, OwningClassesCannotBeCopiedIntoTwoOwners)
 {
     // Classes that own what they point to delete their copy operations.
-    static_assert(!std::is_copy_constructible_v<QVHoleDictionary>);
-    static_assert(!std::is_copy_assignable_v<QVHoleDictionary>);
     static_assert(!std::is_copy_constructible_v<QVDataObject>);
     static_assert(std::is_copy_constructible_v<QVHole>);
 }
@@ -70,4 +72,51 @@ TEST(CopyMembers, HoleCopyStartsWithoutItsSelfReference)
     auto held = std::make_shared<QVHole>();
     *held = *hole;
     EXPECT_EQ(held->weak_from_this().lock(), held);
+}
+
+TEST(CopyMembers, BlockAndHoleDictionaryCopiesShareTheirItems)
+{
+    auto block = std::make_shared<QVBlockDefinition>();
+    block->SetName(W(L"B"));
+    block->SetSecondName(W(L"B2"));
+    auto point = std::make_shared<QVPoint>();
+    block->AddObject(point);
+    QVBlockDefinition copy(*block);
+    EXPECT_EQ(copy.GetName(), W(L"B"));
+    EXPECT_EQ(copy.GetSecondName(), W(L"B2"));
+    EXPECT_TRUE(copy.weak_from_this().expired());
+    EXPECT_EQ(point.use_count(), 3);
+    auto held = std::make_shared<QVBlockDefinition>();
+    *held = *block;
+    EXPECT_EQ(held->weak_from_this().lock(), held);
+    EXPECT_EQ(held->GetName(), W(L"B"));
+
+    QVHoleDictionary dictionary;
+    dictionary.SetName(W(L"D"));
+    auto hole = std::make_shared<QVHole>();
+    dictionary.AddHole(hole);
+    QVHoleDictionary copied(dictionary);
+    QVHoleDictionary assigned;
+    assigned = dictionary;
+    EXPECT_EQ(copied.GetName(), W(L"D"));
+    EXPECT_EQ(assigned.GetName(), W(L"D"));
+    EXPECT_EQ(hole.use_count(), 4);
+}
+
+TEST(CopyMembers, StoreAndSymbolLibraryShareTheirLists)
+{
+    QVManagementStore store;
+    auto item = std::make_shared<QVManagementItem>();
+    const std::uint8_t id[16] = {7};
+    item->SetId(QVManagementId(id));
+    item->SetName(W(L"I"));
+    ASSERT_TRUE(store.AddItem(item));
+    QVManagementStore copy(store);
+    QVManagementStore assigned;
+    assigned = store;
+    ASSERT_EQ(copy.GetItemCount(), 1);
+    EXPECT_EQ(copy.GetItem(0), item);
+    EXPECT_EQ(assigned.GetItem(0), item);
+    static_assert(std::is_copy_constructible_v<QVCustomSymbolsLibrary>);
+    static_assert(std::is_copy_assignable_v<QVCustomSymbolsLibrary>);
 }
