@@ -70,6 +70,11 @@ ZVLMATH_API bool RotatePoint2D(const Angle& angle, const Point2D& centre, const 
 // The angle brought into the standard range [0, 360) when positive is true, else into [-180, 180).
 // A value that is not finite is returned unchanged.
 ZVLMATH_API double ReduceAngle(double angle, bool positive);
+// The same range rule under the name rotations use.
+inline double WrapAngle(double angle, bool positive)
+{
+    return ReduceAngle(angle, positive);
+}
 
 // The angle brought into [low, high). Returned unchanged when it is not finite or the range is empty.
 ZVLMATH_API double NormalizeAngle(double angle, double low, double high);

@@ -12,6 +12,8 @@ constexpr std::uint64_t TicksPerSecond = 10000000ULL;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t EpochDifference = 11644473600LL;
 constexpr std::uint64_t MaxFileTime = 0x7FFFFFFFFFFFFFFFULL;
+// The last year of the calendar-field conversions.
+constexpr int kLastSystemYear = 30827;
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
@@ -151,6 +153,10 @@ bool FileTimeToSystemTime(FileTime fileTime, SystemTime& out) noexcept
     if (!FileTimeToUnix(fileTime, seconds, sub))
         return false;
     const Fields f = FieldsFromSeconds(seconds);
+    // Years past 30827 (file times from 0x7FFF35F4F06C8000) are refused, as SystemTimeToFileTime
+    // refuses them: the two conversions cover one range.
+    if (f.year > kLastSystemYear)
+        return false;
     out.year = static_cast<std::uint16_t>(f.year);
     out.month = static_cast<std::uint16_t>(f.month);
     out.dayOfWeek = static_cast<std::uint16_t>(f.dayOfWeek);
@@ -164,7 +170,7 @@ bool FileTimeToSystemTime(FileTime fileTime, SystemTime& out) noexcept
 
 bool SystemTimeToFileTime(const SystemTime& time, FileTime& out) noexcept
 {
-    if (time.year < 1601 || time.year > 30827 || time.milliseconds > 999 ||
+    if (time.year < 1601 || time.year > kLastSystemYear || time.milliseconds > 999 ||
         !ValidFields(time.year, time.month, time.day, time.hour, time.minute, time.second))
         return false;
     const std::int64_t seconds =

@@ -25,7 +25,8 @@ struct SystemTime
     std::uint16_t milliseconds = 0;  // 0..999
 };
 
-// UTC file time -> calendar fields (years 1601..30827). False leaves out unchanged.
+// UTC file time -> calendar fields (years 1601..30827, the range SystemTimeToFileTime accepts; file
+// times from 0x7FFF35F4F06C8000, year 30828, are refused). False leaves out unchanged.
 ZVLUTILS_API bool FileTimeToSystemTime(FileTime fileTime, SystemTime& out) noexcept;
 // Calendar fields -> file time. False for fields out of range (month 13, 30 February, year
 // before 1601, ...); out is then unchanged.

@@ -130,10 +130,139 @@ WString Unescape(const WString& raw)
     return out;
 }
 
+// Reads the document's characters one code unit at a time, in the unit width and byte order the
+// start of the document shows (as the parser detects them); only the ASCII markup characters
+// matter, so every other single-byte encoding is read byte by byte.
+class MarkupScanner
+{
+public:
+    explicit MarkupScanner(const std::string& data) : m_data(data)
+    {
+        const auto b = [&](std::size_t i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : 0x100; };
+        if (b(0) == 0 && b(1) == 0 && b(2) == 0 && b(3) == 0x3C) {
+            m_width = 4, m_bigEndian = true;
+        } else if (b(0) == 0x3C && b(1) == 0 && b(2) == 0 && b(3) == 0) {
+            m_width = 4;
+        } else if ((b(0) == 0xFE && b(1) == 0xFF) || (b(0) == 0 && b(1) == 0x3C && b(2) == 0 && b(3) == 0x3F)) {
+            m_width = 2, m_bigEndian = true;
+        } else if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0x3C && b(1) == 0 && b(2) == 0x3F && b(3) == 0)) {
+            m_width = 2;
+        } else if (b(0) == 0x4C && b(1) == 0x6F && b(2) == 0xA7 && b(3) == 0x94) {
+            m_ebcdic = true;
+        }
+        m_count = data.size() / m_width;
+    }
+
+    std::size_t Count() const { return m_count; }
+
+    // The character at unit i (ASCII markup characters as themselves), -1 past the end.
+    long At(std::size_t i) const
+    {
+        if (i >= m_count)
+            return -1;
+        unsigned long v = 0;
+        for (std::size_t k = 0; k < m_width; ++k) {
+            const auto byte = static_cast<unsigned char>(m_data[i * m_width + (m_bigEndian ? k : m_width - 1 - k)]);
+            v = (v << 8) | byte;
+        }
+        return m_ebcdic ? FromEbcdic(v) : static_cast<long>(v);
+    }
+
+    bool Matches(std::size_t i, const char* text) const
+    {
+        for (; *text; ++text, ++i)
+            if (At(i) != *text)
+                return false;
+        return true;
+    }
+
+    // The unit after the next occurrence of text from i, or Count() when there is none.
+    std::size_t After(std::size_t i, const char* text) const
+    {
+        const std::size_t length = std::char_traits<char>::length(text);
+        for (; i < m_count; ++i)
+            if (Matches(i, text))
+                return i + length;
+        return m_count;
+    }
+
+private:
+    static long FromEbcdic(unsigned long v)
+    {
+        switch (v) {
+        case 0x4C: return '<';
+        case 0x6E: return '>';
+        case 0x7E: return '=';
+        case 0x7F: return '"';
+        case 0x7D: return '\'';
+        case 0x5A: case 0x4F: return '!';
+        case 0x6F: return '?';
+        case 0x60: return '-';
+        case 0x61: return '/';
+        case 0xBA: case 0xAD: return '[';
+        case 0xBB: case 0xBD: return ']';
+        default: return static_cast<long>(v) + 0x100;   // nothing that is markup
+        }
+    }
+
+    const std::string& m_data;
+    std::size_t m_width = 1;
+    bool m_bigEndian = false;
+    bool m_ebcdic = false;
+    std::size_t m_count = 0;
+};
+
+// True when no start tag carries more than Document::MaxAttributes attributes. The parser checks
+// each attribute against all earlier ones of its element, so an element with tens of thousands of
+// attributes would take seconds; this linear pass refuses it first. Comments, CDATA sections,
+// processing instructions and declarations are skipped; in a start tag every '=' outside a quoted
+// value begins one attribute's value.
+bool AttributesWithinLimit(const std::string& data)
+{
+    const MarkupScanner scan(data);
+    const std::size_t n = scan.Count();
+    std::size_t i = 0;
+    while (i < n) {
+        if (scan.At(i) != '<') {
+            ++i;
+            continue;
+        }
+        const long next = scan.At(i + 1);
+        if (scan.Matches(i, "<!--")) {
+            i = scan.After(i + 4, "-->");
+        } else if (scan.Matches(i, "<![CDATA[")) {
+            i = scan.After(i + 9, "]]>");
+        } else if (next == '?') {
+            i = scan.After(i + 2, "?>");
+        } else {
+            // A declaration ends at '>' or opens its internal subset at '['; end tags and start
+            // tags end at '>'. Quoted texts are passed over whole.
+            const bool declaration = next == '!';
+            long quote = 0;
+            int attributes = 0;
+            for (++i; i < n; ++i) {
+                const long c = scan.At(i);
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>' || (declaration && c == '[')) {
+                    ++i;
+                    break;
+                } else if (c == '=' && !declaration && ++attributes > Document::MaxAttributes) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 // Fills nodes from the document text; an XmlLoadResult.
 int Parse(const std::string& data, bool keepWhiteSpace, std::vector<XmlNode>& nodes)
 {
-    if (data.size() > static_cast<std::size_t>(INT32_MAX))
+    if (data.size() > static_cast<std::size_t>(INT32_MAX) || !AttributesWithinLimit(data))
         return XmlNotWellFormed;
     InitParserOnce();
     // No DTD loading, no entity expansion, no network: only the given text is read.

@@ -37,7 +37,7 @@ enum XmlLoadResult : int
 {
     XmlLoaded = 0,
     XmlCannotOpen = 1,     // the file cannot be opened or read
-    XmlNotWellFormed = 2,  // not a well-formed document, or refused (nested too deep)
+    XmlNotWellFormed = 2,  // not a well-formed document, or refused (nested too deep, too many attributes)
     XmlInvalidPath = 3,    // empty path or a path holding NUL
 };
 
@@ -49,6 +49,9 @@ class ZVLUTILS_API Document
 public:
     // Elements may nest this deep; deeper documents are refused.
     static constexpr int MaxDepth = 256;
+    // An element may carry this many attributes (namespace declarations included); a document with
+    // an element that carries more is refused as XmlNotWellFormed.
+    static constexpr int MaxAttributes = 1024;
 
     explicit Document(int options = XmlDefault);
     virtual ~Document();

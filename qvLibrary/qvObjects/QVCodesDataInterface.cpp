@@ -5,6 +5,7 @@
 #include "zvlutils/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -438,6 +439,354 @@ std::shared_ptr<QVQuickCodesGroup> QVQuickCodesGroup::Clone() const
     auto copy = std::make_shared<QVQuickCodesGroup>(GetName(), m_flag);
     copy->CopyFrom(*this, nullptr);
     return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Code strings
+
+namespace {
+
+constexpr int kLineUnknownPart = 656;
+
+const wchar_t* const kCanonicalControlCodes[7] = {L"AS", L"AE", L"R", L"C", L"BEG_LINE", L"END_LINE", L"E"};
+
+// Position in separatorTexts of a separator part, -1 for any other id.
+int SeparatorIndex(std::uint32_t part)
+{
+    switch (part)
+    {
+    case CODE_PART_GENERAL_PREFIX:
+        return QVCodeStringSettings::GeneralPrefix;
+    case CODE_PART_CODE_SEPARATOR:
+        return QVCodeStringSettings::CodeSeparator;
+    case CODE_PART_CONTROL_CODE_SEPARATOR:
+        return QVCodeStringSettings::ControlCodeSeparator;
+    case CODE_PART_STRING_SEPARATOR:
+        return QVCodeStringSettings::StringSeparator;
+    case CODE_PART_NOTE_SEPARATOR:
+        return QVCodeStringSettings::NoteSeparator;
+    case CODE_PART_ATTRIBUTE_NAME_SEPARATOR:
+        return QVCodeStringSettings::AttributeNameSeparator;
+    case CODE_PART_ATTRIBUTE_VALUE_SEPARATOR:
+        return QVCodeStringSettings::AttributeValueSeparator;
+    default:
+        return -1;
+    }
+}
+
+// The given settings, or a preset's filled into storage; null when there are none.
+const QVCodeStringSettings* ResolveSettings(const QVCodeStringSettings* settings, QVCodeStringVendor vendorId,
+                                            QVCodeStringSettings& storage)
+{
+    if (settings)
+        return settings;
+    if (vendorId != 0 && GetCodeStringPreset(vendorId, storage))
+        return &storage;
+    return nullptr;
+}
+
+bool HasPart(const QVCodeStringSettings& settings, std::uint32_t part)
+{
+    return FindFieldInLayout(part, settings.elements) >= 0;
+}
+
+// Searches separator texts in one piece from a position that only moves forward. The first
+// occurrence found for each separator is kept until the position passes it, and a separator
+// missing from the rest of the piece is not searched again, so a piece is scanned about once per
+// separator.
+class SeparatorFinder
+{
+public:
+    explicit SeparatorFinder(const zvl::WString& piece) : m_piece(piece) { m_cache.fill(kUnknown); }
+
+    int Find(int index, const zvl::WString& text, int from)
+    {
+        int& cached = m_cache[static_cast<std::size_t>(index)];
+        if (cached == kMissing)
+            return -1;
+        if (cached == kUnknown || cached < from)
+            cached = m_piece.Find(text, from);
+        return cached;
+    }
+
+private:
+    static constexpr int kUnknown = -2;
+    static constexpr int kMissing = -1;
+    const zvl::WString& m_piece;
+    std::array<int, 7> m_cache{};
+};
+
+} // namespace
+
+zvl::WString GetStyleKeyword(const QVCodeStringSettings* settings, const zvl::WString& controlCode)
+{
+    if (!settings)
+        return controlCode;
+    for (int i = 0; i < 7; ++i)
+    {
+        if (controlCode.Compare(kCanonicalControlCodes[i]) == 0)
+            return settings->keywordTexts[static_cast<std::size_t>(i)];
+    }
+    return controlCode;
+}
+
+zvl::WString GetSeparatorText(std::uint32_t part, const QVCodeStringSettings* settings)
+{
+    const int index = SeparatorIndex(part);
+    if (!settings || index < 0)
+        return zvl::WString();
+    return settings->separatorTexts[static_cast<std::size_t>(index)];
+}
+
+bool IsSeparatorToken(std::uint32_t part)
+{
+    return SeparatorIndex(part) >= 0;
+}
+
+void QVPointCodeList::AddNewCode(QVPointCode* code)
+{
+    if (code)
+        m_codes.push_back(code);
+}
+
+zvl::WString& QVPointCodeList::FormatCodeString(zvl::WString& out, const QVCodeStringSettings* settings,
+                                                const zvl::WString& note, QVCodeStringVendor vendorId) const
+{
+    out.Empty();
+    QVCodeStringSettings preset;
+    const QVCodeStringSettings* style = ResolveSettings(settings, vendorId, preset);
+    if (!style)
+        return out;
+    const auto& texts = style->separatorTexts;
+
+    // Only codes with a feature code are written; the separators and the note go by their order.
+    std::vector<const QVPointCode*> codes;
+    for (const QVPointCode* code : m_codes)
+    {
+        if (code && code->GetDefinition())
+            codes.push_back(code);
+    }
+
+    if (codes.empty())
+    {
+        const std::int32_t noteSeparator = FindFieldInLayout(CODE_PART_NOTE_SEPARATOR, style->elements);
+        const std::int32_t notePart = FindFieldInLayout(CODE_PART_NOTE, style->elements);
+        if (noteSeparator < 0)
+            out = note;
+        else if (notePart >= 0 && !note.IsEmpty())
+            out = noteSeparator < notePart ? texts[QVCodeStringSettings::NoteSeparator] + note
+                                           : note + texts[QVCodeStringSettings::NoteSeparator];
+        return out;
+    }
+
+    const bool withNamePrefix = HasPart(*style, CODE_PART_ATTRIBUTE_NAME_SEPARATOR);
+    const bool withName = HasPart(*style, CODE_PART_ATTRIBUTE_NAME);
+    const bool withValueSeparator = HasPart(*style, CODE_PART_ATTRIBUTE_VALUE_SEPARATOR);
+    const bool withValue = HasPart(*style, CODE_PART_ATTRIBUTE_VALUE);
+    const std::size_t n = codes.size();
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const QVPointCode& code = *codes[k];
+        const QVFeatureCode& definition = *code.GetDefinition();
+        const bool last = k + 1 == n;
+        zvl::WString keywords[3];
+        bool withControlCodes = false;
+        for (int i = 0; i < 3; ++i)
+        {
+            keywords[i] = GetStyleKeyword(style, code.GetControlCode(i));
+            withControlCodes = withControlCodes || !keywords[i].IsEmpty();
+        }
+        bool attributesWritten = false;
+        for (const QVAsciiField& element : style->elements)
+        {
+            switch (element.fieldId)
+            {
+            case CODE_PART_GENERAL_PREFIX:
+                out += texts[QVCodeStringSettings::GeneralPrefix];
+                break;
+            case CODE_PART_CODE:
+                out += definition.GetName();
+                break;
+            case CODE_PART_CODE_SEPARATOR:
+                if (!last)
+                    out += texts[QVCodeStringSettings::CodeSeparator];
+                break;
+            case CODE_PART_CONTROL_CODE:
+            {
+                bool first = true;
+                for (const zvl::WString& keyword : keywords)
+                {
+                    if (keyword.IsEmpty())
+                        continue;
+                    if (!first)
+                        out += texts[QVCodeStringSettings::ControlCodeSeparator];
+                    out += keyword;
+                    first = false;
+                }
+                break;
+            }
+            case CODE_PART_CONTROL_CODE_SEPARATOR:
+                if (withControlCodes)
+                    out += texts[QVCodeStringSettings::ControlCodeSeparator];
+                break;
+            case CODE_PART_STRING:
+                if (code.GetStringCount() > 0)
+                    out += code.GetString(0);
+                break;
+            case CODE_PART_STRING_SEPARATOR:
+                if (code.GetStringCount() > 0)
+                    out += texts[QVCodeStringSettings::StringSeparator];
+                break;
+            case CODE_PART_NOTE:
+                if (last)
+                    out += note;
+                break;
+            case CODE_PART_NOTE_SEPARATOR:
+                if (last && !note.IsEmpty())
+                    out += texts[QVCodeStringSettings::NoteSeparator];
+                break;
+            case CODE_PART_ATTRIBUTE_NAME:
+            case CODE_PART_ATTRIBUTE_NAME_SEPARATOR:
+            case CODE_PART_ATTRIBUTE_VALUE:
+            case CODE_PART_ATTRIBUTE_VALUE_SEPARATOR:
+                if (attributesWritten)
+                    break;
+                attributesWritten = true;
+                for (int i = 0; i < definition.GetAttributeDefinitionCount(); ++i)
+                {
+                    if (withNamePrefix)
+                        out += texts[QVCodeStringSettings::AttributeNameSeparator];
+                    if (withName)
+                    {
+                        if (const QVAttributeDefinition* attribute = definition.GetAttributeDefinition(i))
+                            out += attribute->GetName();
+                    }
+                    if (withValueSeparator)
+                        out += texts[QVCodeStringSettings::AttributeValueSeparator];
+                    if (withValue)
+                        out += code.GetValueText(i);
+                }
+                break;
+            default:
+                zvl_err_log(kSource, kLineUnknownPart, "");
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+bool QVPointCodeList::ReadCodeString(const QVCodeStringSettings* settings, const zvl::WString& text,
+                                     zvl::WString& note, QVCodeStringVendor vendorId)
+{
+    QVCodeStringSettings preset;
+    const QVCodeStringSettings* style = ResolveSettings(settings, vendorId, preset);
+    if (!style)
+        return false;
+
+    // Two data parts in a row cannot be told apart.
+    const QVAsciiLayout& elements = style->elements;
+    for (std::size_t i = 1; i < elements.size(); ++i)
+    {
+        if (!IsSeparatorToken(elements[i - 1].fieldId) && !IsSeparatorToken(elements[i].fieldId))
+            return false;
+    }
+
+    // Room for three control codes: every control code part is followed by two more, each after
+    // its separator.
+    std::vector<std::uint32_t> parts;
+    parts.reserve(elements.size());
+    for (const QVAsciiField& element : elements)
+    {
+        parts.push_back(element.fieldId);
+        if (element.fieldId == CODE_PART_CONTROL_CODE)
+        {
+            for (int i = 0; i < 2; ++i)
+            {
+                parts.push_back(CODE_PART_CONTROL_CODE_SEPARATOR);
+                parts.push_back(CODE_PART_CONTROL_CODE);
+            }
+        }
+    }
+    // Separator texts by part, and their positions in the search cache.
+    std::array<zvl::WString, 7> separatorTexts;
+    for (std::uint32_t part = CODE_PART_GENERAL_PREFIX; part <= CODE_PART_ATTRIBUTE_VALUE_SEPARATOR; part += 2)
+        separatorTexts[SeparatorIndex(part)] = GetSeparatorText(part, style);
+
+    const std::vector<zvl::WString> pieces = text.Split(style->separatorTexts[QVCodeStringSettings::CodeSeparator]);
+    for (const zvl::WString& piece : pieces)
+    {
+        SeparatorFinder finder(piece);
+        QVPointCode* current = nullptr;
+        std::uint32_t pending = 0;
+        int position = 0;
+        bool found = true;
+
+        auto handle = [&](std::uint32_t part, const zvl::WString& value) {
+            switch (part)
+            {
+            case CODE_PART_CODE:
+                if (!value.IsEmpty())
+                {
+                    current = new QVPointCode(new QVFeatureCode(value));
+                    AddNewCode(current);
+                }
+                break;
+            case CODE_PART_CONTROL_CODE:
+                if (current)
+                {
+                    int slot = 2;
+                    if (current->GetControlCode(0).IsEmpty())
+                        slot = 0;
+                    else if (current->GetControlCode(1).IsEmpty())
+                        slot = 1;
+                    current->SetControlCode(slot, value);
+                }
+                break;
+            case CODE_PART_STRING:
+                if (current)
+                    current->AddString(value);
+                break;
+            case CODE_PART_NOTE:
+                note = value;
+                break;
+            case CODE_PART_ATTRIBUTE_NAME:
+                if (current)
+                    current->GetDefinition()->AddAttributeDefinition(new QVAttributeDefinition(value, 0));
+                break;
+            case CODE_PART_ATTRIBUTE_VALUE:
+                if (current)
+                    current->AddValue(value);
+                break;
+            default:
+                break;
+            }
+        };
+
+        for (std::uint32_t part : parts)
+        {
+            const int index = SeparatorIndex(part);
+            if (index < 0)
+            {
+                if (found)
+                    pending = part;
+                continue;
+            }
+            const zvl::WString& separator = separatorTexts[static_cast<std::size_t>(index)];
+            const int at = separator.IsEmpty() ? -1 : finder.Find(index, separator, position);
+            if (at < 0)
+            {
+                found = false;
+                continue;
+            }
+            handle(pending, piece.Mid(position, at - position));
+            position = at + separator.GetLength();
+            pending = 0;
+            found = true;
+        }
+        handle(pending, piece.Mid(position));
+    }
+    return true;
 }
 
 } // namespace zvl::qv

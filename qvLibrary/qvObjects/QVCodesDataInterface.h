@@ -2,6 +2,7 @@
 
 #include "QVExport.h"
 #include "qvObjects/QVObjectBases.h"
+#include "qvUtils/QVAsciiFields.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
@@ -111,9 +112,40 @@ public:
     // New code with the source's definition (or the cloner's copy of it), assigned from the source.
     static QVPointCode* CloneCode(const QVPointCode& source, QVDataCloner* cloner);
 
+    // Code strings. Without settings, a vendor id of 1 to 5 takes that preset; otherwise there are
+    // no settings, and FormatCodeString gives an empty text and ReadCodeString false.
+    //
+    // Writes the codes that have a feature code, walking the settings' parts for each, with the
+    // note after the last one; out is emptied first and returned. Canonical control codes are
+    // written as the style's words. A list with no code to write gives the note alone, before or
+    // after the note separator as the parts order them.
+    // Log line (source "qvObjects/QVCodesDataInterface"): 656, a part outside 61..73 (skipped).
+    zvl::WString& FormatCodeString(zvl::WString& out, const QVCodeStringSettings* settings, const zvl::WString& note,
+                                   QVCodeStringVendor vendorId) const;
+    // Appends the codes of the text, split into pieces at every character of the code separator;
+    // a note part sets note (left alone otherwise). Control codes come back as written, attributes
+    // as "String" definitions with text values (only the first of a code is read). False, changing
+    // nothing, when two data parts follow each other in the settings.
+    // Every code read refers to a new feature code that belongs to no dictionary and that no code
+    // owns: the caller deletes it (or replaces the reference) when it is done with the list.
+    bool ReadCodeString(const QVCodeStringSettings* settings, const zvl::WString& text, zvl::WString& note,
+                        QVCodeStringVendor vendorId);
+    // Takes ownership of a code just made, which no list holds yet: no duplicate test, so that
+    // readers appending many codes stay linear.
+    void AddNewCode(QVPointCode* code);
+
 private:
     std::vector<QVPointCode*> m_codes;
 };
+
+// The style's word for a canonical control code ("AS", "AE", "R", "C", "BEG_LINE", "END_LINE",
+// "E", case-sensitive; the word may be empty); any other text, and every text without settings,
+// as it is.
+QV_API zvl::WString GetStyleKeyword(const QVCodeStringSettings* settings, const zvl::WString& controlCode);
+// The text of a separator part (61, 63, ..., 73); empty for any other id or without settings.
+QV_API zvl::WString GetSeparatorText(std::uint32_t part, const QVCodeStringSettings* settings);
+// True for the separator parts 61, 63, 65, 67, 69, 71 and 73.
+QV_API bool IsSeparatorToken(std::uint32_t part);
 
 // A ready-made code combination of a quick codes group.
 class QV_API QVQuickCode : public QVPointCodeList

@@ -38,6 +38,26 @@ public:
     void SetSecondName(const zvl::WString& name) { CsSecondName::SetName(name); }
 };
 
+// The identity text that every definition record carries: the copy constructor and assignment
+// keep it, while CopyFrom, Clone and the comparisons leave it out.
+class QV_API CsIdentity
+{
+public:
+    const zvl::WString& GetText0() const { return m_text0; }
+    void SetText0(const zvl::WString& v) { m_text0 = v; }
+
+private:
+    zvl::WString m_text0;
+};
+
+// A record with a name and a second name, named by the first.
+class QV_API CsNamedRecord : public CsName, public CsSecondName, public CsIdentity
+{
+public:
+    using CsName::GetName;
+    using CsName::SetName;
+};
+
 // A record that may refer to data files.
 class QV_API VuzOvavSource
 {
@@ -206,6 +226,7 @@ struct QV_API DexProjectionParameterList
 };
 
 class QV_API RezIzivivodoVorarudaza : public CsName,
+                                      public CsIdentity,
                                       public std::enable_shared_from_this<RezIzivivodoVorarudaza>
 {
 public:
@@ -214,8 +235,6 @@ public:
     RezIzivivodoVorarudaza& operator=(const RezIzivivodoVorarudaza&) = default;
     ~RezIzivivodoVorarudaza() override;
 
-    const zvl::WString& GetText0() const { return m_text0; }
-    void SetText0(const zvl::WString& v) { m_text0 = v; }
     const zvl::WString& GetEllipsoidName() const { return m_ellipsoidName; }
     void SetEllipsoidName(const zvl::WString& v) { m_ellipsoidName = v; }
     const zvl::WString& GetText2() const { return m_text2; }
@@ -247,7 +266,6 @@ public:
     bool operator==(const RezIzivivodoVorarudaza& other) const;
 
 private:
-    zvl::WString m_text0;
     zvl::WString m_ellipsoidName;
     zvl::WString m_text2;
     zvl::WString m_text3;
@@ -260,8 +278,7 @@ private:
     std::uint32_t m_kind = 3;
 };
 
-class QV_API RodIzireDereduzuraveri : public CsName,
-                                      public CsSecondName,
+class QV_API RodIzireDereduzuraveri : public CsNamedRecord,
                                       public VuzOvavSource,
                                       public std::enable_shared_from_this<RodIzireDereduzuraveri>
 {
@@ -271,14 +288,9 @@ public:
     RodIzireDereduzuraveri& operator=(const RodIzireDereduzuraveri&) = default;
     ~RodIzireDereduzuraveri() override;
 
-    using CsName::GetName;
-    using CsName::SetName;
-
     std::uint32_t GetDistanceUnit() const override { return m_distanceUnit; }
     std::uint32_t GetSourceType() const override { return m_sourceType; }
 
-    const zvl::WString& GetText0() const { return m_text0; }
-    void SetText0(const zvl::WString& v) { m_text0 = v; }
     const zvl::WString& GetText1() const { return m_text1; }
     void SetText1(const zvl::WString& v) { m_text1 = v; }
     std::uint32_t GetCode() const { return m_code; }
@@ -323,7 +335,6 @@ public:
     bool operator==(const RodIzireDereduzuraveri& other) const;
 
 private:
-    zvl::WString m_text0;
     zvl::WString m_text1;
     std::uint32_t m_code = 0;
     bool m_flag = false;
@@ -343,7 +354,7 @@ private:
     std::vector<VuzOvavBlock> m_gridBlocks;
 };
 
-class QV_API ZidIzure : public CsName, public CsSecondName, public std::enable_shared_from_this<ZidIzure>
+class QV_API ZidIzure : public CsNamedRecord, public std::enable_shared_from_this<ZidIzure>
 {
 public:
     // Holds a new default ellipsoid.
@@ -352,11 +363,6 @@ public:
     ZidIzure& operator=(const ZidIzure&) = default;
     ~ZidIzure() override;
 
-    using CsName::GetName;
-    using CsName::SetName;
-
-    const zvl::WString& GetText0() const { return m_text0; }
-    void SetText0(const zvl::WString& v) { m_text0 = v; }
     const zvl::WString& GetAlternateName() const { return m_alternateName; }
     void SetAlternateName(const zvl::WString& v) { m_alternateName = v; }
     const zvl::WString& GetText1() const { return m_text1; }
@@ -400,7 +406,6 @@ public:
     bool operator==(const ZidIzure& other) const;
 
 private:
-    zvl::WString m_text0;
     zvl::WString m_alternateName;
     std::shared_ptr<RezIzivivodoVorarudaza> m_ellipsoid;
     zvl::WString m_text1;
@@ -431,8 +436,7 @@ private:
     zvl::WString m_format;
 };
 
-class QV_API RizEduvu : public CsName,
-                        public CsSecondName,
+class QV_API RizEduvu : public CsNamedRecord,
                         public VuzOvavSource,
                         public std::enable_shared_from_this<RizEduvu>
 {
@@ -449,14 +453,9 @@ public:
     RizEduvu& operator=(const RizEduvu&) = default;
     ~RizEduvu() override;
 
-    using CsName::GetName;
-    using CsName::SetName;
-
     std::uint32_t GetDistanceUnit() const override { return 0; }
     std::uint32_t GetSourceType() const override { return 3; }
 
-    const zvl::WString& GetText0() const { return m_text0; }
-    void SetText0(const zvl::WString& v) { m_text0 = v; }
     const zvl::WString& GetText1() const { return m_text1; }
     void SetText1(const zvl::WString& v) { m_text1 = v; }
     const zvl::WString& GetText2() const { return m_text2; }
@@ -485,7 +484,6 @@ public:
     bool operator==(const RizEduvu& other) const;
 
 private:
-    zvl::WString m_text0;
     zvl::WString m_text1;
     zvl::WString m_text2;
     std::uint32_t m_code = 3;
@@ -574,7 +572,7 @@ private:
 };
 
 // The grid: a map projection.
-class QV_API VuzOvav : public CsName, public CsSecondName, public std::enable_shared_from_this<VuzOvav>
+class QV_API VuzOvav : public CsNamedRecord, public std::enable_shared_from_this<VuzOvav>
 {
 public:
     explicit VuzOvav(const zvl::WString& secondName = zvl::WString(), std::uint32_t kind = 0);
@@ -582,11 +580,6 @@ public:
     VuzOvav& operator=(const VuzOvav&) = default;
     ~VuzOvav() override;
 
-    using CsName::GetName;
-    using CsName::SetName;
-
-    const zvl::WString& GetText0() const { return m_text0; }
-    void SetText0(const zvl::WString& v) { m_text0 = v; }
     const zvl::WString& GetText1() const { return m_text1; }
     void SetText1(const zvl::WString& v) { m_text1 = v; }
     const zvl::WString& GetText2() const { return m_text2; }
@@ -611,7 +604,6 @@ public:
     bool operator==(const VuzOvav& other) const;
 
 private:
-    zvl::WString m_text0;
     zvl::WString m_text1;
     zvl::WString m_text2;
     zvl::WString m_text3;

@@ -118,7 +118,7 @@ public:
 private:
     bool m_repeat = true;
     double m_length = 0.0;
-    std::uint64_t m_reserved = 0;
+    [[maybe_unused]] std::uint64_t m_reserved = 0;
     std::shared_ptr<QVBlockDefinition> m_block;
 };
 

@@ -404,6 +404,17 @@ public:
     const std::vector<zvl::WString>& GetWrittenFiles() const { return m_writtenFiles; }
     void AddWrittenFile(const zvl::WString& path);
 
+    // whole-container conversions
+    // Replaces the datasets by one per feature code of the dictionary (objects carrying it, each
+    // copy with that one code) and one per dataset for its objects without codes; a dataset without
+    // coded objects is copied whole, one without objects is dropped. Layers, codes, symbols and
+    // blocks stay shared. False, changing nothing, without datasets. Ends with no attached cloner.
+    bool SplitDatasetsByCode();
+    // Turns each triangle of the current dataset's paired-point surfaces into a closed area of
+    // three new points and removes those surfaces; true when there was one. A triangle with an
+    // index outside its surface's vertices makes no area.
+    bool ConvertSurfacesToAreas();
+
     // post-import processing
     std::int32_t ProcessAfterImport(const QVPostImportSwitches* switches);
     bool CheckExternalFiles();
@@ -477,6 +488,10 @@ public:
     bool CopyStakeReportConfigs();
 
 private:
+    // One dataset per feature code that source's objects carry, then one for its uncoded objects,
+    // appended to out; the copies are made through cloner.
+    void SplitDatasetByCode(QVDataset* source, std::vector<QVDataset*>& out, QVDataCloner& cloner);
+
     // Options come first: code that needs them reads the container's first field.
     QVDataOptions m_options;
     QVJobSettings m_jobSettings;

@@ -134,7 +134,7 @@ bool QVData::CopyBimProjects()
 {
     if (!m_cloner)
         return false;
-    m_bimProjects->CloneAll(m_cloner);
+    m_bimProjects->CopyAll(m_cloner);
     return true;
 }
 
@@ -142,7 +142,7 @@ bool QVData::CopyPointClouds()
 {
     if (!m_cloner)
         return false;
-    m_pointClouds->CloneAll(m_cloner);
+    m_pointClouds->CopyAll(m_cloner);
     return true;
 }
 

@@ -83,8 +83,8 @@ void QVDataOptions::Reset()
     for (auto& decimals : m_decimals)
         decimals = 3;
     m_fixedWidthLayout.reset();
-    m_switchA = 1;
-    m_switchB = 1;
+    m_typedAttributeNames = 1;
+    m_unquoteTypedValues = 1;
     m_switchC = 0;
     m_asciiLayout.reset();
     m_sharedSettings.reset();
@@ -139,8 +139,8 @@ void QVDataOptions::CopyFrom(const QVDataOptions& source)
     m_angleFormat = source.m_angleFormat;
     for (int i = 0; i < 3; ++i)
         m_decimals[i] = source.m_decimals[i];
-    m_switchA = source.m_switchA;
-    m_switchB = source.m_switchB;
+    m_typedAttributeNames = source.m_typedAttributeNames;
+    m_unquoteTypedValues = source.m_unquoteTypedValues;
     m_switchC = source.m_switchC;
     for (int i = 0; i < 30; ++i)
     {

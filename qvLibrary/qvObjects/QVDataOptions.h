@@ -40,16 +40,9 @@ struct QV_API QVFixedWidthLayout
     bool SplitFixedWidth(const zvl::WString& line, std::vector<zvl::WString>& out) const;
 };
 
-// Layout of a user-defined ASCII format as the options keep it: a name, the fields, and the
-// texts that go with the format.
-struct QV_API QVAsciiFormatLayout
-{
-    zvl::WString name;
-    QVAsciiLayout fields;
-    std::array<zvl::WString, 7> texts1;
-    std::array<zvl::WString, 8> texts2;
-    std::uint32_t value = 0;
-};
+// Layout of a user-defined ASCII format as the options keep it: a name, the fields, seven and
+// eight texts and a number. It is the code-string settings record.
+using QVAsciiFormatLayout = QVCodeStringSettings;
 
 // The options of a root container: what the host passes with an import or export request.
 // The library reads the unit codes (with their fall-back to the job settings), the decimals,
@@ -148,10 +141,12 @@ public:
     const std::shared_ptr<QVInterface>& GetSharedSettings() const { return m_sharedSettings; }
     void SetSharedSettings(const std::shared_ptr<QVInterface>& settings) { m_sharedSettings = settings; }
 
-    std::uint8_t GetSwitchA() const { return m_switchA; }
-    void SetSwitchA(std::uint8_t value) { m_switchA = value; }
-    std::uint8_t GetSwitchB() const { return m_switchB; }
-    void SetSwitchB(std::uint8_t value) { m_switchB = value; }
+    // Switch A: importers read a type after the first "." of an attribute name ("H.REAL").
+    bool GetTypedAttributeNames() const { return m_typedAttributeNames != 0; }
+    void SetTypedAttributeNames(bool value) { m_typedAttributeNames = value ? 1 : 0; }
+    // Switch B: importers take the enclosing quotes off values of "TEXT" and "LIST(...)" attributes.
+    bool GetUnquoteTypedValues() const { return m_unquoteTypedValues != 0; }
+    void SetUnquoteTypedValues(bool value) { m_unquoteTypedValues = value ? 1 : 0; }
     std::uint8_t GetSwitchC() const { return m_switchC; }
     void SetSwitchC(std::uint8_t value) { m_switchC = value; }
 
@@ -322,8 +317,8 @@ private:
     std::uint32_t m_decimals[3] = {3, 3, 3};
     std::unique_ptr<QVFixedWidthLayout> m_fixedWidthLayout;
     std::shared_ptr<QVInterface> m_sharedItem;
-    std::uint8_t m_switchA = 1;
-    std::uint8_t m_switchB = 1;
+    std::uint8_t m_typedAttributeNames = 1;
+    std::uint8_t m_unquoteTypedValues = 1;
     std::uint8_t m_switchC = 0;
     std::unique_ptr<QVAsciiFormatLayout> m_asciiLayout;
     std::shared_ptr<QVInterface> m_sharedSettings;

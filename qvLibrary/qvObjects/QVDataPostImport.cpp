@@ -25,6 +25,7 @@
 #include "qvObjects/QVTSRawData.h"
 #include "qvObjects/QVXSectionTemplates.h"
 #include "qvUtils/QVDataCloner.h"
+#include "qvUtils/QVGeometryUtils.h"
 #include "qvUtils/QVUtils.h"
 #include "zvlutils/Log.h"
 
@@ -107,9 +108,16 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
     const bool convertTemplateEnds = switches && switches->convertTemplateEnds != 0;
 
     if (triangulate) {
-        // TODO(surfaces): for every dataset and every non-null surface without triangles run
-        // TriangulateSurface; any failure makes the result kPostImportTriangulationFailed.
-        (void)kPostImportTriangulationFailed;
+        for (std::int32_t d = 0; d < GetDatasetCount(); ++d) {
+            QVDataset* dataset = GetDataset(static_cast<std::uint64_t>(d));
+            if (!dataset)
+                continue;
+            for (int s = 0; s < dataset->GetSurfaceCount(); ++s) {
+                QVSurface* surface = dataset->GetSurface(s);
+                if (surface && surface->GetTriangleCount() == 0 && !TriangulateSurface(*surface))
+                    result = kPostImportTriangulationFailed;
+            }
+        }
     }
     if (convertTemplateEnds && m_crossSectionTemplates) {
         // TODO(templates): ConvertLastSegmentToSlope on every named template in key order.
@@ -171,7 +179,7 @@ bool QVData::CheckExternalFiles()
             if (!image)
                 continue;
             ok = CheckExternalFile(image->GetImageFile()) && ok;
-            if (image->IsGeoreferenced())
+            if (image->HasPlacement())
                 ok = CheckExternalFile(image->GetWorldFile()) && ok;
         }
         // A scanning session's file is tested as it stands and not reported.
@@ -182,24 +190,22 @@ bool QVData::CheckExternalFiles()
         }
     }
     if (m_bimProjects) {
-        for (int i = 0; i < m_bimProjects->GetCount(); ++i) {
-            const std::shared_ptr<QVBimProjectDictionary> dictionary =
-                m_bimProjects->Get(static_cast<std::uint64_t>(i));
+        for (std::uint64_t i = 0; i < m_bimProjects->GetCount(); ++i) {
+            const std::shared_ptr<QVBimProjectDictionary> dictionary = m_bimProjects->GetAt(i);
             if (!dictionary)
                 continue;
-            for (int j = 0; j < dictionary->GetProjectCount(); ++j) {
+            for (std::uint64_t j = 0; j < dictionary->GetProjectCount(); ++j) {
                 if (const std::shared_ptr<QVBimProject> project = dictionary->GetProject(j))
                     ok = CheckExternalFile(project->GetFile()) && ok;
             }
         }
     }
     if (m_pointClouds) {
-        for (int i = 0; i < m_pointClouds->GetCount(); ++i) {
-            const std::shared_ptr<QVPointCloudDictionary> dictionary =
-                m_pointClouds->Get(static_cast<std::uint64_t>(i));
+        for (std::uint64_t i = 0; i < m_pointClouds->GetCount(); ++i) {
+            const std::shared_ptr<QVPointCloudDictionary> dictionary = m_pointClouds->GetAt(i);
             if (!dictionary)
                 continue;
-            for (int j = 0; j < dictionary->GetCloudCount(); ++j) {
+            for (std::uint64_t j = 0; j < dictionary->GetCloudCount(); ++j) {
                 const std::shared_ptr<QVPointCloud> cloud = dictionary->GetCloud(j);
                 if (!cloud)
                     continue;

@@ -800,7 +800,7 @@ bool QVDataset::AddBackgroundImage(const std::shared_ptr<QVBackgroundImage>& ima
 {
     if (!image)
         return false;
-    if (!image->IsValid())
+    if (!image->HasImageFile())
         return false;
     m_backgroundImages.Add(image);
     return true;
@@ -1225,6 +1225,18 @@ bool VisitEach(const C& collection, QVCoordVisitor& visitor, bool continueOnFail
     {
         for (const auto& item : collection.Items())
             if (item && !item->VisitCoordinates(visitor) && !continueOnFailure)
+                return false;
+    }
+    else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->VisitVertices(v); })
+    {
+        for (const auto& item : collection.Items())
+            if (item && !item->VisitVertices(visitor) && !continueOnFailure)
+                return false;
+    }
+    else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->VisitPlacement(v); })
+    {
+        for (const auto& item : collection.Items())
+            if (item && !item->VisitPlacement(visitor) && !continueOnFailure)
                 return false;
     }
     else if constexpr (requires(typename C::Holder h, QVCoordVisitor& v) { h->TransformCoordinates(v); })

@@ -142,11 +142,9 @@ double QVSymbolReference::GetAngle() const { return ReadAngle(m_rotation); }
 
 void QVSymbolReference::SetAngle(double angle) { m_rotation = StoreAngle(angle); }
 
-// ---- QVPointDrawProperties ----
+// ---- QVDrawProperties ----
 
-QVPointDrawProperties* QVPointDrawProperties::Clone(QVDataCloner* cloner) const { return CloneOf(*this, cloner); }
-
-bool QVPointDrawProperties::TryGetColor(std::uint32_t& color) const
+bool QVDrawProperties::TryGetColor(std::uint32_t& color) const
 {
     if (m_colorMode != QVStyleModeExplicit)
         return false;
@@ -154,11 +152,15 @@ bool QVPointDrawProperties::TryGetColor(std::uint32_t& color) const
     return true;
 }
 
-void QVPointDrawProperties::SetColor(std::uint32_t color)
+void QVDrawProperties::SetColor(std::uint32_t color)
 {
     m_color = color;
     m_colorMode = QVStyleModeExplicit;
 }
+
+// ---- QVPointDrawProperties ----
+
+QVPointDrawProperties* QVPointDrawProperties::Clone(QVDataCloner* cloner) const { return CloneOf(*this, cloner); }
 
 bool QVPointDrawProperties::HasExplicitValues() const
 {
@@ -275,27 +277,12 @@ bool QVPointDrawProperties::RemoveSymbol(int index)
 
 QVLineDrawProperties::QVLineDrawProperties(std::uint32_t color, std::uint8_t flag, std::uint8_t width,
                                            std::uint32_t lineStyle)
-    : m_color(color), m_lineStyle(lineStyle), m_colorMode(QVStyleModeExplicit), m_styleMode(QVStyleModeExplicit),
-      m_flag(flag)
+    : QVDrawProperties(color, QVStyleModeExplicit, flag), m_lineStyle(lineStyle), m_styleMode(QVStyleModeExplicit)
 {
     SetWidth(width);
 }
 
 QVLineDrawProperties* QVLineDrawProperties::Clone(QVDataCloner* cloner) const { return CloneOf(*this, cloner); }
-
-bool QVLineDrawProperties::TryGetColor(std::uint32_t& color) const
-{
-    if (m_colorMode != QVStyleModeExplicit)
-        return false;
-    color = m_color;
-    return true;
-}
-
-void QVLineDrawProperties::SetColor(std::uint32_t color)
-{
-    m_color = color;
-    m_colorMode = QVStyleModeExplicit;
-}
 
 bool QVLineDrawProperties::HasExplicitValues() const
 {
@@ -422,20 +409,6 @@ bool QVLineDrawProperties::TryGetLineWeight(double& lineWeight) const
 QVAreaDrawProperties::QVAreaDrawProperties() : m_origin(2, 5) {}
 
 QVAreaDrawProperties* QVAreaDrawProperties::Clone(QVDataCloner* cloner) const { return CloneOf(*this, cloner); }
-
-bool QVAreaDrawProperties::TryGetColor(std::uint32_t& color) const
-{
-    if (m_colorMode != QVStyleModeExplicit)
-        return false;
-    color = m_color;
-    return true;
-}
-
-void QVAreaDrawProperties::SetColor(std::uint32_t color)
-{
-    m_color = color;
-    m_colorMode = QVStyleModeExplicit;
-}
 
 bool QVAreaDrawProperties::HasExplicitValues() const
 {

@@ -65,8 +65,6 @@ class QV_API QVDrawProperties
 {
 public:
     QVDrawProperties() = default;
-    QVDrawProperties(const QVDrawProperties&) = default;
-    QVDrawProperties& operator=(const QVDrawProperties&) = default;
     virtual ~QVDrawProperties() = default;
 
     // A new object of the same class filled by CopyFrom(*this, cloner); the caller owns it.
@@ -75,21 +73,38 @@ public:
     virtual std::uint32_t GetKind() const = 0;
     virtual zvl::WString GetKindName() const = 0;
     // The colour, only when the colour mode is explicit.
-    virtual bool TryGetColor(std::uint32_t& color) const = 0;
+    virtual bool TryGetColor(std::uint32_t& color) const;
     // Stores the colour and makes the colour mode explicit.
-    virtual void SetColor(std::uint32_t color) = 0;
+    virtual void SetColor(std::uint32_t color);
     virtual bool HasExplicitValues() const = 0;
-    virtual bool IsColorByLayer() const = 0;
-    virtual void SetColorByLayer() = 0;
+    virtual bool IsColorByLayer() const { return m_colorMode == QVStyleModeByLayer; }
+    virtual void SetColorByLayer() { m_colorMode = QVStyleModeByLayer; }
     virtual void SetAllByLayer() = 0;
-    virtual bool IsColorByParent() const = 0;
-    virtual void SetColorByParent() = 0;
+    virtual bool IsColorByParent() const { return m_colorMode == QVStyleModeByParent; }
+    virtual void SetColorByParent() { m_colorMode = QVStyleModeByParent; }
     virtual void SetAllByParent() = 0;
-    virtual std::uint8_t GetFlag() const = 0;
-    virtual void SetFlag(std::uint8_t flag) = 0;
+    virtual std::uint8_t GetFlag() const { return m_flag; }
+    virtual void SetFlag(std::uint8_t flag) { m_flag = flag; }
     // Takes the source's values; a source of another kind changes nothing. With a cloner
     // the custom symbol references become the cloner's copies.
     virtual void CopyFrom(const QVDrawProperties& source, QVDataCloner* cloner) = 0;
+
+    QVStyleMode GetColorMode() const { return m_colorMode; }
+    void SetColorMode(QVStyleMode mode) { m_colorMode = mode; }
+
+protected:
+    QVDrawProperties(const QVDrawProperties&) = default;
+    QVDrawProperties& operator=(const QVDrawProperties&) = default;
+
+    // Colour, its mode and the flag: the same in every kind.
+    QVDrawProperties(std::uint32_t color, QVStyleMode colorMode, std::uint8_t flag)
+        : m_color(color), m_colorMode(colorMode), m_flag(flag)
+    {
+    }
+
+    std::uint32_t m_color = 0;
+    QVStyleMode m_colorMode = QVStyleModeNotSet;
+    std::uint8_t m_flag = 0;
 };
 
 class QV_API QVPointDrawProperties : public QVDrawProperties
@@ -103,18 +118,10 @@ public:
     QVPointDrawProperties* Clone(QVDataCloner* cloner) const override;
     std::uint32_t GetKind() const override { return 0; }
     zvl::WString GetKindName() const override { return zvl::WString(L"Point"); }
-    bool TryGetColor(std::uint32_t& color) const override;
-    void SetColor(std::uint32_t color) override;
     bool HasExplicitValues() const override;
-    bool IsColorByLayer() const override { return m_colorMode == QVStyleModeByLayer; }
-    void SetColorByLayer() override { m_colorMode = QVStyleModeByLayer; }
     void SetAllByLayer() override;
-    bool IsColorByParent() const override { return m_colorMode == QVStyleModeByParent; }
-    void SetColorByParent() override { m_colorMode = QVStyleModeByParent; }
     // Only the colour follows the parent.
     void SetAllByParent() override { m_colorMode = QVStyleModeByParent; }
-    std::uint8_t GetFlag() const override { return m_flag; }
-    void SetFlag(std::uint8_t flag) override { m_flag = flag; }
     // Appends the source's symbol references to the ones held.
     void CopyFrom(const QVDrawProperties& source, QVDataCloner* cloner) override;
 
@@ -134,21 +141,16 @@ public:
     // False outside 0..count-1.
     bool RemoveSymbol(int index);
 
-    QVStyleMode GetColorMode() const { return m_colorMode; }
     QVStyleMode GetMarkMode() const { return m_markMode; }
     QVStyleMode GetSymbolsMode() const { return m_symbolsMode; }
-    void SetColorMode(QVStyleMode mode) { m_colorMode = mode; }
     void SetMarkMode(QVStyleMode mode) { m_markMode = mode; }
     void SetSymbolsMode(QVStyleMode mode) { m_symbolsMode = mode; }
 
 private:
-    std::uint32_t m_color = 0;
     std::uint32_t m_mark = 0;
-    QVStyleMode m_colorMode = QVStyleModeNotSet;
     QVStyleMode m_markMode = QVStyleModeNotSet;
     QVStyleMode m_symbolsMode = QVStyleModeNotSet;
     std::vector<QVSymbolReference> m_symbols;
-    std::uint8_t m_flag = 0;
 };
 
 class QV_API QVLineDrawProperties : public QVDrawProperties
@@ -164,17 +166,9 @@ public:
     QVLineDrawProperties* Clone(QVDataCloner* cloner) const override;
     std::uint32_t GetKind() const override { return 1; }
     zvl::WString GetKindName() const override { return zvl::WString(L"Line"); }
-    bool TryGetColor(std::uint32_t& color) const override;
-    void SetColor(std::uint32_t color) override;
     bool HasExplicitValues() const override;
-    bool IsColorByLayer() const override { return m_colorMode == QVStyleModeByLayer; }
-    void SetColorByLayer() override { m_colorMode = QVStyleModeByLayer; }
     void SetAllByLayer() override;
-    bool IsColorByParent() const override { return m_colorMode == QVStyleModeByParent; }
-    void SetColorByParent() override { m_colorMode = QVStyleModeByParent; }
     void SetAllByParent() override;
-    std::uint8_t GetFlag() const override { return m_flag; }
-    void SetFlag(std::uint8_t flag) override { m_flag = flag; }
     void CopyFrom(const QVDrawProperties& source, QVDataCloner* cloner) override;
 
     bool TryGetLineStyle(std::uint32_t& lineStyle) const;
@@ -196,24 +190,19 @@ public:
     double GetCustomScale() const { return m_customScale; }
     void SetCustomScale(double scale) { m_customScale = scale; }
 
-    QVStyleMode GetColorMode() const { return m_colorMode; }
     QVStyleMode GetStyleMode() const { return m_styleMode; }
     QVStyleMode GetWidthMode() const { return m_widthMode; }
-    void SetColorMode(QVStyleMode mode) { m_colorMode = mode; }
     void SetStyleMode(QVStyleMode mode) { m_styleMode = mode; }
     void SetWidthMode(QVStyleMode mode) { m_widthMode = mode; }
 
 private:
-    std::uint32_t m_color = 0;
     std::uint32_t m_lineStyle = 0;
     std::uint8_t m_width = 1;
     double m_widthValue = 0.0;
     QVCustomLineStyle* m_customLineStyle = nullptr;
     double m_customScale = 1.0;
-    QVStyleMode m_colorMode = QVStyleModeNotSet;
     QVStyleMode m_styleMode = QVStyleModeNotSet;
     QVStyleMode m_widthMode = QVStyleModeNotSet;
-    std::uint8_t m_flag = 0;
 };
 
 class QV_API QVAreaDrawProperties : public QVDrawProperties
@@ -227,18 +216,10 @@ public:
     QVAreaDrawProperties* Clone(QVDataCloner* cloner) const override;
     std::uint32_t GetKind() const override { return 2; }
     zvl::WString GetKindName() const override { return zvl::WString(L"Area"); }
-    bool TryGetColor(std::uint32_t& color) const override;
-    void SetColor(std::uint32_t color) override;
     bool HasExplicitValues() const override;
-    bool IsColorByLayer() const override { return m_colorMode == QVStyleModeByLayer; }
-    void SetColorByLayer() override { m_colorMode = QVStyleModeByLayer; }
     void SetAllByLayer() override;
-    bool IsColorByParent() const override { return m_colorMode == QVStyleModeByParent; }
-    void SetColorByParent() override { m_colorMode = QVStyleModeByParent; }
     // Only the colour follows the parent.
     void SetAllByParent() override { m_colorMode = QVStyleModeByParent; }
-    std::uint8_t GetFlag() const override { return m_flag; }
-    void SetFlag(std::uint8_t flag) override { m_flag = flag; }
     void CopyFrom(const QVDrawProperties& source, QVDataCloner* cloner) override;
 
     bool TryGetFillPattern(std::uint32_t& pattern) const;
@@ -258,25 +239,20 @@ public:
     double GetScale() const { return m_scale; }
     void SetScale(double scale) { m_scale = scale; }
 
-    QVStyleMode GetColorMode() const { return m_colorMode; }
     QVStyleMode GetFillMode() const { return m_fillMode; }
     QVStyleMode GetFillParameterMode() const { return m_fillParameterMode; }
-    void SetColorMode(QVStyleMode mode) { m_colorMode = mode; }
     void SetFillMode(QVStyleMode mode) { m_fillMode = mode; }
     void SetFillParameterMode(QVStyleMode mode) { m_fillParameterMode = mode; }
 
 private:
-    std::uint32_t m_color = 0;
     std::uint32_t m_fillPattern = 0;
     std::uint16_t m_fillParameter = 0;
-    QVStyleMode m_colorMode = QVStyleModeNotSet;
     QVStyleMode m_fillMode = QVStyleModeNotSet;
     QVStyleMode m_fillParameterMode = QVStyleModeNotSet;
     QVCustomFillPattern* m_customFill = nullptr;
     double m_angle = 0.0;
     double m_scale = 1.0;
     QVCoordRecord m_origin;
-    std::uint8_t m_flag = 0;
 };
 
 // Texts of the mark (0..35), line style (0..5) and fill pattern (0..8) codes; an unknown code

@@ -120,7 +120,7 @@ public:
     bool HasMatches() const { return !m_matches.empty(); }
 
 private:
-    const QVLayersLibrary* m_library = nullptr;
+    [[maybe_unused]] const QVLayersLibrary* m_library = nullptr;
     std::vector<QVLayer*> m_matches;
     std::size_t m_cursor = 0;
 };

@@ -44,7 +44,11 @@ void QVPairedPointSurface::CopyFrom(const QVSurface& source, QVDataCloner* clone
     m_value = paired->m_value;
     m_paired.resize(paired->m_paired.size());
     for (std::size_t i = 0; i < m_paired.size(); ++i)
-        m_paired[i].SetXYZ(paired->m_paired[i].x, paired->m_paired[i].y, paired->m_paired[i].z);
+    {
+        m_paired[i].x = paired->m_paired[i].x;
+        m_paired[i].y = paired->m_paired[i].y;
+        m_paired[i].z = paired->m_paired[i].z;
+    }
 }
 
 QVPairedPointSurface* QVPairedPointSurface::Clone() const

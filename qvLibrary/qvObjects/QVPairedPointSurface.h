@@ -25,6 +25,9 @@ public:
     std::uint32_t AddPoint(const QVCoordTriple& point, const QVCoordTriple& paired);
     std::uint32_t AddPoint(const QVCoordTriple& point, const QVCoord2D& value);
     std::uint32_t AddPoint(const QVCoordTriple& point, const QVCoordTriple& paired, const QVCoord2D& value);
+    // The surface's own point accessors.
+    using QVSurface::GetPoint;
+    // Null for an index at or past the list's size.
     const QVCoordTriple* GetPairedPoint(std::uint32_t index) const;
     int GetPairedPointCount() const { return static_cast<int>(m_paired.size()); }
     void ReservePairedPoints(std::size_t count)

@@ -2,6 +2,7 @@
 
 #include "QVExport.h"
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/nTree.h"
 #include "zvlutils/WString.h"
 
 #include "zvlutils/DateTime.h"
@@ -68,6 +69,22 @@ struct QV_API QVTriangle
 
     QVTriangle() = default;
     QVTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) : v{a, b, c} {}
+    QVTriangle(const QVTriangle&) = default;
+    // Assigns the three indices alone; the visible flag stays.
+    QVTriangle& operator=(const QVTriangle& other)
+    {
+        v[0] = other.v[0];
+        v[1] = other.v[1];
+        v[2] = other.v[2];
+        return *this;
+    }
+    QVTriangle* Clone() const { return new QVTriangle(*this); }
+    void SwapVertices(int i, int j)
+    {
+        const std::uint32_t t = v[i];
+        v[i] = v[j];
+        v[j] = t;
+    }
     // Corner 0..2; other corners read as the unset index and are not written.
     std::uint32_t GetVertex(int i) const { return i >= 0 && i < 3 ? v[i] : 0xFFFFFFFFu; }
     void SetVertex(int i, std::uint32_t index)
@@ -96,7 +113,7 @@ private:
 class QV_API QVSurface : public QVNamedObject, public QVSecondName, public QVDateStamp
 {
 public:
-    QVSurface() = default;
+    QVSurface();
     QVSurface(const QVSurface&) = delete;
     QVSurface& operator=(const QVSurface&) = delete;
     ~QVSurface() override;
@@ -113,16 +130,41 @@ public:
     const QVCoordTriple* GetPoint(std::uint32_t i) const { return i < m_points.size() ? &m_points[i] : nullptr; }
     bool GetPoint(int i, QVCoordTriple& out) const;
     void ReservePoints(std::size_t n) { m_points.reserve(n); }
+    // Cuts the list or extends it with unset triples; the index is left alone.
+    void ResizePoints(std::size_t n);
+    // Index of a vertex at exactly these coordinates, or 0xFFFFFFFF.
+    std::uint32_t FindPoint(const QVCoordTriple& point);
+    // The index's cube around the data (not the tight box); two unset triples when it is empty.
+    void GetExtent(QVCoordTriple& minimum, QVCoordTriple& maximum) const;
+    const nTree& GetIndex() const { return m_index; }
+    const std::vector<QVCoordTriple>& GetVertexList() const { return m_points; }
+    nTree& GetIndex() { return m_index; }
 
     std::uint32_t AddUV(const QVCoord2D& pair);
     const QVCoord2D* GetUV(std::uint32_t i) const { return i < m_uvs.size() ? &m_uvs[i] : nullptr; }
     int GetUVCount() const { return static_cast<int>(m_uvs.size()); }
+    void ReserveUVs(std::size_t n) { m_uvs.reserve(n); }
 
     void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) { m_triangles.emplace_back(a, b, c); }
     void AddTriangle(const QVTriangle& triangle) { m_triangles.push_back(triangle); }
     int GetTriangleCount() const { return static_cast<int>(m_triangles.size()); }
     const QVTriangle* GetTriangle(std::uint32_t i) const { return i < m_triangles.size() ? &m_triangles[i] : nullptr; }
     QVTriangle* GetTriangle(std::uint32_t i) { return i < m_triangles.size() ? &m_triangles[i] : nullptr; }
+    // Unset indices out of range.
+    void GetTriangle(std::uint32_t i, std::uint32_t& a, std::uint32_t& b, std::uint32_t& c) const
+    {
+        const bool inside = i < m_triangles.size();
+        a = inside ? m_triangles[i].v[0] : 0xFFFFFFFFu;
+        b = inside ? m_triangles[i].v[1] : 0xFFFFFFFFu;
+        c = inside ? m_triangles[i].v[2] : 0xFFFFFFFFu;
+    }
+    void ReserveTriangles(std::size_t n) { m_triangles.reserve(n); }
+    // Cuts the list or extends it with default triangles.
+    void ResizeTriangles(std::size_t n);
+    // Canonical order for comparing surfaces: each triangle's vertices ascending by (x, y, z) with
+    // the tolerance band, then the list by first, second and third vertex. Triangles with an index
+    // outside the vertex list keep their indices and go last.
+    void SortTriangles(double tolerance);
     // Erases the hidden triangles; the others keep their order.
     void RemoveHiddenTriangles();
     void PurgeRemovedTriangles() { RemoveHiddenTriangles(); }
@@ -140,8 +182,10 @@ public:
     QVLineDrawProperties* GetLineDrawProperties() const { return m_lineStyle; }
     QVAreaDrawProperties* GetAreaDrawProperties() const { return m_areaStyle; }
 
-    // Empties the lists.
+    // Empties triangles, vertices, 2D pairs and breaklines and clears the index.
     void Clear();
+    // Destroys the elements of the vector and sets its size to 0.
+    static void ClearCoordinateList(std::vector<QVCoordTriple>& list);
 
 private:
     std::vector<QVTriangle> m_triangles;
@@ -151,6 +195,7 @@ private:
     QVLayer* m_layer = nullptr;
     QVLineDrawProperties* m_lineStyle = nullptr;
     QVAreaDrawProperties* m_areaStyle = nullptr;
+    nTree m_index;
 };
 
 } // namespace zvl::qv

@@ -22,11 +22,6 @@ constexpr int kLineNoCallback = 153;
 constexpr int kFeatureKeepsBlockReferences = 56;
 constexpr int kFeatureKeepsGaps = 76;
 
-struct ExporterDeleter
-{
-    void operator()(IExporter* exporter) const { delete exporter; }
-};
-
 // Deletes the files this run added to the written-files list (from index first on).
 void RemoveCreatedFiles(QVData& data, std::size_t first)
 {
@@ -46,9 +41,7 @@ std::int32_t ExportWithData(ParserJob& job)
     const QVFormatDescriptor& format = *job.format;
     const std::size_t firstCreated = data.GetWrittenFiles().size();
 
-    QVNotifier* notifier = QVNotifier::CurrentNotifier();
-    if (job.listener)
-        job.listener->SetNotifier(notifier);
+    QVNotifier* notifier = job.AttachNotifier();
 
     const bool keepBlockReferences =
         !data.GetOptions().GetExpandBlockReferences() && format.HasFeature(kFeatureKeepsBlockReferences);
@@ -58,18 +51,8 @@ std::int32_t ExportWithData(ParserJob& job)
         data.SplitPolylinesAtGaps();
     data.SetKeepBlockReferences(keepBlockReferences);
 
-    std::int32_t result = QV_RESULT_NO_FACTORY;
-    std::unique_ptr<IExporter, ExporterDeleter> exporter(
-        job.factory.exporter ? job.factory.exporter(&data, job.fileName, &format) : nullptr);
-    if (exporter) {
-        if (notifier)
-            notifier->EmitStart(false, static_cast<int>(format.GetId()), job.fileName);
-        result = exporter->Run();
-        if (notifier)
-            notifier->EmitFinish(result);
-    }
-    exporter.reset();
-
+    const std::int32_t result = job.RunParser(
+        job.factory.exporter ? job.factory.exporter(&data, job.fileName, &format) : nullptr, notifier, false);
     if (result == QV_RESULT_CANCELLED)
         RemoveCreatedFiles(data, firstCreated);
     return result;
@@ -133,20 +116,14 @@ std::int32_t RunExport(ParserJob* job)
 std::int32_t RunExportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                            QVListener* listener, MakeExporterFunction* factory)
 {
-    ParserJob* job = ParserJob::Create(data, fileName, format, listener, false);
-    if (job)
-        job->factory.exporter = factory;
-    return RunExport(job);
+    return RunExport(ParserJob::Create(data, fileName, format, listener, false, factory));
 }
 
 zvl::ThreadHandle StartExportThread(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                     QVListener* listener, MakeExporterFunction* factory)
 {
-    ParserJob* job = ParserJob::Create(data, fileName, format, listener, true);
-    if (job)
-        job->factory.exporter = factory;
-    return ParserJob::StartWorker(job, "exportFunction", &ExportThreadProc, kLogSource, kLineCreateThread,
-                                  kLineNoThread);
+    return ParserJob::StartWorker(ParserJob::Create(data, fileName, format, listener, true, factory), "exportFunction",
+                                  &ExportThreadProc, kLogSource, kLineCreateThread, kLineNoThread);
 }
 
 } // namespace zvl::qv

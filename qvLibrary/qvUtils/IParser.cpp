@@ -1,10 +1,13 @@
 #include "qvUtils/IParser.h"
 
+#include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
+#include "qvUtils/QVNotifier.h"
 #include "zvlutils/Log.h"
 #include "zvlutils/Memory.h"
 #include "zvlutils/Thread.h"
 
+#include <memory>
 #include <new>
 
 namespace zvl::qv {
@@ -55,6 +58,45 @@ ParserJob* ParserJob::Create(QVData* data, const zvl::WString& fileName, const Q
     job->listener = listener;
     job->async = async;
     return job;
+}
+
+ParserJob* ParserJob::Create(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                             QVListener* listener, bool async, MakeExporterFunction* factory)
+{
+    ParserJob* job = Create(data, fileName, format, listener, async);
+    if (job)
+        job->factory.exporter = factory;
+    return job;
+}
+
+ParserJob* ParserJob::Create(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                             QVListener* listener, bool async, MakeImporterFunction* factory)
+{
+    ParserJob* job = Create(data, fileName, format, listener, async);
+    if (job)
+        job->factory.importer = factory;
+    return job;
+}
+
+QVNotifier* ParserJob::AttachNotifier() const
+{
+    QVNotifier* notifier = QVNotifier::CurrentNotifier();
+    if (listener)
+        listener->SetNotifier(notifier);
+    return notifier;
+}
+
+std::int32_t ParserJob::RunParser(IParser* parser, QVNotifier* notifier, bool import) const
+{
+    if (!parser)
+        return QV_RESULT_NO_FACTORY;
+    std::unique_ptr<IParser> owned(parser);
+    if (notifier)
+        notifier->EmitStart(import, static_cast<int>(format->GetId()), fileName);
+    const std::int32_t result = owned->Run();
+    if (notifier)
+        notifier->EmitFinish(result);
+    return result;
 }
 
 void ParserJob::Destroy(ParserJob* job) noexcept

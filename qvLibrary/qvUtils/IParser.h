@@ -15,6 +15,7 @@ class IImporter;
 class QVData;
 class QVFormatDescriptor;
 class QVListener;
+class QVNotifier;
 
 // Result codes of the framework.
 inline constexpr std::int32_t QV_RESULT_OK = 42;
@@ -99,8 +100,20 @@ struct QV_API ParserJob
     // A job in storage from zvl::Alloc; null when no memory is available.
     static ParserJob* Create(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                              QVListener* listener, bool async);
+    // The same, for a run with that factory.
+    static ParserJob* Create(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                             QVListener* listener, bool async, MakeExporterFunction* factory);
+    static ParserJob* Create(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
+                             QVListener* listener, bool async, MakeImporterFunction* factory);
     // Destroys and frees a job made by Create; null is ignored.
     static void Destroy(ParserJob* job) noexcept;
+
+    // Shared middle of an export or import run: hands the current thread's notifier to the listener
+    // and answers it (null when there is none).
+    QVNotifier* AttachNotifier() const;
+    // Runs a parser that the job's factory made and deletes it, between the start and finish
+    // notifications; QV_RESULT_NO_FACTORY when the factory made none.
+    std::int32_t RunParser(IParser* parser, QVNotifier* notifier, bool import) const;
 
     // Shared end of an export or import run: runs the body on a usable job, catches what it throws,
     // calls the finished callback of a threaded run (logging (source, noCallbackLine) when there is

@@ -33,7 +33,10 @@
 #include "qvObjects/QVSettingsRecord.h"
 #include "qvObjects/QVXSectionTemplates.h"
 
+#include "zvlutils/Log.h"
+
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 #include <unordered_set>
 
@@ -57,6 +60,21 @@ void FillCopy(T& copy, const T& source, QVDataCloner* cloner)
     else
         copy.CopyFrom(source);
 }
+
+// A grid is copied as a grid.
+void FillCopy(QVPlane& copy, const QVPlane& source, QVDataCloner* cloner)
+{
+    auto* grid = dynamic_cast<QVGrid*>(&copy);
+    const auto* sourceGrid = dynamic_cast<const QVGrid*>(&source);
+    if (grid && sourceGrid)
+        grid->CopyFrom(*sourceGrid, cloner);
+    else
+        copy.CopyFrom(source, cloner);
+}
+
+const char* const kSource = "qvUtils/QVDataCloner";
+constexpr int kLineRelinkProject = 1210;
+constexpr int kLineRelinkChild = 1220;
 
 template <class T>
 T* RawOf(const std::unique_ptr<T>& holder)
@@ -292,6 +310,24 @@ QVDataObject* QVDataCloner::BuildDataObject(QVDataObject* source, void** slot)
         m_unowned.emplace(copy, std::move(owned));
     }
     return copy;
+}
+
+QVDataObject* QVDataCloner::CopyUnrecorded(QVDataObject* source)
+{
+    if (!source)
+        return nullptr;
+    std::unique_ptr<QVDataObject> copy(CreateDataObject(source));
+    if (!copy)
+        return nullptr;
+    try
+    {
+        copy->CopyFrom(*source, this);
+    }
+    catch (...)
+    {
+        // Filled as far as it got, like a recorded copy.
+    }
+    return copy.release();
 }
 
 QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
@@ -748,11 +784,32 @@ QVObjectGroup* QVDataCloner::CloneObject(QVObjectGroup* source, QVDataset* sourc
 
 QVBackgroundImage* QVDataCloner::CloneObject(QVBackgroundImage* source, QVDataset* sourceDataset)
 {
-    return CloneIntoTargetDataset(
+    void* seen = nullptr;
+    const bool known = source && Lookup(source, seen);
+    QVBackgroundImage* copy = CloneIntoTargetDataset(
         source, sourceDataset, [] { return std::make_shared<QVBackgroundImage>(); },
         [](QVDataset& dataset, const std::shared_ptr<QVBackgroundImage>& copy) {
             return dataset.AddBackgroundImage(copy);
         });
+    // A code that is a layer of the source's library would dangle once the source goes: it becomes
+    // the target's copy of that layer.
+    if (copy && !known && source->GetCode())
+    {
+        QVLayersLibrary* layers = m_source ? m_source->GetLayersLibrary() : nullptr;
+        if (layers)
+        {
+            for (int i = 0; i < layers->GetLayerCount(); ++i)
+            {
+                QVLayer* layer = layers->GetLayer(i);
+                if (layer && static_cast<QVNamedObject*>(layer) == source->GetCode())
+                {
+                    copy->SetCode(CloneObject(layer));
+                    break;
+                }
+            }
+        }
+    }
+    return copy;
 }
 
 QVHoleDictionary* QVDataCloner::CloneObject(QVHoleDictionary* source, QVDataset* sourceDataset)
@@ -767,7 +824,11 @@ QVHoleDictionary* QVDataCloner::CloneObject(QVHoleDictionary* source, QVDataset*
 QVRaster* QVDataCloner::CloneObject(QVRaster* source, QVDataset* sourceDataset)
 {
     return CloneIntoTargetDataset(
-        source, sourceDataset, [] { return std::make_shared<QVRaster>(); },
+        source, sourceDataset,
+        [source] {
+            return dynamic_cast<QVGrid*>(source) ? std::shared_ptr<QVRaster>(std::make_shared<QVGrid>())
+                                                 : std::make_shared<QVRaster>();
+        },
         [](QVDataset& dataset, const std::shared_ptr<QVRaster>& copy) { return dataset.AddRaster(copy); });
 }
 
@@ -1272,6 +1333,7 @@ QVBimProjectDictionary* QVDataCloner::CloneObject(QVBimProjectDictionary* source
     list->Add(copy);
     Record(source, copy.get());
     copy->CopyFrom(*source, this);
+    copy->RelinkElements(*source, this);
     return copy.get();
 }
 
@@ -1299,6 +1361,127 @@ QVPointCloudDictionary* QVDataCloner::CloneObject(QVPointCloudDictionary* source
     Record(source, copy.get());
     copy->CopyFrom(*source, this);
     return copy.get();
+}
+
+namespace {
+
+// The common path of the items of the current BIM or point-cloud dictionary: a shared copy added
+// to the dictionary's list, then filled.
+template <class T, class Add, class Fill>
+T* CloneIntoDictionary(const void* source, bool hasDictionary, Add add, Fill fill,
+                       const std::function<bool(const void*, void*&)>& lookup,
+                       const std::function<void(const void*, void*)>& record)
+{
+    void* known = nullptr;
+    if (lookup(source, known))
+        return static_cast<T*>(known);
+    if (!hasDictionary)
+    {
+        record(source, nullptr);
+        return nullptr;
+    }
+    auto copy = std::make_shared<T>();
+    add(copy);
+    record(source, copy.get());
+    fill(*copy);
+    return copy.get();
+}
+
+} // namespace
+
+#define QV_CLONER_DICTIONARY_ITEM(T, DICT, ADD, FILL)                                                    \
+    T* QVDataCloner::CloneObject(T* source)                                                              \
+    {                                                                                                    \
+        if (!source)                                                                                     \
+            return nullptr;                                                                              \
+        return CloneIntoDictionary<T>(                                                                   \
+            source, DICT != nullptr, [&](const std::shared_ptr<T>& copy) { DICT->ADD(copy); },           \
+            [&](T& copy) { FILL; },                                                                      \
+            [this](const void* s, void*& c) { return Lookup(s, c); },                                    \
+            [this](const void* s, void* c) { Record(s, c); });                                           \
+    }
+
+QV_CLONER_DICTIONARY_ITEM(QVBimAttributeSet, m_currentBim, AddAttributeSet, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVBimElement, m_currentBim, AddElement, copy.CopyFrom(*source, this))
+QV_CLONER_DICTIONARY_ITEM(QVBimNode, m_currentBim, AddNode, copy.CopyFrom(*source, this))
+QV_CLONER_DICTIONARY_ITEM(QVBimGroup, m_currentBim, AddGroup, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVBimProject, m_currentBim, AddProject, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVPointCloud, m_currentPointClouds, AddCloud, copy.CopyFrom(*source, this))
+#undef QV_CLONER_DICTIONARY_ITEM
+
+void QVDataCloner::CopyBimNodeChildren(const QVBimNode& source, QVBimNode& target)
+{
+    // Depth first, in the order the recursion would take, on a stack of its own.
+    struct Frame
+    {
+        const QVBimNode* source;
+        QVBimNode* target;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&source, &target, 0}};
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next >= frame.source->m_children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        QVBimNode* child = frame.source->m_children[frame.next++].get();
+        QVBimNode* parentCopy = frame.target;
+        if (!child)
+            continue;
+        void* known = nullptr;
+        QVBimNode* copy = nullptr;
+        bool fresh = false;
+        if (Lookup(child, known))
+            copy = static_cast<QVBimNode*>(known);
+        else if (!m_currentBim)
+            Record(child, nullptr);
+        else
+        {
+            auto made = std::make_shared<QVBimNode>();
+            m_currentBim->AddNode(made);
+            Record(child, made.get());
+            made->CopyOwnFields(*child);
+            copy = made.get();
+            fresh = true;
+        }
+        std::shared_ptr<QVBimNode> shared = copy ? copy->weak_from_this().lock() : nullptr;
+        if (!shared)
+        {
+            zvl_err_log(kSource, kLineRelinkChild, "");
+            continue;
+        }
+        parentCopy->m_children.push_back(shared);
+        if (fresh)
+            stack.push_back({child, copy, 0});
+    }
+}
+
+void QVDataCloner::RelinkBimElement(const QVBimElement* source, QVBimElement* target)
+{
+    if (!source || !target)
+        return;
+    if (const std::shared_ptr<QVBimProject>& project = source->GetProject())
+    {
+        std::shared_ptr<QVBimProject> found = m_currentBim ? m_currentBim->FindProject(project->GetName()) : nullptr;
+        if (found)
+            target->SetProject(found);
+        else
+            zvl_err_log(kSource, kLineRelinkProject, "");
+    }
+    for (std::uint64_t i = 0; i < source->GetChildCount(); ++i)
+    {
+        const std::shared_ptr<QVBimElement> child = source->GetChild(i);
+        void* known = nullptr;
+        std::shared_ptr<QVBimElement> copy =
+            child && Lookup(child.get(), known) ? SharedSelf<QVBimElement>(known) : nullptr;
+        if (copy)
+            target->AddChild(copy);
+        else
+            zvl_err_log(kSource, kLineRelinkChild, "");
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,11 @@ namespace zvl::qv {
 class QVAlignment;
 class QVAlignmentPart;
 class QVAntenna;
+class QVBimAttributeSet;
+class QVBimElement;
+class QVBimGroup;
+class QVBimNode;
+class QVBimProject;
 class QVBimProjectDictionary;
 class QVEquipmentGroup;
 class QVManagementAssignment;
@@ -24,6 +29,7 @@ class QVManagementItem;
 class QVManagementItemLink;
 class QVManagementPropertySet;
 class QVObsSession;
+class QVPointCloud;
 class QVPointCloudDictionary;
 class QVRawRecord;
 class QVTSMeasurement;
@@ -47,7 +53,8 @@ class QVHoleDictionary;
 class QVObjectGroup;
 class QVOrientationJob;
 class QVPairedPointSurface;
-class QVRaster;
+class QVPlane;
+using QVRaster = QVPlane;
 class QVRegion;
 class QVRoadSurveyList;
 class QVScanningSession;
@@ -114,6 +121,18 @@ public:
     bool HoldsCopy(const QVDataObject* copy) const;
     // Makes room for count more recorded copies (a storage hint).
     void ReserveCopies(std::size_t count);
+    // A new copy of a data object filled through the cloner (its references mapped), neither
+    // recorded nor filed: the caller owns it. Null for null and for kinds the factory does not know.
+    QVDataObject* CopyUnrecorded(QVDataObject* source);
+    // Later clones of item answer the item itself (a library item both sides share).
+    void MapToItself(const void* item) { Record(item, const_cast<void*>(item)); }
+    // Copies of data objects go to targetDataset; sourceDataset (may be null) is the dataset whose
+    // content is being copied.
+    void SetCurrentDatasets(QVDataset* sourceDataset, QVDataset* targetDataset)
+    {
+        m_currentSourceDataset = sourceDataset;
+        m_currentTargetDataset = targetDataset;
+    }
 
     // containers and libraries of the target
     // The target's dataset of the source's name, returned as it is; else a new dataset of that
@@ -206,6 +225,22 @@ public:
     // a new one becomes the current target dictionary of its kind before it is filled.
     QVBimProjectDictionary* CloneObject(QVBimProjectDictionary* source);
     QVPointCloudDictionary* CloneObject(QVPointCloudDictionary* source);
+    // Items of the current target BIM dictionary: a copy with a shared owner added to its list of
+    // that kind, then filled; null without a current dictionary.
+    QVBimAttributeSet* CloneObject(QVBimAttributeSet* source);
+    QVBimElement* CloneObject(QVBimElement* source);
+    QVBimNode* CloneObject(QVBimNode* source);
+    QVBimGroup* CloneObject(QVBimGroup* source);
+    QVBimProject* CloneObject(QVBimProject* source);
+    // A copy with a shared owner appended to the current target point-cloud dictionary; null
+    // without one.
+    QVPointCloud* CloneObject(QVPointCloud* source);
+    // Gives the target element the current dictionary's project of the source element's project
+    // name and the copies of the source's children; each miss is logged (source
+    // "qvUtils/QVDataCloner", lines 1210 project, 1220 child) and skipped.
+    void RelinkBimElement(const QVBimElement* source, QVBimElement* target);
+    // The child nodes of a node copied through the cloner, the whole tree below without recursion.
+    void CopyBimNodeChildren(const QVBimNode& source, QVBimNode& target);
     const std::shared_ptr<QVBimProjectDictionary>& GetCurrentBimDictionary() const { return m_currentBim; }
     const std::shared_ptr<QVPointCloudDictionary>& GetCurrentPointCloudDictionary() const { return m_currentPointClouds; }
 

@@ -13,7 +13,7 @@ namespace zvl::qv {
 
 namespace {
 
-constexpr const char* kSource = "QVGeometryUtils";
+constexpr const char* kSource = "qvUtils/QVGeometryUtils";
 constexpr int kNoObservationLine = 1001;
 constexpr int kNoMeasurementLine = 1002;
 constexpr int kSetupTypeLine = 1003;

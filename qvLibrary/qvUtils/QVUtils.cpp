@@ -728,4 +728,16 @@ bool FormatExponentText(double value, zvl::WString& out)
     return true;
 }
 
+// Quotes around a text field.
+
+void StripQuotes(zvl::WString& text)
+{
+    if (text.IsEmpty() || text.GetAt(0) != L'"')
+        return;
+    text.Delete(0, 1);
+    const int quote = text.Find(L'"');
+    if (quote >= 0 && quote == text.GetLength() - 1)
+        text.Delete(quote, 1);
+}
+
 } // namespace zvl::qv

@@ -125,4 +125,11 @@ QV_API bool ParseDouble(const zvl::WString& text, double& out);
 // False leaves out unchanged.
 QV_API bool FormatExponentText(double value, zvl::WString& out);
 
+// Quotes around a text field.
+
+// Takes a leading double quote off the text, and then the first double quote left when it is the
+// last character ("\"abc\"" becomes abc, a lone quote becomes empty). A text that does not begin
+// with a double quote is left alone.
+QV_API void StripQuotes(zvl::WString& text);
+
 } // namespace zvl::qv

@@ -1,10 +1,14 @@
-// Reads and writes point files: one point a line, "name x y z" separated by blanks.
+// Reads and writes point files: one point a line, "name x y z" separated by blanks, then an
+// optional code string in the style of preset 1. A point that repeats a localization point of the
+// current dataset is skipped.
 #include "PluginExport.h"
 
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataset.h"
+#include "qvObjects/QVLocalization.h"
 #include "qvObjects/QVObjects.h"
+#include "qvUtils/QVAsciiFields.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/IImporter.h"
 
@@ -22,10 +26,10 @@ constexpr std::int32_t kCannotOpen = 3;
 // CallHost code sent after a file was read: first value = number of points read.
 constexpr std::uint32_t kHostPointsRead = 1;
 
-class PointImporter : public IImporter
+class PointImporter : public DuplicateCheckImporter
 {
 public:
-    using IImporter::IImporter;
+    using DuplicateCheckImporter::DuplicateCheckImporter;
 
     std::int32_t Run() override
     {
@@ -33,6 +37,12 @@ public:
         if (!in)
             return kCannotOpen;
         QVDataset* dataset = m_data->GetCurrentDataset();
+        if (const QVLocalization* localization = m_data->GetLocalization()) {
+            for (int i = 0; i < localization->GetPairCount(); ++i)
+                Remember(localization->GetPair(i));
+        }
+        QVCodeStringSettings codeStyle;
+        GetCodeStringPreset(1, codeStyle);
         std::intptr_t count = 0;
         std::string line;
         while (std::getline(in, line)) {
@@ -41,9 +51,15 @@ public:
             double x = 0, y = 0, z = 0;
             if (!(fields >> name >> x >> y >> z))
                 continue;
+            const zvl::WString pointName = zvl::WString::FromUtf8(name);
+            if (IsDuplicate(pointName, QVCoordTriple(x, y, z)))
+                continue;
+            std::string codes;
+            std::getline(fields >> std::ws, codes);
             auto* point = new QVPoint();
-            point->SetName(zvl::WString::FromUtf8(name));
+            point->SetName(pointName);
             point->GetCoordinates().SetXYZ(x, y, z);
+            ParseCodeString(point, zvl::WString::FromUtf8(codes), &codeStyle);
             if (!dataset->AddObject(point))
                 delete point;
             else

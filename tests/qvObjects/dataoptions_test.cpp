@@ -62,8 +62,8 @@ TEST(DataOptions, DefaultsAfterConstruction)
     EXPECT_EQ(options.GetNumber5(), 2u);
     EXPECT_EQ(options.GetCode1(), 2u);
     EXPECT_EQ(options.GetCode2(), 2u);
-    EXPECT_EQ(options.GetSwitchA(), 1);
-    EXPECT_EQ(options.GetSwitchB(), 1);
+    EXPECT_TRUE(options.GetTypedAttributeNames());
+    EXPECT_TRUE(options.GetUnquoteTypedValues());
     EXPECT_EQ(options.GetSwitchC(), 0);
     EXPECT_EQ(options.GetScale1(), 1.0);
     EXPECT_EQ(options.GetScale2(), 1.0);
@@ -221,10 +221,10 @@ TEST(DataOptions, CopyFromDeepCopiesLayouts)
     source.SetFixedWidthLayout(fixed);
     auto* ascii = new QVAsciiFormatLayout;
     ascii->name = L"layout";
-    ascii->fields.push_back(QVAsciiField{6, 12, ALIGN_LEFT});
-    ascii->texts1[6] = L"last of seven";
-    ascii->texts2[7] = L"last of eight";
-    ascii->value = 9;
+    ascii->elements.push_back(QVAsciiField{6, 12, ALIGN_LEFT});
+    ascii->separatorTexts[6] = L"last of seven";
+    ascii->keywordTexts[7] = L"last of eight";
+    ascii->presetId = 9;
     source.SetAsciiLayout(ascii);
 
     QVDataOptions target;
@@ -236,16 +236,16 @@ TEST(DataOptions, CopyFromDeepCopiesLayouts)
     EXPECT_EQ(target.GetFixedWidthLayout()->value1, 7);
     EXPECT_EQ(target.GetFixedWidthLayout()->value4, 1234567890123ULL);
     EXPECT_EQ(target.GetFixedWidthLayout()->text.Compare(L"fixed"), 0);
-    EXPECT_EQ(target.GetAsciiLayout()->texts1[6].Compare(L"last of seven"), 0);
-    EXPECT_EQ(target.GetAsciiLayout()->texts2[7].Compare(L"last of eight"), 0);
-    EXPECT_EQ(target.GetAsciiLayout()->value, 9u);
-    ASSERT_EQ(target.GetAsciiLayout()->fields.size(), 1u);
-    EXPECT_TRUE(target.GetAsciiLayout()->fields[0] == (QVAsciiField{6, 12, ALIGN_LEFT}));
+    EXPECT_EQ(target.GetAsciiLayout()->separatorTexts[6].Compare(L"last of seven"), 0);
+    EXPECT_EQ(target.GetAsciiLayout()->keywordTexts[7].Compare(L"last of eight"), 0);
+    EXPECT_EQ(target.GetAsciiLayout()->presetId, 9u);
+    ASSERT_EQ(target.GetAsciiLayout()->elements.size(), 1u);
+    EXPECT_TRUE(target.GetAsciiLayout()->elements[0] == (QVAsciiField{6, 12, ALIGN_LEFT}));
 
     // The copies are independent of the source.
-    ascii->fields.clear();
+    ascii->elements.clear();
     fixed->fields.push_back(QVAsciiField{1, 1, ALIGN_RIGHT});
-    EXPECT_EQ(target.GetAsciiLayout()->fields.size(), 1u);
+    EXPECT_EQ(target.GetAsciiLayout()->elements.size(), 1u);
     EXPECT_EQ(target.GetFixedWidthLayout()->fields.size(), 1u);
 
     // A source without layouts leaves the target without them.
@@ -381,7 +381,7 @@ TEST(DataOptions, ResetRestoresDefaultsButKeepsTextsFilesDateAndSharedItem)
     source.SetDateTime(zvl::DateTime(2021, 4, 5, 6, 7, 8));
     source.SetDistanceUnit(1);
     source.SetAngleUnit(0);
-    source.SetSwitchA(0);
+    source.SetTypedAttributeNames(false);
     source.SetSwitchC(1);
     source.SetConvertTemplateEnds(true);
     source.SetRecomputeAlignmentParts(true);
@@ -409,7 +409,7 @@ TEST(DataOptions, ResetRestoresDefaultsButKeepsTextsFilesDateAndSharedItem)
     EXPECT_TRUE(options.GetText8().IsEmpty());
     EXPECT_EQ(options.GetDistanceUnit(), 27u);
     EXPECT_EQ(options.GetAngleUnit(), 6u);
-    EXPECT_EQ(options.GetSwitchA(), 1);
+    EXPECT_TRUE(options.GetTypedAttributeNames());
     EXPECT_EQ(options.GetSwitchC(), 0);
     EXPECT_FALSE(options.GetConvertTemplateEnds());
     EXPECT_FALSE(options.GetRecomputeAlignmentParts());

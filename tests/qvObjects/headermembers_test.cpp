@@ -79,7 +79,7 @@ TEST(HeaderMembers, SharedPointerListsShareOnCopy)
     auto dictionary = std::make_shared<QVPointCloudDictionary>();
     clouds.Add(dictionary);
     QVPointCloudDictionaryList cloudsCopy(clouds);
-    EXPECT_EQ(cloudsCopy.Get(0), dictionary);
+    EXPECT_EQ(cloudsCopy.GetAt(0), dictionary);
     EXPECT_EQ(dictionary.use_count(), 3);
 }
 

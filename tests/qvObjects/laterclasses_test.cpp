@@ -644,9 +644,12 @@ TEST(SharedContent, ImagesBimAndRoadSurvey)
     EXPECT_FALSE(image.HasPlacement());
     image.SetGeometry(0, 0, 15, 0);
     EXPECT_TRUE(image.HasPlacement());
-    image.AddPoint(QVCoordRecord(2, 5));
-    EXPECT_EQ(image.Clone()->GetPointCount(), 0);
-    EXPECT_EQ(QVBackgroundImage(image).GetPointCount(), 1);
+    image.SetPoints({QVCoordRecord(2, 5)});
+    std::vector<QVCoordRecord> points(3, QVCoordRecord(2, 5));
+    image.Clone()->GetPoints(points);
+    EXPECT_EQ(points.size(), 0u);
+    QVBackgroundImage(image).GetPoints(points);
+    EXPECT_EQ(points.size(), 1u);
 
     QVBimProjectDictionaryList bim;
     auto dictionary = std::make_shared<QVBimProjectDictionary>();

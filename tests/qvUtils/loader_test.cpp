@@ -1,6 +1,9 @@
 #include "plugins/RunRecorder.h"
 #include "qvObjects/QVData.h"
+#include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVDataset.h"
+#include "qvObjects/QVGPSRawData.h"
+#include "qvObjects/QVLocalization.h"
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/QVParsersLoader.h"
@@ -142,6 +145,49 @@ TEST_F(Loader, ImportsAndExportsThroughAPlugin)
               (std::vector<std::string>{"listener", "start", "finish", "listener", "start", "finish"}));
     std::remove(input.c_str());
     std::remove(output.c_str());
+}
+
+TEST_F(Loader, ImportReadsCodeStringsAndSkipsLocalizationPoints)
+{
+    const std::string input = TempPath("codes.pts");
+    std::ofstream(input) << "A 1 2 3 TREE$H.REAL=5#FENCE|by the gate\n"
+                            "K 10 20 30.0005 POLE\n"
+                            "K 10 20 31 POLE@AS\n";
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    QVData* data = loader.GetData();
+    data->AddDataset(new QVDataset(L"job"));
+    auto* localization = new QVLocalization;
+    auto* pair = new QVLocalizationPair;
+    auto* observation = new QVGnssObservation;
+    observation->GetPointRecord()->SetName(L"K");
+    observation->GetPointRecord()->SetXYZ(10, 20, 30);
+    pair->SetObservation(observation);
+    localization->AddPair(pair);
+    data->SetLocalization(localization);
+
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &points, nullptr), 42);
+    ASSERT_EQ(data->GetDatasetCount(), 1);
+    QVDataset* dataset = data->GetDataset(0);
+    ASSERT_EQ(dataset->GetObjectCount(), 2);
+    const QVDataObject* a = dataset->GetObject(0);
+    EXPECT_EQ(a->GetName().str(), L"A");
+    ASSERT_EQ(a->GetCodeCount(), 2);
+    EXPECT_EQ(a->GetCode(0)->GetDefinition()->GetName().str(), L"TREE");
+    EXPECT_EQ(a->GetCode(0)->GetValueText(0).str(), L"5");
+    EXPECT_EQ(a->GetCoordRecord()->GetText().str(), L"by the gate");
+    ASSERT_NE(data->GetDataDictionary(), nullptr);
+    const QVFeatureCode* tree = data->GetDataDictionary()->FindFeatureCode(L"TREE");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetAttributeDefinition(0)->GetType(), 3u);
+
+    // The first K repeats the localization point and is skipped; the second lies 1 higher.
+    const QVDataObject* k = dataset->GetObject(1);
+    EXPECT_EQ(k->GetName().str(), L"K");
+    EXPECT_DOUBLE_EQ(k->GetCoordRecord()->z, 31.0);
+    ASSERT_EQ(k->GetCodeCount(), 1);
+    EXPECT_EQ(k->GetCode(0)->GetControlCode(0).str(), L"AS");
+    std::remove(input.c_str());
 }
 
 TEST_F(Loader, ExportUsesTheGivenDataFirst)

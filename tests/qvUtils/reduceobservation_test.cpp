@@ -12,7 +12,7 @@ using namespace zvl::qv;
 
 namespace {
 
-const char* const kSource = "QVGeometryUtils";
+const char* const kSource = "qvUtils/QVGeometryUtils";
 
 QVTSMeasurement Meas(std::uint32_t type, double v0, double v1 = 0.0, double v2 = 0.0)
 {

@@ -319,6 +319,39 @@ TEST(DateTime, FileTimeConversionsRefuseOutOfRangeInput)
     EXPECT_FALSE(DateTime().ToSystemTime(st));
 }
 
+// Calendar fields and file times cover one range: every file time that gives fields gives them
+// back, and the first tick of year 30828 is refused both ways.
+TEST(DateTime, FileTimeAndSystemTimeCoverOneRange)
+{
+    constexpr FileTime firstOf30828 = 0x7FFF35F4F06C8000ULL;
+    const FileTime accepted[] = {0, Y2K, firstOf30828 - 10000, firstOf30828 - 1};
+    for (const FileTime ft : accepted) {
+        SCOPED_TRACE(ft);
+        SystemTime st;
+        ASSERT_TRUE(zvl::FileTimeToSystemTime(ft, st));
+        FileTime back = 0;
+        ASSERT_TRUE(zvl::SystemTimeToFileTime(st, back));
+        EXPECT_EQ(back, ft - ft % 10000);   // milliseconds are kept, finer ticks dropped
+    }
+    SystemTime last;
+    ASSERT_TRUE(zvl::FileTimeToSystemTime(firstOf30828 - 1, last));
+    EXPECT_EQ(last.year, 30827);
+    EXPECT_EQ(last.month, 12);
+    EXPECT_EQ(last.day, 31);
+    EXPECT_EQ(last.hour, 23);
+    EXPECT_EQ(last.minute, 59);
+    EXPECT_EQ(last.second, 59);
+    EXPECT_EQ(last.milliseconds, 999);
+
+    for (const FileTime ft : {firstOf30828, firstOf30828 + 1, FileTime {0x7FFFFFFFFFFFFFFFULL}}) {
+        SCOPED_TRACE(ft);
+        SystemTime out {};
+        out.year = 42;
+        EXPECT_FALSE(zvl::FileTimeToSystemTime(ft, out));
+        EXPECT_EQ(out.year, 42);
+    }
+}
+
 TEST_F(DateTimeInZone, LocalFileTimeUsesTheOffsetInForceAtThatInstant)
 {
     UseZone("CET-1CEST,M3.5.0,M10.5.0/3");

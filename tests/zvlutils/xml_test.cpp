@@ -237,6 +237,42 @@ TEST(Xml, NestingDepthIsBounded)
     EXPECT_EQ(LoadText("deep_open.xml", std::string(200000, '<'), doc), zvl::XmlNotWellFormed);
 }
 
+TEST(Xml, AttributesPerElementAreBounded)
+{
+    auto element = [](int attributes, const std::string& value = "v") {
+        std::string text = "<r><e";
+        for (int k = 0; k < attributes; ++k)
+            text += " a" + std::to_string(k) + "=\"" + value + "\"";
+        return text + "/></r>";
+    };
+    Document doc;
+    ASSERT_EQ(LoadText("attrs_limit.xml", element(Document::MaxAttributes), doc), zvl::XmlLoaded);
+    WString name, attributes, text;
+    XmlReader::ReadNext(doc, name, attributes, text);
+    XmlReader::ReadNext(doc, name, attributes, text);
+    EXPECT_EQ(XmlReader::GetAttribute(attributes, L"a1023"), WString(L"v"));
+
+    EXPECT_EQ(LoadText("attrs_over.xml", element(Document::MaxAttributes + 1), doc), zvl::XmlNotWellFormed);
+    EXPECT_EQ(doc.GetNodeCount(), 0u);
+    EXPECT_EQ(LoadText("attrs_huge.xml", element(40000), doc), zvl::XmlNotWellFormed);
+
+    // UTF-16 text is counted by its characters.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : element(Document::MaxAttributes + 1)) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(LoadText("attrs_utf16.xml", utf16, doc), zvl::XmlNotWellFormed);
+
+    // Only attributes count: '=' in values, comments, CDATA, processing instructions and the
+    // document type are not attributes.
+    const std::string many(3000, '=');
+    const std::string quoted = "<!DOCTYPE r [<!ENTITY x \"" + many + "\">]><r a=\"" + many + "\" b='" + many + "'><!--" + many +
+                               "--><?pi " + many + "?><![CDATA[<" + many + ">]]>" + many + "</r>";
+    ASSERT_EQ(LoadText("attrs_text.xml", quoted, doc), zvl::XmlLoaded);
+    EXPECT_EQ(LoadText("attrs_values.xml", element(Document::MaxAttributes, many), doc), zvl::XmlLoaded);
+}
+
 TEST(Xml, TextEncodingsAreDecoded)
 {
     Document doc;

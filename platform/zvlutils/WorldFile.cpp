@@ -1,0 +1,103 @@
+#include "zvlutils/WorldFile.h"
+
+#include "zvlutils/Files.h"
+
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace zvl {
+
+namespace {
+
+void AppendValue(std::string& out, double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
+    out.append(buffer, result.ptr);
+    out.push_back('\n');
+}
+
+bool WriteFile(const WString& path, const std::string& text)
+{
+    if (path.IsEmpty() || path.Find(L'\0') >= 0)
+        return false;
+    const std::string sys = NormalizePath(path).ToUtf8();
+    const int fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    bool ok = true;
+    while (n > 0)
+    {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(sys.c_str());
+    return ok;
+}
+
+} // namespace
+
+WString WorldFile::PathFor(const WString& imagePath)
+{
+    if (imagePath.IsEmpty() || IsPathSeparator(imagePath[imagePath.GetLength() - 1]))
+        return WString();
+    const WString name = GetFileNamePart(imagePath);
+    if (name == WString(L".") || name == WString(L".."))
+        return WString();
+    const int dot = name.ReverseFind(L'.');
+    const int folderLength = imagePath.GetLength() - name.GetLength();
+    if (dot <= 0 || dot + 1 >= name.GetLength())
+    {
+        // No extension (a leading dot names a hidden file, not an extension).
+        WString base = dot + 1 >= name.GetLength() && dot > 0 ? imagePath.Left(folderLength + dot) : imagePath;
+        base += L".wld";
+        return base;
+    }
+    const WString extension = name.Mid(dot + 1);
+    WString path = imagePath.Left(folderLength + dot + 1);
+    path += extension[0];
+    path += extension[extension.GetLength() - 1];
+    path += L'w';
+    // "a.www" would name the image itself.
+    if (path == imagePath)
+        path += L".wld";
+    return path;
+}
+
+WorldFile::WorldFile(double a, double e, double b, double d, double x0, double y0, const WString& imagePath)
+{
+    const double cx = x0 + (a + b) / 2.0;
+    const double cy = y0 + (d + e) / 2.0;
+    for (double v : {a, d, b, e, cx, cy})
+        if (!std::isfinite(v))
+            return;
+    // A folder is no image: "dir/." would otherwise put "dir.wld" beside the folder.
+    const WString path = FolderExists(imagePath) ? WString() : PathFor(imagePath);
+    if (path.IsEmpty())
+        return;
+    std::string text;
+    for (double v : {a, d, b, e, cx, cy})
+        AppendValue(text, v);
+    if (WriteFile(path, text))
+        m_path = path;
+}
+
+} // namespace zvl

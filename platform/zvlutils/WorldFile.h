@@ -1,0 +1,35 @@
+#pragma once
+
+#include "zvlutils/Export.h"
+#include "zvlutils/WString.h"
+
+namespace zvl {
+
+// The world file of a raster image: the affine mapping x = a·c + b·r + x0, y = d·c + e·r + y0 from
+// pixel (column c, row r, row 0 at the top, (0, 0) the top-left corner of the first pixel) to
+// ground coordinates, written beside the image when constructed.
+//
+// The file holds six lines in the usual order a, d, b, e, then the centre of the top-left pixel
+// x0 + (a + b) / 2 and y0 + (d + e) / 2, each with 17 significant digits in the "C" form. Its
+// name is the image's with the extension made of the first and last letter of the image's
+// extension followed by 'w' ("tif" -> "tfw", "jpg" -> "jgw"), or ".wld" appended for an image
+// name without an extension or one whose world-file name would be its own ("a.www").
+class ZVLUTILS_API WorldFile
+{
+public:
+    // Values in the order a, e, b, d, x0, y0. Nothing is written when a value is not finite, the
+    // image path names a folder or the file cannot be written; GetPath is then empty.
+    WorldFile(double a, double e, double b, double d, double x0, double y0, const WString& imagePath);
+
+    // The path written; empty when nothing was written.
+    const WString& GetPath() const { return m_path; }
+
+    // The world-file path that belongs to an image path; empty for an empty path, one ending in a
+    // separator, "." or "..".
+    static WString PathFor(const WString& imagePath);
+
+private:
+    WString m_path;
+};
+
+} // namespace zvl

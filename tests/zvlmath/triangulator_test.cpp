@@ -1,0 +1,437 @@
+#include "zvlmath/Triangulator.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/multiprecision/cpp_int.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+
+using zvl::math::InCircle;
+using zvl::math::Orient2d;
+using zvl::math::Triangulator;
+
+namespace {
+
+using Int = __int128;
+
+int Sign(Int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+int OrientInt(Int ax, Int ay, Int bx, Int by, Int cx, Int cy)
+{
+    return Sign((ax - cx) * (by - cy) - (ay - cy) * (bx - cx));
+}
+
+int InCircleInt(Int ax, Int ay, Int bx, Int by, Int cx, Int cy, Int dx, Int dy)
+{
+    const Int adx = ax - dx, ady = ay - dy, bdx = bx - dx, bdy = by - dy, cdx = cx - dx, cdy = cy - dy;
+    const Int det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) + (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+                    (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+    return Sign(det);
+}
+
+TEST(Predicates, MatchExactIntegerEvaluation)
+{
+    std::mt19937_64 rng(7);
+    for (int bits : {4, 12, 20})
+    {
+        std::uniform_int_distribution<long> coord(-(1L << bits), 1L << bits);
+        for (int n = 0; n < 20000; ++n)
+        {
+            long v[8];
+            for (long& x : v)
+                x = coord(rng);
+            if (n % 3 == 0) // force collinear and cocircular cases on a small grid
+                for (long& x : v)
+                    x %= 3;
+            const double a[2] = {double(v[0]), double(v[1])}, b[2] = {double(v[2]), double(v[3])};
+            const double c[2] = {double(v[4]), double(v[5])}, d[2] = {double(v[6]), double(v[7])};
+            ASSERT_EQ(Orient2d(a, b, c), OrientInt(v[0], v[1], v[2], v[3], v[4], v[5]));
+            ASSERT_EQ(InCircle(a, b, c, d), InCircleInt(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+        }
+    }
+}
+
+TEST(Predicates, OrientOfDoublesOneUlpApart)
+{
+    // p = (0.5 + i ulp, 0.5 + j ulp) against the line through (12, 12) and (24, 24); scaled by 2^53
+    // every coordinate is an integer.
+    const double ulp = std::ldexp(1.0, -53);
+    const double q[2] = {12, 12}, r[2] = {24, 24};
+    int wrongNaive = 0;
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j)
+        {
+            const double p[2] = {0.5 + i * ulp, 0.5 + j * ulp};
+            const Int s = Int(1) << 53;
+            const int exact = OrientInt(s / 2 + i, s / 2 + j, 12 * s, 12 * s, 24 * s, 24 * s);
+            ASSERT_EQ(Orient2d(p, q, r), exact) << i << " " << j;
+            const double naive = (p[0] - r[0]) * (q[1] - r[1]) - (p[1] - r[1]) * (q[0] - r[0]);
+            if ((naive > 0) - (naive < 0) != exact)
+                ++wrongNaive;
+        }
+    EXPECT_GT(wrongNaive, 0); // the case really needs exact arithmetic
+}
+
+TEST(Predicates, InCircleOfDoublesOneUlpApart)
+{
+    using boost::multiprecision::cpp_int;
+    // Circle through a, b, c with centre (12.5, 0.5) and radius 12; d moves by ulps around (0.5, 0.5).
+    const double a[2] = {24.5, 0.5}, b[2] = {12.5, 12.5}, c[2] = {12.5, -11.5};
+    const double ulp = std::ldexp(1.0, -53);
+    auto scaled = [](double v) { return cpp_int(static_cast<long long>(std::ldexp(v, 53))); };
+    for (int i = -8; i <= 8; ++i)
+        for (int j = -8; j <= 8; ++j)
+        {
+            const double d[2] = {0.5 + i * ulp, 0.5 + j * ulp};
+            const cpp_int adx = scaled(a[0]) - scaled(d[0]), ady = scaled(a[1]) - scaled(d[1]);
+            const cpp_int bdx = scaled(b[0]) - scaled(d[0]), bdy = scaled(b[1]) - scaled(d[1]);
+            const cpp_int cdx = scaled(c[0]) - scaled(d[0]), cdy = scaled(c[1]) - scaled(d[1]);
+            const cpp_int det = (adx * adx + ady * ady) * (bdx * cdy - cdx * bdy) +
+                                (bdx * bdx + bdy * bdy) * (cdx * ady - adx * cdy) +
+                                (cdx * cdx + cdy * cdy) * (adx * bdy - bdx * ady);
+            const int exact = det > 0 ? 1 : (det < 0 ? -1 : 0);
+            ASSERT_EQ(InCircle(a, b, c, d), exact) << i << " " << j;
+        }
+}
+
+struct Result
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+};
+
+Result Collect(const Triangulator& t)
+{
+    Result r;
+    for (std::uint32_t i = 0; i < t.GetPointCount(); ++i)
+    {
+        std::array<double, 3> p{};
+        t.GetPoint(i, p[0], p[1], p[2]);
+        r.points.push_back(p);
+    }
+    for (std::uint32_t i = 0; i < t.GetTriangleCount(); ++i)
+    {
+        std::array<std::uint32_t, 3> v{};
+        t.GetTriangle(i, v[0], v[1], v[2]);
+        r.triangles.push_back(v);
+    }
+    return r;
+}
+
+double Area2(const Result& r)
+{
+    double sum = 0;
+    for (const auto& t : r.triangles)
+    {
+        const auto &a = r.points[t[0]], &b = r.points[t[1]], &c = r.points[t[2]];
+        sum += (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    }
+    return sum;
+}
+
+double HullArea2(std::vector<std::array<double, 2>> p)
+{
+    std::sort(p.begin(), p.end());
+    p.erase(std::unique(p.begin(), p.end()), p.end());
+    if (p.size() < 3)
+        return 0;
+    std::vector<std::array<double, 2>> h(2 * p.size());
+    std::size_t k = 0;
+    auto cross = [](const auto& o, const auto& a, const auto& b) {
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+    };
+    for (std::size_t i = 0; i < p.size(); ++i)
+    {
+        while (k >= 2 && cross(h[k - 2], h[k - 1], p[i]) <= 0)
+            --k;
+        h[k++] = p[i];
+    }
+    for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i)
+    {
+        while (k >= t && cross(h[k - 2], h[k - 1], p[i - 1]) <= 0)
+            --k;
+        h[k++] = p[i - 1];
+    }
+    h.resize(k - 1);
+    double area = 0;
+    for (std::size_t i = 0, j = h.size() - 1; i < h.size(); j = i++)
+        area += h[j][0] * h[i][1] - h[i][0] * h[j][1];
+    return area;
+}
+
+// Every triangle counter-clockwise, every unconstrained inner edge locally Delaunay, every
+// constraint segment covered by constrained edges.
+void Verify(const Triangulator& t, const Result& r, const std::vector<std::array<std::uint32_t, 2>>& segments)
+{
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> opposite;
+    for (const auto& tri : r.triangles)
+    {
+        const double* a = r.points[tri[0]].data();
+        const double* b = r.points[tri[1]].data();
+        const double* c = r.points[tri[2]].data();
+        ASSERT_EQ(Orient2d(a, b, c), 1);
+        for (int i = 0; i < 3; ++i)
+            opposite[{tri[(i + 1) % 3], tri[(i + 2) % 3]}] = tri[i];
+    }
+    for (const auto& tri : r.triangles)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::uint32_t u = tri[(i + 1) % 3], w = tri[(i + 2) % 3];
+            auto it = opposite.find({w, u});
+            if (it == opposite.end() || t.IsConstrainedEdge(u, w))
+                continue;
+            EXPECT_LE(InCircle(r.points[tri[0]].data(), r.points[tri[1]].data(), r.points[tri[2]].data(),
+                               r.points[it->second].data()),
+                      0);
+        }
+    }
+    // Constraint coverage: from a, follow constrained edges that stay on the segment towards b.
+    std::map<std::uint32_t, std::set<std::uint32_t>> adj;
+    for (const auto& [edge, apex] : opposite)
+        if (t.IsConstrainedEdge(edge.first, edge.second))
+        {
+            adj[edge.first].insert(edge.second);
+            adj[edge.second].insert(edge.first);
+        }
+    for (const auto& s : segments)
+    {
+        const auto& A = r.points[s[0]];
+        const auto& B = r.points[s[1]];
+        const double len = std::hypot(B[0] - A[0], B[1] - A[1]);
+        auto along = [&](std::uint32_t v) {
+            const auto& P = r.points[v];
+            return ((P[0] - A[0]) * (B[0] - A[0]) + (P[1] - A[1]) * (B[1] - A[1])) / (len * len);
+        };
+        auto off = [&](std::uint32_t v) {
+            const auto& P = r.points[v];
+            return std::fabs((P[0] - A[0]) * (B[1] - A[1]) - (P[1] - A[1]) * (B[0] - A[0])) / len;
+        };
+        std::uint32_t cur = s[0];
+        std::set<std::uint32_t> visited{cur};
+        while (cur != s[1])
+        {
+            std::uint32_t next = cur;
+            double best = -1e300;
+            for (std::uint32_t w : adj[cur])
+                if (!visited.count(w) && off(w) < 1e-9 * (1 + len) && along(w) > along(cur) - 1e-9 &&
+                    along(w) <= 1 + 1e-12 && along(w) > best)
+                {
+                    best = along(w);
+                    next = w;
+                }
+            ASSERT_NE(next, cur) << "segment " << s[0] << "-" << s[1] << " not covered";
+            visited.insert(next);
+            cur = next;
+        }
+    }
+}
+
+TEST(Triangulator, RefusesPointsOutsideTheExactRange)
+{
+    Triangulator t;
+    struct Case
+    {
+        double x, y;
+        bool taken;
+    } cases[] = {{0, 0, true},       {1e60, -1e60, true},     {1e-60, 0, true},       {1e61, 0, false},
+                 {0, 1e-61, false},  {NAN, 0, false},         {0, INFINITY, false},   {DBL_MAX, DBL_MAX, false},
+                 {-0.0, 5, true}};
+    std::uint32_t next = 0;
+    for (const Case& c : cases)
+    {
+        const std::uint32_t index = t.AddPoint(c.x, c.y, 1.0);
+        if (c.taken)
+            EXPECT_EQ(index, next++) << c.x << " " << c.y;
+        else
+            EXPECT_EQ(index, Triangulator::kNoIndex) << c.x << " " << c.y;
+    }
+    EXPECT_FALSE(t.AddTriangle(0, 1, next));
+    EXPECT_FALSE(t.AddBreakline({0, 0, 0, NAN, 1, 0}, 0, false, 0));
+    EXPECT_FALSE(t.AddBreakline({0, 0, 0, 1, 1, 0}, 3, false, 0));
+}
+
+TEST(Triangulator, DegenerateInputsSucceed)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::array<double, 2>> points;
+        std::size_t triangles;
+    } cases[] = {
+        {"empty", {}, 0},
+        {"two", {{0, 0}, {1, 1}}, 0},
+        {"collinear", {{0, 0}, {1, 1}, {2, 2}, {5, 5}, {-3, -3}}, 0},
+        {"duplicates only", {{1, 1}, {1, 1}, {1, 1}}, 0},
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2},
+        {"square with duplicates", {{0, 0}, {1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 1}}, 2},
+        {"collinear then one off", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {2, 1}}, 4},
+        {"cocircular", {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {0.6, 0.8}, {-0.6, 0.8}, {0.6, -0.8}, {-0.8, -0.6}}, 6},
+    };
+    for (const auto& c : cases)
+    {
+        Triangulator t;
+        for (const auto& p : c.points)
+            t.AddPoint(p[0], p[1], 7.0);
+        ASSERT_TRUE(t.Triangulate(0)) << c.name;
+        EXPECT_EQ(t.GetTriangleCount(), c.triangles) << c.name;
+        ASSERT_EQ(t.GetPointCount(), c.points.size()) << c.name;
+        for (std::uint32_t i = 0; i < c.points.size(); ++i)
+        {
+            double x, y, z;
+            ASSERT_TRUE(t.GetPoint(i, x, y, z));
+            EXPECT_EQ(x, c.points[i][0]);
+            EXPECT_EQ(z, 7.0);
+        }
+        Verify(t, Collect(t), {});
+    }
+}
+
+TEST(Triangulator, CrossingBreaklinesSplitAtTheirIntersection)
+{
+    Triangulator t;
+    for (auto [x, y] : std::vector<std::array<double, 2>>{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {3, 6}, {6, 3}})
+        t.AddPoint(x, y, 1.0);
+    ASSERT_TRUE(t.AddBreakline({0, 0, 0, 10, 10, 10}, 0, false, 0));
+    ASSERT_TRUE(t.AddBreakline({10, 0, 4, 0, 10, 6}, 0, false, 0));
+    ASSERT_TRUE(t.Triangulate(0));
+    ASSERT_EQ(t.GetPointCount(), 7u); // the crossing at (5, 5)
+    double x, y, z;
+    t.GetPoint(6, x, y, z);
+    EXPECT_DOUBLE_EQ(x, 5);
+    EXPECT_DOUBLE_EQ(y, 5);
+    EXPECT_TRUE(t.IsConstrainedEdge(0, 6));
+    EXPECT_TRUE(t.IsConstrainedEdge(6, 2));
+    EXPECT_TRUE(t.IsConstrainedEdge(1, 6));
+    EXPECT_TRUE(t.IsConstrainedEdge(6, 3));
+    const Result r = Collect(t);
+    Verify(t, r, {{{0, 2}}, {{1, 3}}});
+    EXPECT_DOUBLE_EQ(Area2(r), 200);
+}
+
+TEST(Triangulator, BoundaryAndHoleCutTheTriangles)
+{
+    Triangulator t;
+    for (int i = 0; i <= 10; ++i)
+        for (int j = 0; j <= 10; ++j)
+            t.AddPoint(i, j, 0);
+    // Outer boundary: the square 1..9 (closed flag not set); hole: the square 4..6.
+    ASSERT_TRUE(t.AddBreakline({1, 1, 0, 9, 1, 0, 9, 9, 0, 1, 9, 0}, 1, false, 0));
+    ASSERT_TRUE(t.AddBreakline({4, 4, 0, 6, 4, 0, 6, 6, 0, 4, 6, 0}, 2, false, 0));
+    ASSERT_TRUE(t.Triangulate(0));
+    const Result r = Collect(t);
+    EXPECT_DOUBLE_EQ(Area2(r), 2 * (64 - 4));
+    Verify(t, r, {});
+    ASSERT_TRUE(t.BuildBoundaries());
+    ASSERT_EQ(t.GetBoundaryCount(), 1u);
+    ASSERT_EQ(t.GetHoleCount(), 1u);
+    EXPECT_EQ(t.GetBoundary(0).size(), 32u);
+    EXPECT_EQ(t.GetHole(0).size(), 8u);
+}
+
+TEST(Triangulator, RandomGridsWithBreaklines)
+{
+    std::mt19937 rng(11);
+    for (int round = 0; round < 2000; ++round)
+    {
+        const int size = 3 + round % 8;
+        std::uniform_int_distribution<int> coord(0, size);
+        Triangulator t;
+        std::vector<std::array<double, 2>> hull;
+        const int count = 4 + static_cast<int>(rng() % 40);
+        for (int k = 0; k < count; ++k)
+        {
+            const double x = coord(rng), y = coord(rng);
+            t.AddPoint(x, y, 0);
+            hull.push_back({x, y});
+        }
+        std::vector<std::array<std::uint32_t, 2>> segments;
+        const int lines = static_cast<int>(rng() % 5);
+        for (int l = 0; l < lines; ++l)
+        {
+            // Breakline vertices are existing points, so the segments can be checked by index.
+            const auto a = static_cast<std::uint32_t>(rng() % count);
+            const auto b = static_cast<std::uint32_t>(rng() % count);
+            const auto c = static_cast<std::uint32_t>(rng() % count);
+            std::vector<double> xyz;
+            for (std::uint32_t v : {a, b, c})
+            {
+                double x, y, z;
+                t.GetPoint(v, x, y, z);
+                xyz.insert(xyz.end(), {x, y, z});
+            }
+            ASSERT_TRUE(t.AddBreakline(xyz, 0, false, 0));
+            segments.push_back({a, b});
+            segments.push_back({b, c});
+        }
+        ASSERT_TRUE(t.Triangulate(0)) << round;
+        const Result r = Collect(t);
+        // Segment ends are the first of equal points.
+        auto first = [&](std::uint32_t v) {
+            for (std::uint32_t u = 0; u < v; ++u)
+                if (r.points[u][0] == r.points[v][0] && r.points[u][1] == r.points[v][1])
+                    return u;
+            return v;
+        };
+        for (auto& s : segments)
+            s = {first(s[0]), first(s[1])};
+        segments.erase(std::remove_if(segments.begin(), segments.end(), [](const auto& s) { return s[0] == s[1]; }),
+                       segments.end());
+        if (r.triangles.empty()) // all collinear: nothing to constrain
+            segments.clear();
+        ASSERT_NO_FATAL_FAILURE(Verify(t, r, segments)) << round;
+        EXPECT_NEAR(Area2(r), HullArea2(hull), 1e-9) << round;
+    }
+}
+
+TEST(Triangulator, DeterministicAndInputPointsFirst)
+{
+    auto run = []() {
+        Triangulator t;
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<double> u(0, 100);
+        for (int k = 0; k < 500; ++k)
+            t.AddPoint(u(rng), u(rng), k);
+        t.AddBreakline({-5, 50, 1, 105, 50, 2}, 0, false, 0);
+        t.AddBreakline({50, -5, 1, 50, 105, 2, 20, 20, 3}, 0, true, 0);
+        EXPECT_TRUE(t.Triangulate(0));
+        return Collect(t);
+    };
+    const Result a = run();
+    const Result b = run();
+    EXPECT_EQ(a.triangles, b.triangles);
+    EXPECT_EQ(a.points, b.points);
+    EXPECT_GT(a.points.size(), 500u);
+    EXPECT_EQ(a.points[7][2], 7.0);
+}
+
+TEST(Triangulator, BoundariesOfNonManifoldTriangleSets)
+{
+    // Two triangles touching at one vertex, a third one on the first one's edge twice, and a
+    // clockwise triangle: three outer loops; bad indices are refused.
+    Triangulator t;
+    for (auto [x, y] : std::vector<std::array<double, 2>>{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {5, 5}, {6, 5}, {5, 6}})
+        t.AddPoint(x, y, 0);
+    EXPECT_TRUE(t.AddTriangle(0, 1, 2));
+    EXPECT_TRUE(t.AddTriangle(2, 3, 4));
+    EXPECT_TRUE(t.AddTriangle(5, 7, 6)); // clockwise
+    EXPECT_TRUE(t.AddTriangle(5, 5, 6)); // repeated index: passed over
+    EXPECT_FALSE(t.AddTriangle(0, 1, 8));
+    ASSERT_TRUE(t.BuildBoundaries());
+    EXPECT_EQ(t.GetBoundaryCount(), 3u);
+    EXPECT_EQ(t.GetHoleCount(), 0u);
+    for (std::uint32_t k = 0; k < t.GetBoundaryCount(); ++k)
+        EXPECT_EQ(t.GetBoundary(k).size(), 3u);
+    EXPECT_TRUE(t.GetBoundary(99).empty());
+
+    Triangulator none;
+    none.AddPoint(0, 0, 0);
+    EXPECT_FALSE(none.BuildBoundaries());
+}
+
+} // namespace
