@@ -13,6 +13,7 @@
 #include "qvObjects/QVFieldReports.h"
 #include "qvObjects/QVLayers.h"
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/QVRaster.h"
 #include "qvObjects/QVRoadSurveyList.h"
 #include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVStakeoutReports.h"
@@ -350,11 +351,10 @@ std::int32_t QVDataCloner::RunCategory(std::int32_t category, const QVFilter& fi
     case 24:
         if (!datasets)
             return 3;
-        // Images carry no code reference yet: they count as having the empty code.
         CopyCollection([&] { return ds->GetBackgroundImageCount(); },
                        [&](int i) {
                            std::shared_ptr<QVBackgroundImage> image = ds->GetBackgroundImage(static_cast<std::uint64_t>(i));
-                           return image && named(image->GetSecondName()) && filter.AcceptsCode(nullptr);
+                           return image && named(image->GetSecondName()) && filter.AcceptsCode(image->GetCode());
                        },
                        [&](int i) { ds->CloneBackgroundImageInto(data, i); });
         return 0;
@@ -370,8 +370,15 @@ std::int32_t QVDataCloner::RunCategory(std::int32_t category, const QVFilter& fi
         }
         return 0;
     case 26:
-        // Planes are not held by datasets yet; the pass only checks the datasets.
-        return datasets ? 0 : 3;
+        if (!datasets)
+            return 3;
+        CopyCollection([&] { return ds->GetRasterCount(); },
+                       [&](int i) {
+                           std::shared_ptr<QVPlane> plane = ds->GetRaster(static_cast<std::uint64_t>(i));
+                           return plane && named(plane->GetSecondName()) && filter.AcceptsCode(plane->GetLayer());
+                       },
+                       [&](int i) { ds->CloneRasterInto(data, i); });
+        return 0;
     case 27:
         CopyNamedOrAll(
             filter, category, [&](const zvl::WString& name) { data->CopyBimProject(name); },

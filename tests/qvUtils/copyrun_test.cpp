@@ -12,6 +12,7 @@
 #include "qvObjects/QVLayers.h"
 #include "qvObjects/QVManagement.h"
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/QVRaster.h"
 #include "qvObjects/QVRegion.h"
 #include "qvObjects/QVSurface.h"
 #include "qvObjects/QVTSRawData.h"
@@ -380,4 +381,27 @@ TEST_F(CopyRunFixture, ReplacedAttributeSetListIsForgotten)
     ASSERT_NE(TargetA(), nullptr);
     EXPECT_EQ(again, TargetA()->GetAttributeSets());
     EXPECT_EQ(again->GetCount(), 1);
+}
+
+TEST_F(CopyRunFixture, PlanesPassTestsTheSecondNameAndTheLayer)
+{
+    for (const wchar_t* name : {L"North", L"South", L"East"})
+    {
+        auto plane = std::make_shared<QVPlane>();
+        plane->SetSecondName(W(name));
+        if (std::wstring(name) != L"East")
+            plane->SetLayer(walls);
+        a->AddRaster(plane);
+    }
+    QVFilter filter = Select({26});
+    filter.AddName(26, W(L"South"));
+    filter.AddName(26, W(L"East"));
+    filter.AddCode(W(L"Walls"));
+    ASSERT_EQ(source.CopyTo(&target, filter), 0);
+    ASSERT_NE(TargetA(), nullptr);
+    ASSERT_EQ(TargetA()->GetRasterCount(), 1);
+    EXPECT_EQ(TargetA()->GetRaster(0)->GetSecondName(), W(L"South"));
+    EXPECT_NE(TargetA()->GetRaster(0)->GetLayer(), walls);
+    ASSERT_NE(TargetA()->GetRaster(0)->GetLayer(), nullptr);
+    EXPECT_EQ(TargetA()->GetRaster(0)->GetLayer()->GetName(), W(L"Walls"));
 }
