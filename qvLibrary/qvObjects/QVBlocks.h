@@ -17,8 +17,9 @@ class QV_API QVBlockDefinition : public QVNamedObject, public std::enable_shared
 {
 public:
     QVBlockDefinition() = default;
-    QVBlockDefinition(const QVBlockDefinition&) = delete;
-    QVBlockDefinition& operator=(const QVBlockDefinition&) = delete;
+    // Member-wise: the objects are shared, the self-reference is not copied.
+    QVBlockDefinition(const QVBlockDefinition&) = default;
+    QVBlockDefinition& operator=(const QVBlockDefinition&) = default;
     ~QVBlockDefinition() override;
 
     const zvl::WString& GetSecondName() const { return m_secondName.GetName(); }

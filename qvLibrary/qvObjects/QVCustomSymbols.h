@@ -146,8 +146,9 @@ class QV_API QVCustomSymbolsLibrary
 {
 public:
     QVCustomSymbolsLibrary() = default;
-    QVCustomSymbolsLibrary(const QVCustomSymbolsLibrary&) = delete;
-    QVCustomSymbolsLibrary& operator=(const QVCustomSymbolsLibrary&) = delete;
+    // Member-wise: the lists and the image map are shared.
+    QVCustomSymbolsLibrary(const QVCustomSymbolsLibrary&) = default;
+    QVCustomSymbolsLibrary& operator=(const QVCustomSymbolsLibrary&) = default;
     virtual ~QVCustomSymbolsLibrary() = default;
 
     bool AddPointSymbol(const std::shared_ptr<QVCustomPointSymbol>& symbol, bool caseSensitive);

@@ -36,6 +36,7 @@ class QVBlockDefinitionList;
 class QVCalibrationRecord;
 class QVCustomSymbolsLibrary;
 class QVDataCloner;
+class QVFilter;
 class QVDataDictionary;
 class QVDataset;
 class QVEquipment;
@@ -175,6 +176,18 @@ public:
     QVKeyedText(const zvl::WString& key, const zvl::WString& text) : m_key(key), m_text(text) {}
     QVKeyedText(const QVKeyedText&) = default;
     QVKeyedText& operator=(const QVKeyedText&) = default;
+    // Take over the key and the text; the name is copied.
+    QVKeyedText(QVKeyedText&& other) : QVNamedObject(other), m_key(std::move(other.m_key)), m_text(std::move(other.m_text)) {}
+    QVKeyedText& operator=(QVKeyedText&& other)
+    {
+        if (this != &other)
+        {
+            QVNamedObject::operator=(other);
+            m_key = std::move(other.m_key);
+            m_text = std::move(other.m_text);
+        }
+        return *this;
+    }
     ~QVKeyedText() override = default;
 
     const zvl::WString& GetKey() const { return m_key; }
@@ -413,7 +426,12 @@ public:
     // is passed over, the steps still answer whether the item was found)
     // A new cloner from this container into the destination; the previous one is deleted.
     void AttachCloner(QVData* destination);
+    // The same, answering the new cloner.
+    QVDataCloner* CreateCloner(QVData* target);
     QVDataCloner* GetCloner() const { return m_cloner; }
+    // Copies what the filter selects into the target through a new cloner (see QVDataCloner::Run);
+    // 1, and nothing copied, for a null target and for this container itself.
+    std::int32_t CopyTo(QVData* target, const QVFilter& filter);
 
     bool CopyAlignmentPart(std::uint32_t partKind, const zvl::WString& name);
     bool CopyAlignmentPartAt(std::uint32_t partKind, std::uint32_t index);

@@ -46,6 +46,20 @@ void QVData::AttachCloner(QVData* destination)
     delete previous;
 }
 
+QVDataCloner* QVData::CreateCloner(QVData* target)
+{
+    AttachCloner(target);
+    return m_cloner;
+}
+
+std::int32_t QVData::CopyTo(QVData* target, const QVFilter& filter)
+{
+    // Into itself the copies would grow the counts being walked.
+    if (!target || target == this)
+        return 1;
+    return CreateCloner(target)->Run(filter);
+}
+
 bool QVData::CopyBlockDefinition(const zvl::WString& name)
 {
     if (!m_cloner)

@@ -122,7 +122,7 @@ void QVDataset::CopyContents(const QVDataset& source, QVDataCloner* cloner)
     CloneEach(cloner, source.m_surfaces, sourceDataset);
     CloneEach(cloner, source.m_pairedSurfaces, sourceDataset);
     CloneEach(cloner, source.m_alignments, sourceDataset);
-    SetRawData(nullptr);
+    cloner->DropRawData(this);
     if (source.m_rawData)
         for (int i = 0; i < source.m_rawData->GetCount(); ++i)
             if (QVRawRecord* record = source.m_rawData->GetRecord(i))

@@ -65,8 +65,9 @@ class QV_API QVHoleDictionary : public QVNamedObject, public QVSecondName, publi
 {
 public:
     QVHoleDictionary();
-    QVHoleDictionary(const QVHoleDictionary&) = delete;
-    QVHoleDictionary& operator=(const QVHoleDictionary&) = delete;
+    // Member-wise: the holes are shared, layer, alignment and surface pointers copied as they stand.
+    QVHoleDictionary(const QVHoleDictionary&) = default;
+    QVHoleDictionary& operator=(const QVHoleDictionary&) = default;
     ~QVHoleDictionary() override;
 
     // The names live in the reference point.

@@ -280,8 +280,9 @@ class QV_API QVManagementStore
 {
 public:
     QVManagementStore() = default;
-    QVManagementStore(const QVManagementStore&) = delete;
-    QVManagementStore& operator=(const QVManagementStore&) = delete;
+    // Member-wise: the six lists are shared.
+    QVManagementStore(const QVManagementStore&) = default;
+    QVManagementStore& operator=(const QVManagementStore&) = default;
     virtual ~QVManagementStore();
 
     // False for an empty pointer or an object that fails its validity test.

@@ -35,8 +35,10 @@
 
 #include "zvlutils/Log.h"
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
+#include <unordered_set>
 
 namespace zvl::qv {
 
@@ -142,6 +144,28 @@ public:
         }
     }
 
+    // Drops every entry whose copy is in the set; the table is rebuilt (probe chains stay whole).
+    void EraseCopies(const std::unordered_set<const void*>& copies)
+    {
+        std::vector<Slot> kept;
+        kept.reserve(m_size);
+        for (const Slot& slot : m_slots)
+            if (slot.source && !(slot.copy && copies.count(slot.copy)))
+                kept.push_back(slot);
+        if (kept.size() == m_size)
+            return;
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_size = kept.size();
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : kept)
+        {
+            std::size_t i = IndexOf(slot.source);
+            while (m_slots[i].source)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
 private:
     struct Slot
     {
@@ -192,6 +216,13 @@ private:
     std::size_t m_size = 0;
     unsigned m_shift = 64;
 };
+
+void QVDataCloner::ForgetCopies(const std::vector<const void*>& copies)
+{
+    if (copies.empty())
+        return;
+    m_copies->EraseCopies(std::unordered_set<const void*>(copies.begin(), copies.end()));
+}
 
 QVDataCloner::QVDataCloner(QVData* source, QVData* target)
     : m_source(source), m_target(target), m_copies(std::make_unique<CopyTable>())
@@ -313,7 +344,7 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source)
 void QVDataCloner::SelectSourceDataset(QVDataset* sourceDataset)
 {
     m_currentSourceDataset = sourceDataset;
-    if (!sourceDataset)
+    if (!sourceDataset || m_running)
         return;
     if (!m_currentTargetDataset || m_currentTargetDataset->GetName().Compare(sourceDataset->GetName()) != 0)
         m_currentTargetDataset = GetTargetDataset(sourceDataset);
@@ -828,7 +859,17 @@ QVAttributeSetList* QVDataCloner::CloneObject(QVAttributeSetList* source, QVData
     QVAttributeSetList* copy = source->Clone(this);
     Record(source, copy);
     if (copy)
+    {
+        // The list replaced is destroyed: nothing may be re-linked to it or to its sets later.
+        if (QVAttributeSetList* old = m_currentTargetDataset->GetAttributeSets(); old && old != copy)
+        {
+            std::vector<const void*> doomed{old};
+            for (int i = 0; i < old->GetCount(); ++i)
+                doomed.push_back(old->GetSet(static_cast<std::uint64_t>(i)));
+            ForgetCopies(doomed);
+        }
         m_currentTargetDataset->SetAttributeSets(copy);
+    }
     return copy;
 }
 

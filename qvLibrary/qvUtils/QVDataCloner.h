@@ -70,6 +70,7 @@ class QVDataset;
 class QVFeatureCode;
 class QVLayer;
 class QVQuickCodesGroup;
+class QVFilter;
 
 // Copies data from one container into another, once per source object, re-linking references.
 // Every copy is entered into the identity map before it is filled, so references that lead back to
@@ -86,6 +87,20 @@ public:
 
     QVDataCloner(const QVDataCloner&) = delete;
     QVDataCloner& operator=(const QVDataCloner&) = delete;
+
+    // filtered copy
+    // Copies what the filter selects: 0 done, 1 the target dataset cannot take the source dataset's
+    // data (or a container is missing), 2 a selected category has no pass, 3 a pass found no dataset
+    // or the source no cloner. The datasets chosen at the start are walked throughout.
+    std::int32_t Run(const QVFilter& filter);
+    // Everything of the source; answers 0.
+    std::int32_t CopyAll();
+    // Whether the current target dataset can take the current source dataset's data; makes the
+    // target's settings fit when it can.
+    bool ReconcileDatasets();
+    bool IsRunning() const { return m_running; }
+    // Destroys the dataset's raw-data list, forgetting the copies it held.
+    void DropRawData(QVDataset* targetDataset);
 
     QVData* GetSourceData() const { return m_source; }
     QVData* GetTargetData() const { return m_target; }
@@ -256,6 +271,10 @@ private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
     void Record(const void* source, void* copy);
+    // Forgets every source whose copy is one of these (the copies are about to be destroyed).
+    void ForgetCopies(const std::vector<const void*>& copies);
+    std::int32_t RunCategory(std::int32_t category, const QVFilter& filter);
+    std::int32_t RunObjectPass(std::int32_t category, const QVFilter& filter);
     // Makes the copy current for the dataset-bound entry points.
     void SelectSourceDataset(QVDataset* sourceDataset);
     // Records the copy in the slot when given, else through Record, before filling it.
@@ -272,6 +291,10 @@ private:
     QVDataset* m_currentSourceDataset = nullptr;
     QVDataset* m_currentTargetDataset = nullptr;
     QVBlockDefinition* m_currentBlock = nullptr;
+    // The datasets a run chose at its start.
+    QVDataset* m_runSourceDataset = nullptr;
+    QVDataset* m_runTargetDataset = nullptr;
+    bool m_running = false;
     std::shared_ptr<QVBimProjectDictionary> m_currentBim;
     std::shared_ptr<QVPointCloudDictionary> m_currentPointClouds;
     // Identity map: source address -> copy (a hash table; no operation depends on its order).

@@ -1,0 +1,167 @@
+#include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataDictionary.h"
+#include "qvObjects/QVDataOptions.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVLayers.h"
+#include "qvObjects/QVObjects.h"
+#include "qvUtils/QVFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+using namespace zvl::qv;
+
+// Counting allocator: the bytes the program holds at any moment (the library's included).
+namespace {
+std::atomic<long long> g_live{0};
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* p = std::malloc(size ? size : 1);
+    if (!p)
+        throw std::bad_alloc();
+    g_live.fetch_add(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    return p;
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpragmas"
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept
+{
+    if (p)
+        g_live.fetch_sub(static_cast<long long>(malloc_usable_size(p)), std::memory_order_relaxed);
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kPoints = 1000000;
+constexpr int kLines = 10000;
+constexpr int kCodes = 16;
+
+const std::vector<zvl::WString>& Names()
+{
+    static const std::vector<zvl::WString> names = [] {
+        std::vector<zvl::WString> made;
+        made.reserve(kPoints + kLines);
+        for (int i = 0; i < kPoints; ++i)
+            made.push_back(zvl::WString::Format(L"P%d", i));
+        for (int i = 0; i < kLines; ++i)
+            made.push_back(zvl::WString::Format(L"L%d", i));
+        return made;
+    }();
+    return names;
+}
+
+// A job of 1M named points with a code each and 10k four-vertex lines, all on one layer.
+std::unique_ptr<QVData> BuildJob(const QVDataOptions& options)
+{
+    const auto& names = Names();
+    auto data = std::make_unique<QVData>(options);
+    auto* layer = new QVLayer();
+    layer->SetName(zvl::WString(L"Survey"));
+    data->GetOrCreateLayersLibrary()->AddLayer(layer);
+    QVDataDictionary* dictionary = data->GetOrCreateDataDictionary();
+    std::vector<QVFeatureCode*> codes;
+    for (int c = 0; c < kCodes; ++c)
+    {
+        auto* code = new QVFeatureCode(zvl::WString::Format(L"C%d", c));
+        code->SetLayer(layer);
+        dictionary->AddFeatureCode(code);
+        codes.push_back(code);
+    }
+    auto* dataset = new QVDataset(zvl::WString(L"Job"));
+    data->AddDataset(dataset);
+    for (int i = 0; i < kPoints; ++i)
+    {
+        auto* point = new QVPoint();
+        point->SetName(names[static_cast<std::size_t>(i)]);
+        point->SetXYZ(i, 2.0 * i, 0.5);
+        point->SetLayer(layer);
+        point->AddCode(new QVPointCode(codes[static_cast<std::size_t>(i % kCodes)]));
+        dataset->AddObject(point);
+    }
+    for (int i = 0; i < kLines; ++i)
+    {
+        auto* line = new QVLine(false);
+        line->SetName(names[static_cast<std::size_t>(kPoints + i)]);
+        line->SetLayer(layer);
+        for (int v = 0; v < 4; ++v)
+        {
+            QVCoordRecord vertex(2, 4);
+            vertex.SetXYZ(i + v, i - v, 0.0);
+            line->AddVertex(vertex);
+        }
+        dataset->AddObject(line);
+    }
+    return data;
+}
+
+QVFilter BenchFilter()
+{
+    QVFilter filter;
+    filter.SelectKind(0);
+    filter.SelectKind(3);
+    filter.AddCode(zvl::WString(L"Survey"));
+    return filter;
+}
+
+// CopyTo of the job into an empty target; bytes: what the copy leaves allocated (copies and the
+// cloner the source keeps).
+void BM_FilteredCopy(benchmark::State& state)
+{
+    QVDataOptions options;
+    std::unique_ptr<QVData> job = BuildJob(options);
+    const QVFilter filter = BenchFilter();
+    long long bytes = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        job->CreateCloner(nullptr);
+        auto target = std::make_unique<QVData>(options);
+        const long long before = g_live.load();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(job->CopyTo(target.get(), filter));
+        state.PauseTiming();
+        bytes = g_live.load() - before;
+        job->CreateCloner(nullptr);
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * (kPoints + kLines));
+}
+BENCHMARK(BM_FilteredCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Building the same job; bytes: what the built job holds.
+void BM_FilteredCopy_Baseline(benchmark::State& state)
+{
+    QVDataOptions options;
+    Names();
+    long long bytes = 0;
+    for (auto _ : state)
+    {
+        const long long before = g_live.load();
+        std::unique_ptr<QVData> job = BuildJob(options);
+        state.PauseTiming();
+        bytes = g_live.load() - before;
+        job.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(state.iterations() * (kPoints + kLines));
+}
+BENCHMARK(BM_FilteredCopy_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
