@@ -1,5 +1,7 @@
 #include "qvObjects/QVAlignment.h"
 
+#include "qvObjects/QVAlignmentCombination.h"
+#include "qvObjects/QVCrossSectionSet.h"
 #include "qvObjects/QVDrawProperties.h"
 #include "qvObjects/QVObjects.h"
 #include "qvObjects/QVStakeoutReports.h"
@@ -446,7 +448,14 @@ bool QVAlignment::ContainsPart(const QVAlignmentPart* part, bool searchCombinati
     const auto& parts = m_parts[kind];
     if (std::find(parts.begin(), parts.end(), part) != parts.end())
         return true;
-    (void)searchCombinations;  // combinations name no parts until their class exists
+    if (!searchCombinations)
+        return false;
+    for (const QVAlignmentPart* candidate : m_parts[QVPartCombination])
+    {
+        const auto* combination = dynamic_cast<const QVAlignmentCombination*>(candidate);
+        if (combination && combination->ReferencesPart(part))
+            return true;
+    }
     return false;
 }
 
@@ -539,6 +548,8 @@ QVAlignmentPart* CreateAlignmentPart(std::uint32_t kind)
     {
     case QVPartHorizontal: return new QVHorizontalAlignment();
     case QVPartVertical: return new QVVerticalAlignment();
+    case QVPartCrossSectionSet: return new QVCrossSectionSet(false);
+    case QVPartCombination: return new QVAlignmentCombination();
     default: return nullptr;
     }
 }

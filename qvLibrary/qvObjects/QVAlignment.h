@@ -263,7 +263,7 @@ public:
     // Adds the part to the list of its kind and makes it active.
     void AddPart(QVAlignmentPart* part);
     // The list of the part's kind holds it; with searchCombinations a combination that names a part
-    // of that kind and name counts too (no combination class yet: none names one).
+    // of that kind and name counts too.
     bool ContainsPart(const QVAlignmentPart* part, bool searchCombinations) const;
 
     bool SetFirstPositiveValue(double value);
@@ -342,7 +342,8 @@ private:
     std::vector<QVAlignmentPart*> m_parts[4];
 };
 
-// Kind 0 a horizontal part, 1 a vertical part; other kinds (whose classes are not built yet) null.
+// Kind 0 a horizontal part, 1 a vertical part, 2 a cross-section set (tracking off), 3 a combination;
+// other kinds null.
 QV_API QVAlignmentPart* CreateAlignmentPart(std::uint32_t kind);
 // A new alignment filled by CopyFrom(source, no cloner); the caller owns it.
 QV_API QVAlignment* CreateCopy(const QVAlignment& source);

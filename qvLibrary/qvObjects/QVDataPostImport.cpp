@@ -111,9 +111,8 @@ std::int32_t QVData::ProcessAfterImport(const QVPostImportSwitches* switches)
         // TriangulateSurface; any failure makes the result kPostImportTriangulationFailed.
         (void)kPostImportTriangulationFailed;
     }
-    if (convertTemplateEnds && m_crossSectionTemplates) {
-        // TODO(templates): ConvertLastSegmentToSlope on every named template in key order.
-    }
+    if (convertTemplateEnds && m_crossSectionTemplates)
+        m_crossSectionTemplates->ConvertLastSegmentToSlope();
     if (m_alignmentParts && !m_alignmentParts->CompleteHorizontalElements())
         return result == kPostImportOk ? kPostImportAlignmentPartsInvalid : result;
     if (m_options.GetRecomputeAlignmentParts())

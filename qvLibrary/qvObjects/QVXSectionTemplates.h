@@ -77,6 +77,21 @@ public:
     double GetOffsetStep(int index) const;
     double GetElevationStep(int index) const;
     void ConvertLastSegmentToSlope();
+    // Running sums: steps from the previous point become absolute values.
+    void Accumulate(bool offsets, bool elevations);
+    void SortByOffset();
+    // Negative offsets become positive; with reorder each is moved after the last point not beyond it.
+    void MirrorNegativeOffsets(bool reorder);
+    void ShiftElevations(double d);
+    // Moves the points of negative offset (and a copy of those at 0) into a new template owned by
+    // the caller; null when there are none.
+    QVXSectionTemplate* SplitNegativeSide();
+    // Index of the first point of equal offset, elevation and name, or -1.
+    int FindPoint(const QVXSectionTemplatePoint* point) const;
+    double GetCentreElevation() const;
+    // Compares names and points to 3 decimals; with adjust a missing zero end point of the other is
+    // copied into this template first.
+    bool IsSameAs(const QVXSectionTemplate* other, bool adjust);
 
     void CopyFrom(const QVXSectionTemplate* source);
     QVXSectionTemplate* Clone() const;
@@ -106,6 +121,8 @@ public:
     void Clone(QVDataCloner* cloner) const;
     // Last segment of every filed template, in key order, becomes its end slope.
     void ConvertLastSegmentToSlope();
+    // Accumulate on every filed template in key order, then on the displaced ones.
+    void AccumulateAll(bool offsets, bool elevations);
     bool GetFlag() const { return m_flag; }
 
 private:
