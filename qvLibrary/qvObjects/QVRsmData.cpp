@@ -131,6 +131,7 @@ void QVRsmData::Clear()
     m_surveySets.Destroy(m_held);
     m_measPntSets.Destroy(m_held);
     m_alignmentGroups.Destroy(m_held);
+    m_xsectionGroups.Destroy(m_held);
     m_held.clear();
     m_lastFound = nullptr;
     m_defaultDataset = nullptr;
@@ -179,6 +180,9 @@ QVRsmData* QVRsmData::Clone(QVDataCloner* cloner) const
     CloneList<QVRsmAlignmentGroup>(
         m_alignmentGroups, [cloner](QVRsmAlignmentGroup* r) { return r->Clone(cloner); },
         [copy](QVRsmAlignmentGroup* r) { return copy->AddAlignmentGroup(r); });
+    CloneList<QVRsmXSectionGroup>(
+        m_xsectionGroups, [cloner](QVRsmXSectionGroup* r) { return r->Clone(cloner); },
+        [copy](QVRsmXSectionGroup* r) { return copy->AddXSectionGroup(r); });
     return copy;
 }
 

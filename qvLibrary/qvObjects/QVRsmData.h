@@ -1,7 +1,9 @@
 #pragma once
 
 #include "QVExport.h"
+#include "qvObjects/QVCrossSectionSet.h"
 #include "qvObjects/QVObjectBases.h"
+#include "qvObjects/QVXSectionTemplates.h"
 #include "zvlutils/WString.h"
 
 #include <cstdint>
@@ -40,8 +42,6 @@ class QVCrossSectionEntry;
 class QVDataCloner;
 class QVDataObject;
 class QVDataset;
-class QVXSectionTemplate;
-class QVXSectionTemplatePoint;
 
 // A 16-byte value the library stores and copies bit for bit.
 struct QVRsmValue16
@@ -532,6 +532,145 @@ private:
     std::unique_ptr<QVRsmAlignment> m_ownedAlignment;
 };
 
+// A cross-section of a cross-section group: a station record held by value and two link lists.
+class QV_API QVRsmXSection
+{
+public:
+    // The station record starts empty with the given station; the optional flag is taken over and
+    // the argument left unset.
+    QVRsmXSection(double station, std::uint8_t flag, std::optional<std::uint8_t>& optionalFlag);
+    QVRsmXSection(const QVRsmXSection&) = delete;
+    QVRsmXSection& operator=(const QVRsmXSection&) = delete;
+    virtual ~QVRsmXSection();
+
+    std::uint8_t GetFlag() const { return m_flag; }
+    // Copies the optional flag out; false (out untouched) while it is unset.
+    bool GetOptionalFlag(std::uint8_t& out) const;
+    QVCrossSectionStation* GetStation() { return &m_station; }
+    const QVCrossSectionStation* GetStation() const { return &m_station; }
+
+    bool AddLink1(QVRsmTemplateLink* link) { return m_links1.Add(link, m_held); }
+    std::int32_t GetLink1Count() const { return m_links1.Count(); }
+    QVRsmTemplateLink* GetLink1(std::int32_t index) const { return m_links1.Get(index); }
+    bool AddLink2(QVRsmTemplateLink* link) { return m_links2.Add(link, m_held); }
+    std::int32_t GetLink2Count() const { return m_links2.Count(); }
+    QVRsmTemplateLink* GetLink2(std::int32_t index) const { return m_links2.Get(index); }
+
+    // Flags; the station record copied with the cloner; every link's clone into the same list.
+    QVRsmXSection* Clone(QVDataCloner* cloner) const;
+
+private:
+    std::uint8_t m_flag = 0;
+    std::optional<std::uint8_t> m_optionalFlag;
+    QVCrossSectionStation m_station;
+    rsm_detail::OwnedList<QVRsmTemplateLink> m_links1;
+    rsm_detail::OwnedList<QVRsmTemplateLink> m_links2;
+    rsm_detail::HeldSet m_held;
+};
+
+// An item of a formation control target, held by value; it owns none of its references.
+class QV_API QVRsmTargetItem
+{
+public:
+    QVRsmTargetItem(QVAlignmentPart* part, QVCrossSectionEntry* entry, QVXSectionTemplatePoint* templatePoint,
+                    double value)
+        : m_part(part), m_entry(entry), m_templatePoint(templatePoint), m_value(value)
+    {
+    }
+
+    QVAlignmentPart* GetAlignmentPart() const { return m_part; }
+    void SetAlignmentPart(QVAlignmentPart* part) { m_part = part; }
+    QVCrossSectionEntry* GetCrossSectionEntry() const { return m_entry; }
+    void SetCrossSectionEntry(QVCrossSectionEntry* entry) { m_entry = entry; }
+    QVXSectionTemplatePoint* GetTemplatePoint() const { return m_templatePoint; }
+    void SetTemplatePoint(QVXSectionTemplatePoint* point) { m_templatePoint = point; }
+    double GetValue() const { return m_value; }
+    void SetValue(double value) { m_value = value; }
+
+private:
+    QVAlignmentPart* m_part = nullptr;
+    QVCrossSectionEntry* m_entry = nullptr;
+    QVXSectionTemplatePoint* m_templatePoint = nullptr;
+    double m_value = 0.0;
+};
+
+// A formation control target with its items held by value.
+class QV_API QVRsmFormCtrlTarget
+{
+public:
+    QVRsmFormCtrlTarget(std::uint32_t firstNumber, std::uint32_t secondNumber)
+        : m_firstNumber(firstNumber), m_secondNumber(secondNumber)
+    {
+    }
+    QVRsmFormCtrlTarget(const QVRsmFormCtrlTarget&) = delete;
+    QVRsmFormCtrlTarget& operator=(const QVRsmFormCtrlTarget&) = delete;
+    virtual ~QVRsmFormCtrlTarget();
+
+    std::uint32_t GetFirstNumber() const { return m_firstNumber; }
+    std::uint32_t GetSecondNumber() const { return m_secondNumber; }
+    const zvl::WString& GetFirstText() const { return m_firstText; }
+    void SetFirstText(const zvl::WString& text) { m_firstText = text; }
+    const zvl::WString& GetSecondText() const { return m_secondText; }
+    void SetSecondText(const zvl::WString& text) { m_secondText = text; }
+
+    // Appends a copy; refuses nothing.
+    bool AddItem(const QVRsmTargetItem& item);
+    std::int32_t GetItemCount() const { return static_cast<std::int32_t>(m_items.size()); }
+    // The stored item; null out of range.
+    QVRsmTargetItem* GetItem(std::int32_t index);
+    const QVRsmTargetItem* GetItem(std::int32_t index) const;
+
+    // Items get the part mapped and own copies of the entry and the template point (owned by the
+    // copy).
+    QVRsmFormCtrlTarget* Clone(QVDataCloner* cloner) const;
+
+private:
+    std::uint32_t m_firstNumber = 0;
+    std::uint32_t m_secondNumber = 0;
+    zvl::WString m_firstText;
+    zvl::WString m_secondText;
+    std::vector<QVRsmTargetItem> m_items;
+    std::vector<std::unique_ptr<QVCrossSectionEntry>> m_ownedEntries;
+    std::vector<std::unique_ptr<QVXSectionTemplatePoint>> m_ownedPoints;
+};
+
+// A group of cross-sections and formation control targets between two alignment parts.
+class QV_API QVRsmXSectionGroup
+{
+public:
+    QVRsmXSectionGroup(QVAlignmentPart* firstPart, QVAlignmentPart* secondPart, std::uint8_t flag)
+        : m_firstPart(firstPart), m_secondPart(secondPart), m_flag(flag)
+    {
+    }
+    QVRsmXSectionGroup(const QVRsmXSectionGroup&) = delete;
+    QVRsmXSectionGroup& operator=(const QVRsmXSectionGroup&) = delete;
+    virtual ~QVRsmXSectionGroup();
+
+    QVAlignmentPart* GetFirstPart() const { return m_firstPart; }
+    QVAlignmentPart* GetSecondPart() const { return m_secondPart; }
+    std::uint8_t GetFlag() const { return m_flag; }
+    const zvl::WString& GetText() const { return m_text; }
+    void SetText(const zvl::WString& text) { m_text = text; }
+
+    bool AddXSection(QVRsmXSection* section) { return m_sections.Add(section, m_held); }
+    std::int32_t GetXSectionCount() const { return m_sections.Count(); }
+    QVRsmXSection* GetXSection(std::int32_t index) const { return m_sections.Get(index); }
+    bool AddFormCtrlTarget(QVRsmFormCtrlTarget* target) { return m_targets.Add(target, m_held); }
+    std::int32_t GetFormCtrlTargetCount() const { return m_targets.Count(); }
+    QVRsmFormCtrlTarget* GetFormCtrlTarget(std::int32_t index) const { return m_targets.Get(index); }
+
+    QVRsmXSectionGroup* Clone(QVDataCloner* cloner) const;
+
+private:
+    QVAlignmentPart* m_firstPart = nullptr;
+    QVAlignmentPart* m_secondPart = nullptr;
+    std::uint8_t m_flag = 0;
+    zvl::WString m_text;
+    rsm_detail::OwnedList<QVRsmXSection> m_sections;
+    rsm_detail::OwnedList<QVRsmFormCtrlTarget> m_targets;
+    rsm_detail::HeldSet m_held;
+};
+
 // The predicate of the root's dataset walk.
 class QV_API QVRsmVisitor
 {
@@ -612,6 +751,9 @@ public:
     bool AddAlignmentGroup(QVRsmAlignmentGroup* group) { return m_alignmentGroups.Add(group, m_held); }
     std::int32_t GetAlignmentGroupCount() const { return m_alignmentGroups.Count(); }
     QVRsmAlignmentGroup* GetAlignmentGroup(std::int32_t index) const { return m_alignmentGroups.Get(index); }
+    bool AddXSectionGroup(QVRsmXSectionGroup* group) { return m_xsectionGroups.Add(group, m_held); }
+    std::int32_t GetXSectionGroupCount() const { return m_xsectionGroups.Count(); }
+    QVRsmXSectionGroup* GetXSectionGroup(std::int32_t index) const { return m_xsectionGroups.Get(index); }
     // Not owned; false only for null.
     bool AddNamedRef(QVNamedObject* object);
     std::int32_t GetNamedRefCount() const { return static_cast<std::int32_t>(m_namedRefs.size()); }
@@ -651,6 +793,7 @@ private:
     rsm_detail::OwnedList<QVRsmSurveySet> m_surveySets;
     rsm_detail::OwnedList<QVRsmMeasPntSet> m_measPntSets;
     rsm_detail::OwnedList<QVRsmAlignmentGroup> m_alignmentGroups;
+    rsm_detail::OwnedList<QVRsmXSectionGroup> m_xsectionGroups;
     std::vector<QVNamedObject*> m_namedRefs;
     QVRsmDataset* m_lastFound = nullptr;
     QVRsmDataset* m_defaultDataset = nullptr;

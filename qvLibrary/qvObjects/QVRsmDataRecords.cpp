@@ -1,6 +1,7 @@
 #include "qvObjects/QVRsmData.h"
 
 #include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVCrossSectionSet.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVObjects.h"
 #include "qvObjects/QVXSectionTemplates.h"
@@ -298,6 +299,8 @@ QVRsmTemplateLink::QVRsmTemplateLink(QVAlignmentPart* part, QVCrossSectionEntry*
 
 QVRsmTemplateLink::~QVRsmTemplateLink()
 {
+    if (m_ownsEntry)
+        delete m_entry;
     if (m_ownsTemplate)
         delete m_template;
 }
@@ -305,8 +308,120 @@ QVRsmTemplateLink::~QVRsmTemplateLink()
 QVRsmTemplateLink* QVRsmTemplateLink::Clone(QVDataCloner* cloner) const
 {
     QVXSectionTemplate* xsTemplate = m_template ? m_template->Clone() : nullptr;
-    auto* copy = new QVRsmTemplateLink(MapPart(cloner, m_part), nullptr, xsTemplate);
+    QVCrossSectionEntry* entry = m_entry ? QVCrossSectionEntry::CreateCopy(*m_entry, cloner) : nullptr;
+    auto* copy = new QVRsmTemplateLink(MapPart(cloner, m_part), entry, xsTemplate);
+    copy->m_ownsEntry = entry != nullptr;
     copy->m_ownsTemplate = xsTemplate != nullptr;
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// cross-sections
+
+QVRsmXSection::QVRsmXSection(double station, std::uint8_t flag, std::optional<std::uint8_t>& optionalFlag)
+    : m_flag(flag), m_optionalFlag(optionalFlag)
+{
+    optionalFlag.reset();
+    m_station.SetStation(station);
+}
+
+QVRsmXSection::~QVRsmXSection()
+{
+    m_links1.Destroy(m_held);
+    m_links2.Destroy(m_held);
+}
+
+bool QVRsmXSection::GetOptionalFlag(std::uint8_t& out) const
+{
+    if (!m_optionalFlag)
+        return false;
+    out = *m_optionalFlag;
+    return true;
+}
+
+QVRsmXSection* QVRsmXSection::Clone(QVDataCloner* cloner) const
+{
+    std::optional<std::uint8_t> optionalFlag = m_optionalFlag;
+    auto* copy = new QVRsmXSection(0.0, m_flag, optionalFlag);
+    copy->m_station.CopyFrom(m_station, cloner);
+    for (QVRsmTemplateLink* link : m_links1.Items())
+    {
+        QVRsmTemplateLink* linkCopy = link->Clone(cloner);
+        if (linkCopy && !copy->AddLink1(linkCopy))
+            delete linkCopy;
+    }
+    for (QVRsmTemplateLink* link : m_links2.Items())
+    {
+        QVRsmTemplateLink* linkCopy = link->Clone(cloner);
+        if (linkCopy && !copy->AddLink2(linkCopy))
+            delete linkCopy;
+    }
+    return copy;
+}
+
+QVRsmFormCtrlTarget::~QVRsmFormCtrlTarget() = default;
+
+bool QVRsmFormCtrlTarget::AddItem(const QVRsmTargetItem& item)
+{
+    m_items.push_back(item);
+    return true;
+}
+
+QVRsmTargetItem* QVRsmFormCtrlTarget::GetItem(std::int32_t index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_items.size())
+        return nullptr;
+    return &m_items[static_cast<std::size_t>(index)];
+}
+
+const QVRsmTargetItem* QVRsmFormCtrlTarget::GetItem(std::int32_t index) const
+{
+    return const_cast<QVRsmFormCtrlTarget*>(this)->GetItem(index);
+}
+
+QVRsmFormCtrlTarget* QVRsmFormCtrlTarget::Clone(QVDataCloner* cloner) const
+{
+    auto* copy = new QVRsmFormCtrlTarget(m_firstNumber, m_secondNumber);
+    copy->m_firstText = m_firstText;
+    copy->m_secondText = m_secondText;
+    copy->m_items.reserve(m_items.size());
+    for (const QVRsmTargetItem& item : m_items)
+    {
+        QVCrossSectionEntry* entry =
+            item.GetCrossSectionEntry() ? QVCrossSectionEntry::CreateCopy(*item.GetCrossSectionEntry(), cloner)
+                                        : nullptr;
+        if (entry)
+            copy->m_ownedEntries.emplace_back(entry);
+        QVXSectionTemplatePoint* point = item.GetTemplatePoint() ? item.GetTemplatePoint()->Clone() : nullptr;
+        if (point)
+            copy->m_ownedPoints.emplace_back(point);
+        copy->AddItem(QVRsmTargetItem(MapPart(cloner, item.GetAlignmentPart()), entry, point, item.GetValue()));
+    }
+    return copy;
+}
+
+QVRsmXSectionGroup::~QVRsmXSectionGroup()
+{
+    m_sections.Destroy(m_held);
+    m_targets.Destroy(m_held);
+}
+
+QVRsmXSectionGroup* QVRsmXSectionGroup::Clone(QVDataCloner* cloner) const
+{
+    auto* copy = new QVRsmXSectionGroup(MapPart(cloner, m_firstPart), MapPart(cloner, m_secondPart), m_flag);
+    copy->m_text = m_text;
+    for (QVRsmXSection* section : m_sections.Items())
+    {
+        QVRsmXSection* sectionCopy = section->Clone(cloner);
+        if (sectionCopy && !copy->AddXSection(sectionCopy))
+            delete sectionCopy;
+    }
+    for (QVRsmFormCtrlTarget* target : m_targets.Items())
+    {
+        QVRsmFormCtrlTarget* targetCopy = target->Clone(cloner);
+        if (targetCopy && !copy->AddFormCtrlTarget(targetCopy))
+            delete targetCopy;
+    }
     return copy;
 }
 

@@ -680,3 +680,139 @@ TEST_F(RsmFixture, CopyRsmDataCopiesTheTreeIntoTheDestination)
     EXPECT_EQ(copy->GetAlignmentGroup(0)->GetAlignment(0)->FindElementByPointName(W(L"P"))->GetPoint(),
               mapped);
 }
+
+// ---------------------------------------------------------------------------------------------
+// cross-section family
+
+TEST(RsmXSections, ConstructionAndItems)
+{
+    std::optional<std::uint8_t> optionalFlag = std::uint8_t{7};
+    QVRsmXSection section(12.5, 3, optionalFlag);
+    EXPECT_FALSE(optionalFlag.has_value());
+    std::uint8_t out = 0;
+    ASSERT_TRUE(section.GetOptionalFlag(out));
+    EXPECT_EQ(out, 7);
+    EXPECT_EQ(section.GetFlag(), 3);
+    EXPECT_EQ(section.GetStation()->GetStation(), 12.5);
+    EXPECT_TRUE(section.GetStation()->GetName().IsEmpty());
+    section.GetStation()->SetName(W(L"S1"));
+    EXPECT_EQ(section.GetStation()->GetName(), W(L"S1"));
+
+    std::optional<std::uint8_t> none;
+    QVRsmXSection bare(0, 0, none);
+    out = 9;
+    EXPECT_FALSE(bare.GetOptionalFlag(out));
+    EXPECT_EQ(out, 9);
+
+    auto* link = new QVRsmTemplateLink(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(section.AddLink1(link));
+    EXPECT_FALSE(section.AddLink2(link));
+    EXPECT_FALSE(section.AddLink2(nullptr));
+    EXPECT_EQ(section.GetLink2Count(), 0);
+    EXPECT_EQ(section.GetLink1(1), nullptr);
+
+    QVRsmFormCtrlTarget target(1, 2);
+    EXPECT_TRUE(target.AddItem(QVRsmTargetItem(nullptr, nullptr, nullptr, 0.0)));
+    EXPECT_EQ(target.GetItemCount(), 1);
+    target.GetItem(0)->SetValue(5.0);
+    EXPECT_EQ(target.GetItem(0)->GetValue(), 5.0);
+    EXPECT_EQ(target.GetItem(1), nullptr);
+
+    QVRsmXSectionGroup group(nullptr, nullptr, 1);
+    auto* owned = new QVRsmXSection(1.0, 0, none);
+    EXPECT_TRUE(group.AddXSection(owned));
+    EXPECT_FALSE(group.AddXSection(owned));
+    auto* t = new QVRsmFormCtrlTarget(0, 0);
+    EXPECT_TRUE(group.AddFormCtrlTarget(t));
+    EXPECT_FALSE(group.AddFormCtrlTarget(t));
+}
+
+TEST_F(RsmFixture, CrossSectionCopiesOwnTheirExtraCopies)
+{
+    QVDataset* jobA = AddDataset(L"A");
+    QVPoint* p = AddPoint(jobA, L"P");
+    QVXSectionTemplate tmpl;
+    tmpl.SetName(W(L"T"));
+    QVXSectionTemplatePoint tpoint;
+    tpoint.SetName(W(L"TP"));
+    QVCrossSectionEntry entry(&tmpl);
+    entry.SetStation(40.0);
+    QVHorizontalAlignment part;
+
+    QVRsmXSectionGroup group(&part, nullptr, 2);
+    group.SetText(W(L"G"));
+    std::optional<std::uint8_t> flag = std::uint8_t{1};
+    auto* section = new QVRsmXSection(10.0, 4, flag);
+    section->GetStation()->SetName(W(L"S"));
+    section->GetStation()->SetFirstObject(p);
+    section->AddLink1(new QVRsmTemplateLink(&part, &entry, &tmpl));
+    section->AddLink2(new QVRsmTemplateLink(nullptr, nullptr, nullptr));
+    group.AddXSection(section);
+    auto* fct = new QVRsmFormCtrlTarget(5, 6);
+    fct->SetFirstText(W(L"a"));
+    fct->SetSecondText(W(L"b"));
+    fct->AddItem(QVRsmTargetItem(&part, &entry, &tpoint, 2.5));
+    fct->AddItem(QVRsmTargetItem(nullptr, nullptr, nullptr, 1.0));
+    group.AddFormCtrlTarget(fct);
+
+    QVDataCloner cloner(&source, &target);
+    std::unique_ptr<QVRsmXSectionGroup> copy(group.Clone(&cloner));
+    EXPECT_EQ(copy->GetFlag(), 2);
+    EXPECT_EQ(copy->GetText(), W(L"G"));
+    // The target has no parts dictionary: the parts cannot be mapped.
+    EXPECT_EQ(copy->GetFirstPart(), nullptr);
+    ASSERT_EQ(copy->GetXSectionCount(), 1);
+    QVRsmXSection* sectionCopy = copy->GetXSection(0);
+    std::uint8_t out = 0;
+    EXPECT_TRUE(sectionCopy->GetOptionalFlag(out));
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(sectionCopy->GetFlag(), 4);
+    EXPECT_EQ(sectionCopy->GetStation()->GetName(), W(L"S"));
+    EXPECT_EQ(sectionCopy->GetStation()->GetStation(), 10.0);
+    EXPECT_EQ(sectionCopy->GetStation()->GetFirstObject(), cloner.CloneObject(p));
+    ASSERT_EQ(sectionCopy->GetLink1Count(), 1);
+    ASSERT_EQ(sectionCopy->GetLink2Count(), 1);
+    QVRsmTemplateLink* linkCopy = sectionCopy->GetLink1(0);
+    ASSERT_NE(linkCopy->GetTemplate(), nullptr);
+    EXPECT_NE(linkCopy->GetTemplate(), &tmpl);
+    EXPECT_EQ(linkCopy->GetTemplate()->GetName(), W(L"T"));
+    ASSERT_NE(linkCopy->GetCrossSectionEntry(), nullptr);
+    EXPECT_NE(linkCopy->GetCrossSectionEntry(), &entry);
+    EXPECT_EQ(linkCopy->GetCrossSectionEntry()->GetStation(), 40.0);
+    EXPECT_EQ(sectionCopy->GetLink2(0)->GetTemplate(), nullptr);
+
+    ASSERT_EQ(copy->GetFormCtrlTargetCount(), 1);
+    QVRsmFormCtrlTarget* targetCopy = copy->GetFormCtrlTarget(0);
+    EXPECT_EQ(targetCopy->GetFirstNumber(), 5u);
+    EXPECT_EQ(targetCopy->GetSecondNumber(), 6u);
+    EXPECT_EQ(targetCopy->GetFirstText(), W(L"a"));
+    EXPECT_EQ(targetCopy->GetSecondText(), W(L"b"));
+    ASSERT_EQ(targetCopy->GetItemCount(), 2);
+    const QVRsmTargetItem* item = targetCopy->GetItem(0);
+    EXPECT_NE(item->GetTemplatePoint(), &tpoint);
+    EXPECT_EQ(item->GetTemplatePoint()->GetName(), W(L"TP"));
+    EXPECT_NE(item->GetCrossSectionEntry(), &entry);
+    EXPECT_EQ(item->GetValue(), 2.5);
+    EXPECT_EQ(targetCopy->GetItem(1)->GetCrossSectionEntry(), nullptr);
+
+    // Without a cloner the parts stay; the link still gets its own copies.
+    std::unique_ptr<QVRsmTemplateLink> plain(section->GetLink1(0)->Clone(nullptr));
+    EXPECT_EQ(plain->GetAlignmentPart(), &part);
+    EXPECT_NE(plain->GetCrossSectionEntry(), &entry);
+}
+
+TEST_F(RsmFixture, RootCopyIncludesCrossSectionGroupsAndClearEmptiesThem)
+{
+    QVRsmData root;
+    std::optional<std::uint8_t> none;
+    auto* group = new QVRsmXSectionGroup(nullptr, nullptr, 0);
+    group->AddXSection(new QVRsmXSection(1.0, 0, none));
+    EXPECT_TRUE(root.AddXSectionGroup(group));
+    EXPECT_FALSE(root.AddXSectionGroup(group));
+    std::unique_ptr<QVRsmData> copy(root.Clone(nullptr));
+    ASSERT_EQ(copy->GetXSectionGroupCount(), 1);
+    EXPECT_NE(copy->GetXSectionGroup(0), group);
+    EXPECT_EQ(copy->GetXSectionGroup(0)->GetXSectionCount(), 1);
+    root.Clear();
+    EXPECT_EQ(root.GetXSectionGroupCount(), 0);
+}
