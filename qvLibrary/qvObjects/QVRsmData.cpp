@@ -83,14 +83,32 @@ QVRsmDataset* QVRsmData::FindDatasetOf(const QVRsmSubElement* element)
     return FindDataset(QVRsmObjectVisitor(element->GetPoint()));
 }
 
+// These two answer as the walk does: the cache when it matches, else the first match in list
+// order (the cache itself is never a later first match than one it would accept).
 QVRsmDataset* QVRsmData::FindDatasetByName(const zvl::WString& name)
 {
-    return FindDataset(QVRsmNameVisitor(name));
+    if (m_lastFound && m_lastFound->GetName().str() == name.str())
+        return m_lastFound;
+    std::int32_t index = m_datasetNames.Find(m_datasets.Items(), name, GetNameEpoch(),
+                                             [](const QVRsmDataset* d) { return &d->GetName(); });
+    if (index < 0)
+        return nullptr;
+    m_lastFound = m_datasets.Get(index);
+    return m_lastFound;
 }
 
 QVRsmDataset* QVRsmData::FindDatasetByJobDataset(const QVDataset* dataset)
 {
-    return FindDataset(QVRsmJobDatasetVisitor(dataset));
+    if (m_lastFound && m_lastFound->GetJobDataset() == dataset)
+        return m_lastFound;
+    std::int32_t index = m_jobDatasets.Find(m_datasets.Items(), dataset, 0,
+                                            [](const QVRsmDataset* d) -> const QVDataset* const* {
+                                                return const_cast<const QVDataset* const*>(&d->GetJobDatasetRef());
+                                            });
+    if (index < 0)
+        return nullptr;
+    m_lastFound = m_datasets.Get(index);
+    return m_lastFound;
 }
 
 QVRsmDataset* QVRsmData::GetDefaultDataset()
@@ -105,22 +123,18 @@ QVRsmDataset* QVRsmData::GetDefaultDataset()
 
 QVRsmSubElement* QVRsmData::FindElementByPointName(const zvl::WString& name) const
 {
-    for (QVRsmSubElement* element : m_subElements.Items())
-    {
-        if (element->GetPoint() && element->GetPoint()->GetName().Compare(name) == 0)
-            return element;
-    }
-    return nullptr;
+    std::int32_t index = m_pointNames.Find(m_subElements.Items(), name, GetNameEpoch(),
+                                           [](const QVRsmSubElement* e) -> const zvl::WString* {
+                                               return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
+                                           });
+    return index < 0 ? nullptr : m_subElements.Get(index);
 }
 
 QVNamedObject* QVRsmData::FindNamedRef(const zvl::WString& name) const
 {
-    for (QVNamedObject* object : m_namedRefs)
-    {
-        if (object->GetName().Compare(name) == 0)
-            return object;
-    }
-    return nullptr;
+    std::int32_t index = m_refNames.Find(m_namedRefs, name, GetNameEpoch(),
+                                         [](const QVNamedObject* o) { return &o->GetName(); });
+    return index < 0 ? nullptr : m_namedRefs[static_cast<std::size_t>(index)];
 }
 
 void QVRsmData::Clear()
@@ -133,6 +147,9 @@ void QVRsmData::Clear()
     m_alignmentGroups.Destroy(m_held);
     m_xsectionGroups.Destroy(m_held);
     m_held.clear();
+    m_pointNames.Reset();
+    m_datasetNames.Reset();
+    m_jobDatasets.Reset();
     m_lastFound = nullptr;
     m_defaultDataset = nullptr;
     m_firstSetting = 5;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -88,6 +90,56 @@ private:
     std::vector<T*> m_items;
 };
 
+struct NameHash
+{
+    std::size_t operator()(const zvl::WString& s) const noexcept { return std::hash<std::wstring>()(s.str()); }
+};
+struct NameEqual
+{
+    bool operator()(const zvl::WString& a, const zvl::WString& b) const noexcept { return a.str() == b.str(); }
+};
+
+// The first list position of each key, kept in step with a list that only grows between rebuilds.
+// Name keys are rebuilt after any rename (the name epoch) or when the list shrank.
+template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
+class FirstIndex
+{
+public:
+    // keyOf(item) gives a pointer to the item's key, or null for an item without one.
+    template <class T, class KeyOf>
+    std::int32_t Find(const std::vector<T*>& items, const Key& key, std::uint64_t epoch, KeyOf keyOf)
+    {
+        if (!m_valid || m_epoch != epoch || m_count > items.size())
+        {
+            m_map.clear();
+            m_count = 0;
+        }
+        for (; m_count < items.size(); ++m_count)
+        {
+            if (const Key* k = keyOf(items[m_count]))
+                m_map.try_emplace(*k, static_cast<std::int32_t>(m_count));
+        }
+        m_valid = true;
+        m_epoch = epoch;
+        auto it = m_map.find(key);
+        return it == m_map.end() ? -1 : it->second;
+    }
+    void Reset()
+    {
+        m_valid = false;
+        m_map.clear();
+        m_count = 0;
+    }
+
+private:
+    std::unordered_map<Key, std::int32_t, Hash, Equal> m_map;
+    std::size_t m_count = 0;
+    std::uint64_t m_epoch = 0;
+    bool m_valid = false;
+};
+
+using NameIndex = FirstIndex<zvl::WString, NameHash, NameEqual>;
+
 } // namespace rsm_detail
 
 // Links the model to one job dataset.
@@ -100,6 +152,8 @@ public:
     virtual ~QVRsmDataset();
 
     QVDataset* GetJobDataset() const { return m_jobDataset; }
+    // The stored pointer itself (for indexes keyed by it).
+    QVDataset* const& GetJobDatasetRef() const { return m_jobDataset; }
     const zvl::WString& GetName() const { return m_name; }
     void SetName(const zvl::WString& name);
     const std::optional<zvl::WString>& GetOptionalText() const { return m_optionalText; }
@@ -286,6 +340,7 @@ private:
     rsm_detail::OwnedList<QVRsmAlignmentElement> m_elements2;
     rsm_detail::OwnedList<QVRsmAlignmentElement> m_elements3;
     rsm_detail::HeldSet m_held;
+    mutable rsm_detail::NameIndex m_pointNames3;
     // Copies this record owns (set by Clone).
     std::unique_ptr<QVRsmDataset> m_ownedDataset;
     QVAlignment* m_ownedAlignment = nullptr;
@@ -798,6 +853,11 @@ private:
     QVRsmDataset* m_lastFound = nullptr;
     QVRsmDataset* m_defaultDataset = nullptr;
     rsm_detail::HeldSet m_held;
+    // Indexes behind the look-ups; each answers as the walk in list order.
+    mutable rsm_detail::NameIndex m_pointNames;
+    mutable rsm_detail::NameIndex m_refNames;
+    rsm_detail::NameIndex m_datasetNames;
+    rsm_detail::FirstIndex<const QVDataset*> m_jobDatasets;
 };
 
 } // namespace zvl::qv

@@ -67,6 +67,7 @@ QVRsmDataset::~QVRsmDataset() = default;
 void QVRsmDataset::SetName(const zvl::WString& name)
 {
     m_name = name;
+    BumpNameEpoch();
 }
 
 QVRsmDataset* QVRsmDataset::Clone(QVDataCloner* cloner) const
@@ -148,12 +149,11 @@ QVRsmAlignment::~QVRsmAlignment()
 
 QVRsmAlignmentElement* QVRsmAlignment::FindElementByPointName(const zvl::WString& name) const
 {
-    for (QVRsmAlignmentElement* element : m_elements3.Items())
-    {
-        if (element->GetPoint() && element->GetPoint()->GetName().Compare(name) == 0)
-            return element;
-    }
-    return nullptr;
+    std::int32_t index = m_pointNames3.Find(m_elements3.Items(), name, GetNameEpoch(),
+                                            [](const QVRsmAlignmentElement* e) -> const zvl::WString* {
+                                                return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
+                                            });
+    return index < 0 ? nullptr : m_elements3.Get(index);
 }
 
 QVRsmAlignment* QVRsmAlignment::Clone(QVDataCloner* cloner) const

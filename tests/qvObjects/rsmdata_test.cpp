@@ -816,3 +816,56 @@ TEST_F(RsmFixture, RootCopyIncludesCrossSectionGroupsAndClearEmptiesThem)
     root.Clear();
     EXPECT_EQ(root.GetXSectionGroupCount(), 0);
 }
+
+TEST_F(RsmFixture, IndexedLookupsFollowAddsAndRenames)
+{
+    QVDataset* jobA = AddDataset(L"A");
+    QVPoint* p1 = AddPoint(jobA, L"P1");
+    QVPoint* p2 = AddPoint(jobA, L"P2");
+    QVRsmData root;
+    root.AddSubElement(new QVRsmSubElement2(p1));
+    root.AddSubElement(new QVRsmSubElement2(p2));
+    EXPECT_EQ(root.FindElementByPointName(W(L"P2")), root.GetSubElement(1));
+    // A later duplicate does not win; an earlier rename does.
+    QVPoint* p3 = AddPoint(jobA, L"P3");
+    root.AddSubElement(new QVRsmSubElement2(p3));
+    p3->SetName(W(L"P2"));
+    EXPECT_EQ(root.FindElementByPointName(W(L"P2")), root.GetSubElement(1));
+    p1->SetName(W(L"P2"));
+    EXPECT_EQ(root.FindElementByPointName(W(L"P2")), root.GetSubElement(0));
+    EXPECT_EQ(root.FindElementByPointName(W(L"P1")), nullptr);
+    p1->GetCoordRecord()->SetName(W(L"Q"));
+    EXPECT_EQ(root.FindElementByPointName(W(L"Q")), root.GetSubElement(0));
+
+    QVAlignment job;
+    QVRsmAlignment ra(&job, 0, nullptr);
+    ra.AddElement3(new QVRsmAlignmentElement0(p2));
+    EXPECT_EQ(ra.FindElementByPointName(W(L"P2")), ra.GetElement3(0));
+    p2->SetName(W(L"R"));
+    EXPECT_EQ(ra.FindElementByPointName(W(L"P2")), nullptr);
+    EXPECT_EQ(ra.FindElementByPointName(W(L"R")), ra.GetElement3(0));
+
+    auto* d1 = new QVRsmDataset(jobA);
+    d1->SetName(W(L"X"));
+    root.AddDataset(d1);
+    EXPECT_EQ(root.FindDatasetByName(W(L"X")), d1);
+    auto* d2 = new QVRsmDataset(nullptr);
+    root.AddDataset(d2);
+    d2->SetName(W(L"Y"));
+    EXPECT_EQ(root.FindDatasetByName(W(L"Y")), d2);
+    d1->SetName(W(L"Y"));
+    // The cache answers first, as the walk does.
+    EXPECT_EQ(root.FindDatasetByName(W(L"Y")), d2);
+    EXPECT_EQ(root.FindDatasetByJobDataset(jobA), d1);
+    EXPECT_EQ(root.FindDatasetByName(W(L"Y")), d1);
+
+    QVNamedObject n1, n2;
+    n1.SetName(W(L"A"));
+    n2.SetName(W(L"B"));
+    root.AddNamedRef(&n1);
+    root.AddNamedRef(&n2);
+    EXPECT_EQ(root.FindNamedRef(W(L"B")), &n2);
+    n1.SetName(W(L"B"));
+    EXPECT_EQ(root.FindNamedRef(W(L"B")), &n1);
+    EXPECT_EQ(root.FindNamedRef(W(L"A")), nullptr);
+}
