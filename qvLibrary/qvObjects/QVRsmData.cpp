@@ -84,31 +84,19 @@ QVRsmDataset* QVRsmData::FindDatasetOf(const QVRsmSubElement* element)
 }
 
 // These two answer as the walk does: the cache when it matches, else the first match in list
-// order (the cache itself is never a later first match than one it would accept).
+// order. The index gives the first match F; the cache can match only when it is F or when the key
+// is held by more than one dataset, so only then is it asked.
 QVRsmDataset* QVRsmData::FindDatasetByName(const zvl::WString& name)
 {
-    if (m_lastFound && m_lastFound->GetName().str() == name.str())
+    bool duplicate = false;
+    QVRsmDataset* found = m_datasetNames.Find(m_datasets.Items(), name, GetNameEpoch(),
+                                              [](const QVRsmDataset* d) { return &d->GetName(); }, &duplicate);
+    if (!found || found == m_lastFound)
+        return found;
+    if (duplicate && m_lastFound && m_lastFound->GetName().str() == name.str())
         return m_lastFound;
-    std::int32_t index = m_datasetNames.Find(m_datasets.Items(), name, GetNameEpoch(),
-                                             [](const QVRsmDataset* d) { return &d->GetName(); });
-    if (index < 0)
-        return nullptr;
-    m_lastFound = m_datasets.Get(index);
-    return m_lastFound;
-}
-
-QVRsmDataset* QVRsmData::FindDatasetByJobDataset(const QVDataset* dataset)
-{
-    if (m_lastFound && m_lastFound->GetJobDataset() == dataset)
-        return m_lastFound;
-    std::int32_t index = m_jobDatasets.Find(m_datasets.Items(), dataset, 0,
-                                            [](const QVRsmDataset* d) -> const QVDataset* const* {
-                                                return const_cast<const QVDataset* const*>(&d->GetJobDatasetRef());
-                                            });
-    if (index < 0)
-        return nullptr;
-    m_lastFound = m_datasets.Get(index);
-    return m_lastFound;
+    m_lastFound = found;
+    return found;
 }
 
 QVRsmDataset* QVRsmData::GetDefaultDataset()
@@ -123,18 +111,18 @@ QVRsmDataset* QVRsmData::GetDefaultDataset()
 
 QVRsmSubElement* QVRsmData::FindElementByPointName(const zvl::WString& name) const
 {
-    std::int32_t index = m_pointNames.Find(m_subElements.Items(), name, GetNameEpoch(),
+    auto* found = m_pointNames.Find(m_subElements.Items(), name, GetNameEpoch(),
                                            [](const QVRsmSubElement* e) -> const zvl::WString* {
                                                return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
                                            });
-    return index < 0 ? nullptr : m_subElements.Get(index);
+    return found;
 }
 
 QVNamedObject* QVRsmData::FindNamedRef(const zvl::WString& name) const
 {
-    std::int32_t index = m_refNames.Find(m_namedRefs, name, GetNameEpoch(),
+    auto* found = m_refNames.Find(m_namedRefs, name, GetNameEpoch(),
                                          [](const QVNamedObject* o) { return &o->GetName(); });
-    return index < 0 ? nullptr : m_namedRefs[static_cast<std::size_t>(index)];
+    return found;
 }
 
 void QVRsmData::Clear()

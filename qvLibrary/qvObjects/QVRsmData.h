@@ -90,24 +90,27 @@ private:
     std::vector<T*> m_items;
 };
 
+// Not noexcept on purpose: the hash table then keeps each node's hash, as it does for std::wstring.
 struct NameHash
 {
-    std::size_t operator()(const zvl::WString& s) const noexcept { return std::hash<std::wstring>()(s.str()); }
+    std::size_t operator()(const zvl::WString& s) const { return std::hash<std::wstring>()(s.str()); }
 };
 struct NameEqual
 {
     bool operator()(const zvl::WString& a, const zvl::WString& b) const noexcept { return a.str() == b.str(); }
 };
 
-// The first list position of each key, kept in step with a list that only grows between rebuilds.
-// Name keys are rebuilt after any rename (the name epoch) or when the list shrank.
+// The first item of each key in list order, kept in step with a list that only grows between
+// rebuilds. Name keys are rebuilt after any rename (the name epoch) or when the list shrank.
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class FirstIndex
 {
 public:
-    // keyOf(item) gives a pointer to the item's key, or null for an item without one.
+    // keyOf(item) gives a pointer to the item's key, or null for an item without one. Null when
+    // no item has the key; duplicate tells whether a later item has it too.
     template <class T, class KeyOf>
-    std::int32_t Find(const std::vector<T*>& items, const Key& key, std::uint64_t epoch, KeyOf keyOf)
+    T* Find(const std::vector<T*>& items, const Key& key, std::uint64_t epoch, KeyOf keyOf,
+            bool* duplicate = nullptr)
     {
         if (!m_valid || m_epoch != epoch || m_count > items.size())
         {
@@ -117,12 +120,20 @@ public:
         for (; m_count < items.size(); ++m_count)
         {
             if (const Key* k = keyOf(items[m_count]))
-                m_map.try_emplace(*k, static_cast<std::int32_t>(m_count));
+            {
+                auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
+                if (!added)
+                    it->second.duplicate = true;
+            }
         }
         m_valid = true;
         m_epoch = epoch;
         auto it = m_map.find(key);
-        return it == m_map.end() ? -1 : it->second;
+        if (it == m_map.end())
+            return nullptr;
+        if (duplicate)
+            *duplicate = it->second.duplicate;
+        return static_cast<T*>(it->second.first);
     }
     void Reset()
     {
@@ -132,7 +143,12 @@ public:
     }
 
 private:
-    std::unordered_map<Key, std::int32_t, Hash, Equal> m_map;
+    struct Entry
+    {
+        void* first;
+        bool duplicate;
+    };
+    std::unordered_map<Key, Entry, Hash, Equal> m_map;
     std::size_t m_count = 0;
     std::uint64_t m_epoch = 0;
     bool m_valid = false;
@@ -859,5 +875,20 @@ private:
     rsm_detail::NameIndex m_datasetNames;
     rsm_detail::FirstIndex<const QVDataset*> m_jobDatasets;
 };
+
+// Inline: its hash look-up is cheap enough that a call would dominate.
+inline QVRsmDataset* QVRsmData::FindDatasetByJobDataset(const QVDataset* dataset)
+{
+    bool duplicate = false;
+    QVRsmDataset* found = m_jobDatasets.Find(
+        m_datasets.Items(), dataset, 0,
+        [](const QVRsmDataset* d) -> const QVDataset* const* { return &d->GetJobDatasetRef(); }, &duplicate);
+    if (!found || found == m_lastFound)
+        return found;
+    if (duplicate && m_lastFound && m_lastFound->GetJobDataset() == dataset)
+        return m_lastFound;
+    m_lastFound = found;
+    return found;
+}
 
 } // namespace zvl::qv

@@ -149,11 +149,11 @@ QVRsmAlignment::~QVRsmAlignment()
 
 QVRsmAlignmentElement* QVRsmAlignment::FindElementByPointName(const zvl::WString& name) const
 {
-    std::int32_t index = m_pointNames3.Find(m_elements3.Items(), name, GetNameEpoch(),
+    auto* found = m_pointNames3.Find(m_elements3.Items(), name, GetNameEpoch(),
                                             [](const QVRsmAlignmentElement* e) -> const zvl::WString* {
                                                 return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
                                             });
-    return index < 0 ? nullptr : m_elements3.Get(index);
+    return found;
 }
 
 QVRsmAlignment* QVRsmAlignment::Clone(QVDataCloner* cloner) const
