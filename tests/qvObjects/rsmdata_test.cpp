@@ -166,8 +166,9 @@ TEST(RsmRecords, ListsRefuseNullAndPointersTheHolderAlreadyHolds)
     EXPECT_EQ(a.GetElement2(INT32_MIN), nullptr);
     EXPECT_EQ(a.GetElement2(INT32_MAX), nullptr);
 
+    QVDataset job;
     QVRsmData root;
-    auto* ds = new QVRsmDataset(&*std::make_unique<QVDataset>());
+    auto* ds = new QVRsmDataset(&job);
     EXPECT_TRUE(root.AddDataset(ds));
     EXPECT_FALSE(root.AddDataset(ds));
     EXPECT_FALSE(root.AddInfoRecord(nullptr));
@@ -868,4 +869,24 @@ TEST_F(RsmFixture, IndexedLookupsFollowAddsAndRenames)
     n1.SetName(W(L"B"));
     EXPECT_EQ(root.FindNamedRef(W(L"B")), &n1);
     EXPECT_EQ(root.FindNamedRef(W(L"A")), nullptr);
+}
+
+TEST(RsmRecords, LongNamesOfAnyCodePointAreFoundExactly)
+{
+    std::wstring longName(100000, L'\U0001F600');
+    longName[5] = L'\0';
+    const zvl::WString name(longName);
+    QVDataset job;
+    QVRsmData root;
+    auto* d = new QVRsmDataset(&job);
+    d->SetName(name);
+    root.AddDataset(d);
+    EXPECT_EQ(root.FindDatasetByName(name), d);
+    std::wstring other = longName;
+    other.back() = L'x';
+    EXPECT_EQ(root.FindDatasetByName(zvl::WString(other)), nullptr);
+    QVPoint p;
+    p.SetName(name);
+    root.AddSubElement(new QVRsmSubElement2(&p));
+    EXPECT_EQ(root.FindElementByPointName(name), root.GetSubElement(0));
 }
