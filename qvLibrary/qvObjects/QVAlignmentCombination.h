@@ -25,8 +25,8 @@ public:
         : m_horizontal(horizontal), m_vertical(vertical)
     {
     }
-    QVAlignmentPartPair(const QVAlignmentPartPair&) = delete;
-    QVAlignmentPartPair& operator=(const QVAlignmentPartPair&) = delete;
+    QVAlignmentPartPair(const QVAlignmentPartPair&) = default;
+    QVAlignmentPartPair& operator=(const QVAlignmentPartPair&) = default;
     virtual ~QVAlignmentPartPair() = default;
 
     // With a cloner both parts become the cloner's copies.

@@ -51,8 +51,9 @@ class QV_API QVCrossSectionEntry
 public:
     QVCrossSectionEntry() = default;
     explicit QVCrossSectionEntry(QVXSectionTemplate* tmpl);
-    QVCrossSectionEntry(const QVCrossSectionEntry&) = delete;
-    QVCrossSectionEntry& operator=(const QVCrossSectionEntry&) = delete;
+    // Member-wise: the templates and parts stay shared, not owned.
+    QVCrossSectionEntry(const QVCrossSectionEntry&) = default;
+    QVCrossSectionEntry& operator=(const QVCrossSectionEntry&) = default;
     virtual ~QVCrossSectionEntry() = default;
 
     virtual void SetStation(double station) { m_station.SetStation(station); }

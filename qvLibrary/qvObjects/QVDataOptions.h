@@ -267,6 +267,12 @@ public:
     void SetByte12(std::uint8_t value) { m_bytes[11] = value; }
     std::uint8_t GetByte13() const { return m_bytes[12]; }
     void SetByte13(std::uint8_t value) { m_bytes[12] = value; }
+    // Bytes 12 and 13 are the cross-section build options: merge all ground lines into one ground
+    // surface and all design lines into one design surface; make the outermost layer segment a slope.
+    bool GetMergeCrossSections() const { return m_bytes[11] != 0; }
+    void SetMergeCrossSections(bool on) { m_bytes[11] = on ? 1 : 0; }
+    bool GetCrossSectionSlopes() const { return m_bytes[12] != 0; }
+    void SetCrossSectionSlopes(bool on) { m_bytes[12] = on ? 1 : 0; }
     std::uint8_t GetByte14() const { return m_bytes[13]; }
     void SetByte14(std::uint8_t value) { m_bytes[13] = value; }
     std::uint8_t GetByte15() const { return m_bytes[14]; }
