@@ -84,6 +84,15 @@ void LogFormatLevel(int level, const char* format, ...)
     va_end(args);
 }
 
+void AssertLog(int line)
+{
+    LogRecord r;
+    r.source = "zvl_traits";
+    r.line = line;
+    r.level = LogLevelError;
+    Dispatch(r);
+}
+
 } // namespace zvl
 
 void zvl_err_log(const char* source, int line, const char* format, ...)

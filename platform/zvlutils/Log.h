@@ -40,5 +40,8 @@ ZVLUTILS_API void LogMessage(const char* format, ...) __attribute__((format(prin
 // A narrow format with %ls arguments, at the given level.
 ZVLUTILS_API void LogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 ZVLUTILS_API void LogFormatLevel(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// A failed assertion of the platform's traits: an error record with source "zvl_traits", the
+// given line and an empty message.
+ZVLUTILS_API void AssertLog(int line);
 
 } // namespace zvl

@@ -215,6 +215,7 @@ public:
           m_scaleFactor(other.m_scaleFactor),
           m_extraInt2(other.m_extraInt2)
     {
+        // A new record renames nothing.
         m_name = std::move(other.m_name);
         m_secondName = std::move(other.m_secondName);
     }
@@ -224,6 +225,7 @@ public:
         {
             CopyNumbers(other);
             m_name = other.m_name;
+            BumpNameEpoch();
             m_secondName = other.m_secondName;
             m_text = other.m_text;
         }
@@ -235,6 +237,7 @@ public:
         {
             CopyNumbers(other);
             m_name = std::move(other.m_name);
+            BumpNameEpoch();
             m_secondName = std::move(other.m_secondName);
             m_text = std::move(other.m_text);
         }

@@ -12,6 +12,10 @@ namespace zvl::qv {
 class QVDataCloner;
 class QVDataObject;
 
+// Bumped by every name change of a named object, so indexes over names can see renames.
+QV_API void BumpNameEpoch();
+QV_API std::uint64_t GetNameEpoch();
+
 // A name.
 class QV_API QVNamedObject
 {
@@ -21,11 +25,16 @@ public:
     QVNamedObject& operator=(const QVNamedObject& other)
     {
         m_name = other.m_name;
+        BumpNameEpoch();
         return *this;
     }
     virtual ~QVNamedObject() = default;
 
-    virtual void SetName(const zvl::WString& name) { m_name = name; }
+    virtual void SetName(const zvl::WString& name)
+    {
+        m_name = name;
+        BumpNameEpoch();
+    }
     virtual const zvl::WString& GetName() const { return m_name; }
 
 protected:
