@@ -3,7 +3,7 @@
 // Cross sections from plug-in lines: per-station records with one graph per side, layer tracing,
 // building along an alignment and writing templates and cross-section sets into the data.
 //
-// Log lines (source "XSectionUtils", empty message): 101 shape reference of a null polyline,
+// Log lines (source "qvUtils/XSectionUtils", empty message): 101 shape reference of a null polyline,
 // 102 edge index out of range, 103 side above 1 or point and name counts that differ, 104 line with
 // values that are not finite, 105 layer trace stopped without progress, 106 break flag on the last
 // vertex before a slope, 107 IsTopSegment inconsistency, 108 null record, 109 missing other half,

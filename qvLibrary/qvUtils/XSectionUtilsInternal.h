@@ -6,7 +6,7 @@
 
 namespace zvl::qv::xsection_detail {
 
-inline constexpr const char* kSource = "XSectionUtils";
+inline constexpr const char* kSource = "qvUtils/XSectionUtils";
 inline constexpr int kLineNullShape = 101;
 inline constexpr int kLineEdgeIndex = 102;
 inline constexpr int kLineSideOrCount = 103;

@@ -21,7 +21,7 @@ using zvl::WString;
 
 namespace {
 
-const char* const kSource = "XSectionUtils";
+const char* const kSource = "qvUtils/XSectionUtils";
 using Pts = std::vector<std::pair<double, double>>;
 
 std::vector<QVCoord2D> Coords(const Pts& pts)
