@@ -1,6 +1,12 @@
 #include "qvUtils/QVDataCloner.h"
 
+#include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVDLReports.h"
+#include "qvObjects/QVOrientationJob.h"
+#include "qvObjects/QVPairedPointSurface.h"
+#include "qvObjects/QVRoadSurveyList.h"
+#include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVBimProjectDictionary.h"
 #include "qvObjects/QVBlocks.h"
 #include "qvObjects/QVData.h"
@@ -328,4 +334,92 @@ TEST_F(CopyFixture, EmptyFilterCopiesEveryObjectAndRelinksItsReferences)
     EXPECT_EQ(source.GetDatasetCount(), 2);
     EXPECT_EQ(b->GetObjectCount(), 1);
     EXPECT_EQ(line->GetVertexObject(1), remote);
+}
+
+TEST_F(CopyFixture, AlignmentsGridsTablesAndSessionsAreCopiedWithTheirReferences)
+{
+    auto* alignment = new QVAlignment();
+    alignment->SetSecondName(W(L"ROAD"));
+    alignment->SetLayer(walls);
+    a->AddAlignment(alignment);
+
+    auto grid = std::make_shared<QVGrid>();
+    grid->SetSecondName(W(L"GRID"));
+    grid->SetLayer(walls);
+    ASSERT_TRUE(a->AddGrid(grid));
+
+    auto* table = new QVDLRecordTable();
+    table->SetName(W(L"DL"));
+    table->AddRecord(new QVDLRecord());
+    a->AddDLRecordTable(table);
+
+    auto* survey = new QVRoadSurveyList();
+    survey->SetName(W(L"RS"));
+    auto* item = new QVRoadSurveyItem();
+    item->SetFeatureCode(tree);
+    survey->AddItem(item);
+    a->AddRoadSurveyList(survey);
+
+    auto* session = new QVScanningSession();
+    session->SetName(W(L"SCAN"));
+    a->AddScanningSession(session);
+    auto* orientation = new QVOrientationJob();
+    orientation->SetName(W(L"OJ"));
+    a->AddOrientationJob(orientation);
+    auto* paired = new QVPairedPointSurface();
+    paired->SetName(W(L"PS"));
+    a->AddPairedSurface(paired);
+
+    auto* antenna = new QVAntenna();
+    antenna->SetType(W(L"ANT"));
+    source.AddAntenna(antenna);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    QVLayer* wallsCopy = target.GetLayersLibrary()->GetLayer(0);
+    QVFeatureCode* treeCopy = target.GetDataDictionary()->FindFeatureCode(W(L"TREE"));
+
+    QVAlignment* alignmentCopy = copied->FindAlignment(W(L"ROAD"));
+    ASSERT_NE(alignmentCopy, nullptr);
+    EXPECT_NE(alignmentCopy, alignment);
+    EXPECT_EQ(alignmentCopy->GetLayer(), wallsCopy);
+
+    ASSERT_EQ(copied->GetGridCount(), 1);
+    EXPECT_NE(copied->GetGrid(0), grid);
+    EXPECT_EQ(copied->GetGrid(0)->GetLayer(), wallsCopy);
+    EXPECT_EQ(copied->GetRasterCount(), 1);
+    // The planes pass takes grids as well.
+    {
+        QVData into(options);
+        QVFilter planes;
+        planes.SelectKind(26);
+        ASSERT_EQ(source.CopyTo(&into, planes), 0);
+        ASSERT_NE(into.FindDataset(W(L"A")), nullptr);
+        EXPECT_EQ(into.FindDataset(W(L"A"))->GetGridCount(), 1);
+        EXPECT_EQ(into.FindDataset(W(L"A"))->GetRasterCount(), 1);
+    }
+
+    ASSERT_EQ(copied->GetDLRecordTableCount(), 1);
+    EXPECT_NE(copied->GetDLRecordTable(0), table);
+    ASSERT_EQ(copied->GetDLRecordTable(0)->GetRecordCount(), 1);
+    EXPECT_NE(copied->GetDLRecordTable(0)->GetRecord(0), table->GetRecord(0));
+
+    ASSERT_EQ(copied->GetRoadSurveyListCount(), 1);
+    QVRoadSurveyList* surveyCopy = copied->GetRoadSurveyList(0);
+    EXPECT_NE(surveyCopy, survey);
+    ASSERT_EQ(surveyCopy->GetItemCount(), 1);
+    EXPECT_NE(surveyCopy->GetItem(0), item);
+    EXPECT_EQ(surveyCopy->GetItem(0)->GetFeatureCode(), treeCopy);
+
+    ASSERT_EQ(copied->GetScanningSessionCount(), 1);
+    EXPECT_NE(copied->GetScanningSession(0), session);
+    ASSERT_EQ(copied->GetOrientationJobCount(), 1);
+    EXPECT_NE(copied->GetOrientationJob(0), orientation);
+    ASSERT_EQ(copied->GetPairedSurfaceCount(), 1);
+    EXPECT_NE(copied->GetPairedSurface(0), paired);
+
+    ASSERT_EQ(target.GetAntennaCount(), 1);
+    EXPECT_NE(target.GetAntenna(0), antenna);
+    EXPECT_EQ(target.GetAntenna(0)->GetType(), W(L"ANT"));
 }
