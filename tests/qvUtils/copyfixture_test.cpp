@@ -8,7 +8,9 @@
 #include "qvObjects/QVRoadSurveyList.h"
 #include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVBimProjectDictionary.h"
+#include "qvObjects/QVAttributeSets.h"
 #include "qvObjects/QVBlocks.h"
+#include "qvObjects/QVCustomSymbols.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVDataOptions.h"
@@ -422,4 +424,47 @@ TEST_F(CopyFixture, AlignmentsGridsTablesAndSessionsAreCopiedWithTheirReferences
     ASSERT_EQ(target.GetAntennaCount(), 1);
     EXPECT_NE(target.GetAntenna(0), antenna);
     EXPECT_EQ(target.GetAntenna(0)->GetType(), W(L"ANT"));
+}
+
+TEST_F(CopyFixture, SymbolsCloudItemsAndAttributeSetsFollowTheirReferences)
+{
+    auto style = std::make_shared<QVCustomLineStyle>();
+    style->SetName(W(L"DASH"));
+    style->SetLength(2.0);
+    style->SetBlock(block);
+    ASSERT_TRUE(source.GetCustomSymbols()->AddLineStyle(style));
+
+    auto cloud = std::make_shared<QVPointCloud>();
+    cloud->SetName(W(L"SCAN1"));
+    cloud->SetLayer(walls);
+    clouds->AddCloud(cloud);
+
+    auto* sets = new QVAttributeSetList();
+    sets->Add(CreateAttributeSet(0, 1));
+    a->SetAttributeSets(sets);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    QVLayer* wallsCopy = target.GetLayersLibrary()->GetLayer(0);
+    auto blockCopy = target.GetBlockDefinitions()->FindBlock(W(L"BLK"), false);
+    ASSERT_NE(blockCopy, nullptr);
+
+    ASSERT_NE(target.GetCustomSymbols(), nullptr);
+    auto styleCopy = target.GetCustomSymbols()->FindLineStyle(W(L"DASH"));
+    ASSERT_NE(styleCopy, nullptr);
+    EXPECT_NE(styleCopy, style);
+    EXPECT_EQ(styleCopy->GetBlock(), blockCopy);
+
+    ASSERT_EQ(target.GetPointClouds()->GetCount(), 1);
+    auto cloudsCopy = target.GetPointClouds()->FindByName(W(L"PC"));
+    ASSERT_NE(cloudsCopy, nullptr);
+    ASSERT_EQ(cloudsCopy->GetCloudCount(), 1u);
+    EXPECT_NE(cloudsCopy->GetCloud(0), cloud);
+    EXPECT_EQ(cloudsCopy->GetCloud(0)->GetLayer(), wallsCopy);
+
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->GetAttributeSets(), nullptr);
+    EXPECT_NE(copied->GetAttributeSets(), sets);
+    ASSERT_EQ(copied->GetAttributeSets()->GetCount(), 1);
+    EXPECT_NE(copied->GetAttributeSets()->GetSet(0), sets->GetSet(0));
 }
