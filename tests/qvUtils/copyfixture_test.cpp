@@ -468,3 +468,35 @@ TEST_F(CopyFixture, SymbolsCloudItemsAndAttributeSetsFollowTheirReferences)
     ASSERT_EQ(copied->GetAttributeSets()->GetCount(), 1);
     EXPECT_NE(copied->GetAttributeSets()->GetSet(0), sets->GetSet(0));
 }
+
+TEST_F(CopyFixture, AlignmentPartsTemplatePointsAndConstantsAreCopiedNotShared)
+{
+    auto* part = new QVHorizontalAlignment();
+    part->SetName(W(L"H1"));
+    source.AddAlignmentPart(part);
+    auto* xs = source.GetXSectionTemplates()->Find(W(L"XS"));
+    ASSERT_NE(xs, nullptr);
+    auto* point = new QVXSectionTemplatePoint();
+    point->SetName(W(L"XP"));
+    point->SetValue(0, 1.5);
+    xs->AddPoint(point);
+    auto* constant = new QVNamedConstant();
+    constant->SetName(W(L"K"));
+    source.AddNamedConstant(constant);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    ASSERT_NE(target.GetAlignmentParts(), nullptr);
+    QVAlignmentPart* partCopy = target.GetAlignmentParts()->FindPart(0, W(L"H1"));
+    ASSERT_NE(partCopy, nullptr);
+    EXPECT_NE(partCopy, part);
+
+    QVXSectionTemplate* xsCopy = target.GetXSectionTemplates()->Find(W(L"XS"));
+    ASSERT_NE(xsCopy, nullptr);
+    EXPECT_NE(xsCopy, xs);
+    ASSERT_EQ(xsCopy->GetPointCount(), 1);
+    EXPECT_NE(xsCopy->GetPoint(0), point);
+    EXPECT_DOUBLE_EQ(xsCopy->GetPoint(0)->GetValue(0), 1.5);
+
+    ASSERT_EQ(target.GetNamedConstantCount(), 1);
+    EXPECT_NE(target.GetNamedConstant(0), constant);
+}
