@@ -21,6 +21,7 @@
 #include "qvObjects/QVHoleDictionary.h"
 #include "qvObjects/QVLayers.h"
 #include "qvObjects/QVManagement.h"
+#include "qvObjects/QVObsSession.h"
 #include "qvObjects/QVObjects.h"
 #include "qvObjects/QVPointCloudDictionary.h"
 #include "qvObjects/QVRaster.h"
@@ -499,4 +500,34 @@ TEST_F(CopyFixture, AlignmentPartsTemplatePointsAndConstantsAreCopiedNotShared)
 
     ASSERT_EQ(target.GetNamedConstantCount(), 1);
     EXPECT_NE(target.GetNamedConstant(0), constant);
+}
+
+TEST_F(CopyFixture, SessionsAndNumberedItemsAreCopiedNotShared)
+{
+    auto* sessions = new QVObsSessionList();
+    QVObsSession* session = CreateObsSession(0);
+    ASSERT_NE(session, nullptr);
+    session->SetName(W(L"S1"));
+    ASSERT_TRUE(sessions->Add(session));
+    source.SetObservationSessions(sessions);
+
+    struct Numbered : QVNumberedItem
+    {
+        int value = 0;
+        explicit Numbered(int v) : value(v) {}
+        QVNumberedItem* Clone() const override { return new Numbered(value); }
+    };
+    auto* numbered = new Numbered(7);
+    source.AddNumberedObject(12, numbered);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    ASSERT_NE(target.GetObservationSessions(), nullptr);
+    QVObsSession* sessionCopy = target.GetObservationSessions()->FindByName(W(L"S1"));
+    ASSERT_NE(sessionCopy, nullptr);
+    EXPECT_NE(sessionCopy, session);
+
+    QVNumberedItem* numberedCopy = target.FindNumberedObject(12);
+    ASSERT_NE(numberedCopy, nullptr);
+    EXPECT_NE(numberedCopy, numbered);
+    EXPECT_EQ(static_cast<Numbered*>(numberedCopy)->value, 7);
 }
