@@ -26,6 +26,7 @@
 #include "qvObjects/QVPointCloudDictionary.h"
 #include "qvObjects/QVRaster.h"
 #include "qvObjects/QVRegion.h"
+#include "qvObjects/QVRsmData.h"
 #include "qvObjects/QVStakeoutReports.h"
 #include "qvObjects/QVSurface.h"
 #include "qvObjects/QVXSectionTemplates.h"
@@ -520,7 +521,18 @@ TEST_F(CopyFixture, SessionsAndNumberedItemsAreCopiedNotShared)
     auto* numbered = new Numbered(7);
     source.AddNumberedObject(12, numbered);
 
+    QVRsmData* root = source.GetOrCreateRsmData();
+    auto equipment = std::make_shared<QVEquipment>();
+    equipment->SetName(W(L"TS1"));
+    source.AddEquipment(equipment);
+
     ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    // The road-survey root goes to a target without one.
+    ASSERT_NE(target.GetRsmData(), nullptr);
+    EXPECT_NE(target.GetRsmData(), root);
+    ASSERT_EQ(target.GetEquipmentCount(), 1);
+    EXPECT_NE(target.GetEquipment(0), equipment);
+    EXPECT_EQ(target.GetEquipment(0)->GetName(), W(L"TS1"));
     ASSERT_NE(target.GetObservationSessions(), nullptr);
     QVObsSession* sessionCopy = target.GetObservationSessions()->FindByName(W(L"S1"));
     ASSERT_NE(sessionCopy, nullptr);
