@@ -10,6 +10,7 @@
 #include "qvObjects/QVOrientationJob.h"
 #include "qvObjects/QVPreciseDateTime.h"
 #include "qvObjects/QVRaster.h"
+#include "qvObjects/QVRegion.h"
 #include "qvObjects/QVRoadSurveyList.h"
 #include "qvObjects/QVScanningSession.h"
 #include "qvObjects/QVStakeoutReports.h"
@@ -177,6 +178,12 @@ TEST(CopyMembers, EachClassEitherCopiesMemberwiseOrRefusesTwoOwners)
     static_assert(NotCopyable<QVXSectionTemplate>);
     static_assert(NotCopyable<QVXSectionTemplates>);
     static_assert(NotCopyable<QVScanningSession>);
+    static_assert(NotCopyable<VizEvoruzize>);
+    static_assert(NotCopyable<QVGnssObservation>);
+    static_assert(NotCopyable<QVRawDataRef>);
+    static_assert(NotCopyable<QVGrid>);
+    static_assert(NotCopyable<QVSurface>);
+    static_assert(NotCopyable<QVRegion>);
 }
 
 TEST(CopyMembers, BackgroundImageAssignmentCopiesEveryMember)
