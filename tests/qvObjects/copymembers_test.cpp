@@ -240,3 +240,55 @@ TEST(CopyMembers, RoadSurveyListAssignmentCopiesItsItemsDeeply)
     ASSERT_EQ(assigned.GetItemCount(), 1);
     EXPECT_EQ(assigned.GetItem(0)->GetValue(0), 42u);
 }
+
+namespace {
+
+// Copy-constructs and assigns a shared-owned object; the copy has no self-reference, the
+// assigned object keeps its own, and both share the source's references.
+template <class T, class Check>
+void ExpectSharedCopy(const std::shared_ptr<T>& source, Check check)
+{
+    T copied(*source);
+    EXPECT_TRUE(copied.weak_from_this().expired());
+    check(copied);
+    std::shared_ptr<T> held = std::make_shared<T>(*source);
+    EXPECT_TRUE(held->weak_from_this().lock() == held);
+    *held = *source;
+    EXPECT_TRUE(held->weak_from_this().lock() == held);
+    check(*held);
+    T& self = *held;
+    *held = self;
+    check(*held);
+}
+
+} // namespace
+
+TEST(CopyMembers, SharedOwnedClassesCopyWithoutTheirSelfReference)
+{
+    auto config = std::make_shared<QVStakeReportConfig>(2);
+    config->SetName(W(L"CFG"));
+    auto report = std::make_shared<QVStakeReport>(config);
+    report->SetName(W(L"REP"));
+    ExpectSharedCopy(report, [&](const QVStakeReport& r) {
+        EXPECT_EQ(r.GetName(), W(L"REP"));
+        EXPECT_EQ(r.GetConfig(), config);
+    });
+    ExpectSharedCopy(config, [&](const QVStakeReportConfig& c) { EXPECT_EQ(c.GetName(), W(L"CFG")); });
+
+    auto block = std::make_shared<QVBlockDefinition>();
+    auto style = std::make_shared<QVCustomLineStyle>();
+    style->SetName(W(L"DASH"));
+    style->SetLength(2.5);
+    style->SetBlock(block);
+    ExpectSharedCopy(style, [&](const QVCustomLineStyle& s) {
+        EXPECT_EQ(s.GetName(), W(L"DASH"));
+        EXPECT_EQ(s.GetBlock(), block);
+    });
+    auto point = std::make_shared<QVCustomPointSymbol>();
+    point->SetName(W(L"PT"));
+    point->SetPointFlag(true);
+    ExpectSharedCopy(point, [&](const QVCustomPointSymbol& p) {
+        EXPECT_EQ(p.GetName(), W(L"PT"));
+        EXPECT_TRUE(p.GetPointFlag());
+    });
+}
