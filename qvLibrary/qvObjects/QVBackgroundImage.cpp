@@ -31,6 +31,16 @@ QVBackgroundImage::QVBackgroundImage(const QVBackgroundImage& other)
     m_points = other.m_points;
 }
 
+QVBackgroundImage& QVBackgroundImage::operator=(const QVBackgroundImage& other)
+{
+    if (&other != this)
+    {
+        CopyFrom(other);
+        m_points = other.m_points;
+    }
+    return *this;
+}
+
 void QVBackgroundImage::CopyFrom(const QVBackgroundImage& source)
 {
     if (&source == this)

@@ -37,7 +37,7 @@ public:
     QVBackgroundImage();
     // Copies every field, the points included (CopyFrom leaves them out).
     QVBackgroundImage(const QVBackgroundImage& other);
-    QVBackgroundImage& operator=(const QVBackgroundImage&) = delete;
+    QVBackgroundImage& operator=(const QVBackgroundImage& other);
     ~QVBackgroundImage() override = default;
 
     virtual std::shared_ptr<QVBackgroundImage> Clone() const;

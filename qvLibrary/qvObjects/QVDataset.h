@@ -440,6 +440,7 @@ public:
     bool CloneBackgroundImageInto(QVData* target, int index);
     bool CloneHoleDictionaryInto(QVData* target, int index);
     bool CloneRasterInto(QVData* target, int index);
+    bool CloneGridInto(QVData* target, int index);
     bool CloneRawDataInto(QVData* target);
     bool CloneRawRecordInto(QVData* target, std::uint32_t request, const zvl::WString& name);
     bool CloneAttributeSetsInto(QVData* target);

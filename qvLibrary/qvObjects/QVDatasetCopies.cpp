@@ -138,6 +138,7 @@ void QVDataset::CopyContents(const QVDataset& source, QVDataCloner* cloner)
     CloneEach(cloner, source.m_backgroundImages, sourceDataset);
     CloneEach(cloner, source.m_holeDictionaries, sourceDataset);
     CloneEach(cloner, source.m_rasters, sourceDataset);
+    CloneEach(cloner, source.m_grids, sourceDataset);
     if (source.m_attributeSets)
         CloneThrough(cloner, source.m_attributeSets, sourceDataset);
 }
@@ -256,6 +257,11 @@ bool QVDataset::CloneHoleDictionaryInto(QVData* target, int index)
 bool QVDataset::CloneRasterInto(QVData* target, int index)
 {
     return CloneInto(target, m_rasters.Get(index), this, &ClonerOf);
+}
+
+bool QVDataset::CloneGridInto(QVData* target, int index)
+{
+    return CloneInto(target, m_grids.Get(index), this, &ClonerOf);
 }
 
 bool QVDataset::CloneRawDataInto(QVData* target)

@@ -3,6 +3,7 @@
 #include "qvUtils/QVDataCloner.h"
 
 #include <concepts>
+#include <utility>
 
 namespace zvl::qv {
 
@@ -38,6 +39,22 @@ QVRoadSurveyList::QVRoadSurveyList(const QVRoadSurveyList& other) : QVNamedObjec
 {
     for (const QVRoadSurveyItem* item : other.m_items)
         m_items.push_back(new QVRoadSurveyItem(*item));
+}
+
+QVRoadSurveyList& QVRoadSurveyList::operator=(const QVRoadSurveyList& other)
+{
+    if (&other == this)
+        return *this;
+    // Deep copy, as the constructor: the list owns its items.
+    std::vector<QVRoadSurveyItem*> items;
+    items.reserve(other.m_items.size());
+    for (const QVRoadSurveyItem* item : other.m_items)
+        items.push_back(new QVRoadSurveyItem(*item));
+    for (QVRoadSurveyItem* item : m_items)
+        delete item;
+    m_items = std::move(items);
+    QVNamedObject::operator=(other);
+    return *this;
 }
 
 QVRoadSurveyList::~QVRoadSurveyList()

@@ -50,7 +50,7 @@ class QV_API QVRoadSurveyList : public QVNamedObject
 public:
     QVRoadSurveyList() = default;
     QVRoadSurveyList(const QVRoadSurveyList& other);
-    QVRoadSurveyList& operator=(const QVRoadSurveyList&) = delete;
+    QVRoadSurveyList& operator=(const QVRoadSurveyList& other);
     ~QVRoadSurveyList() override;
 
     bool AddItem(QVRoadSurveyItem* item);

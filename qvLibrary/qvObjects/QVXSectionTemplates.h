@@ -18,6 +18,8 @@ class QV_API QVXSectionTemplatePoint : public QVNamedObject
 {
 public:
     QVXSectionTemplatePoint() = default;
+    QVXSectionTemplatePoint(const QVXSectionTemplatePoint&) = default;
+    QVXSectionTemplatePoint& operator=(const QVXSectionTemplatePoint&) = default;
     ~QVXSectionTemplatePoint() override = default;
 
     virtual void SetFlags(std::uint32_t flags) { m_flags = flags; }
@@ -42,7 +44,6 @@ public:
     QVXSectionTemplatePoint* Clone() const { return new QVXSectionTemplatePoint(*this); }
 
 private:
-    QVXSectionTemplatePoint(const QVXSectionTemplatePoint&) = default;
 
     double m_offset = 0.0;
     double m_elevation = 0.0;

@@ -829,7 +829,15 @@ QVRaster* QVDataCloner::CloneObject(QVRaster* source, QVDataset* sourceDataset)
             return dynamic_cast<QVGrid*>(source) ? std::shared_ptr<QVRaster>(std::make_shared<QVGrid>())
                                                  : std::make_shared<QVRaster>();
         },
-        [](QVDataset& dataset, const std::shared_ptr<QVRaster>& copy) { return dataset.AddRaster(copy); });
+        [this, source, sourceDataset](QVDataset& dataset, const std::shared_ptr<QVRaster>& copy) {
+            // A grid held in the source's grid list goes to the target's grid list.
+            QVDataset* from = sourceDataset ? sourceDataset : m_currentSourceDataset;
+            if (auto grid = std::dynamic_pointer_cast<QVGrid>(copy); grid && from)
+                for (int i = 0; i < from->GetGridCount(); ++i)
+                    if (from->GetGrid(static_cast<std::uint64_t>(i)).get() == source)
+                        return dataset.AddGrid(grid);
+            return dataset.AddRaster(copy);
+        });
 }
 
 QVStakeReport* QVDataCloner::CloneObject(QVStakeReport* source, QVDataset* sourceDataset)

@@ -378,6 +378,12 @@ std::int32_t QVDataCloner::RunCategory(std::int32_t category, const QVFilter& fi
                            return plane && named(plane->GetSecondName()) && filter.AcceptsCode(plane->GetLayer());
                        },
                        [&](int i) { ds->CloneRasterInto(data, i); });
+        CopyCollection([&] { return ds->GetGridCount(); },
+                       [&](int i) {
+                           std::shared_ptr<QVGrid> grid = ds->GetGrid(static_cast<std::uint64_t>(i));
+                           return grid && named(grid->GetSecondName()) && filter.AcceptsCode(grid->GetLayer());
+                       },
+                       [&](int i) { ds->CloneGridInto(data, i); });
         return 0;
     case 27:
         CopyNamedOrAll(
