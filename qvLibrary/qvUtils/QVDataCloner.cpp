@@ -126,6 +126,13 @@ public:
         }
     }
 
+    // Starts loading the first slot source's look-up reads.
+    void Prefetch(const void* source) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[IndexOf(source)]);
+    }
+
     bool Find(const void* source, void*& copy) const
     {
         if (m_size == 0)
@@ -251,6 +258,8 @@ void QVDataCloner::Record(const void* source, void* copy)
 }
 
 void QVDataCloner::ReserveCopies(std::size_t count) { m_copies->Reserve(count); }
+
+void QVDataCloner::PrefetchCopy(const void* source) const { m_copies->Prefetch(source); }
 
 bool QVDataCloner::ReleaseCopy(const QVDataObject* copy)
 {
