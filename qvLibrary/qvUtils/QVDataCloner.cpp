@@ -40,6 +40,8 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include <sys/mman.h>
+
 namespace zvl::qv {
 
 namespace {
@@ -87,6 +89,39 @@ T* RawOf(const std::shared_ptr<T>& holder)
 {
     return holder.get();
 }
+
+// Storage that asks for huge pages once it is large: a big table is probed at random.
+template <class T>
+struct HugePageAllocator
+{
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <class U>
+    HugePageAllocator(const HugePageAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        void* block = ::operator new(bytes);
+        constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+        if (bytes >= 2 * kHuge)
+        {
+            const auto start = reinterpret_cast<std::uintptr_t>(block);
+            const std::uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
+            const std::uintptr_t last = (start + bytes) & ~(kHuge - 1);
+            if (last > first)
+                ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
+    template <class U>
+    bool operator==(const HugePageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 } // namespace
 
@@ -180,6 +215,8 @@ private:
         void* copy = nullptr;
     };
 
+    using SlotVector = std::vector<Slot, HugePageAllocator<Slot>>;
+
     std::size_t Capacity() const { return m_slots.size() / 2; }
 
     static std::size_t SlotCountFor(std::size_t count)
@@ -202,7 +239,7 @@ private:
 
     void Rehash(std::size_t slotCount)
     {
-        std::vector<Slot> old(slotCount);
+        SlotVector old(slotCount);
         old.swap(m_slots);
         m_shift = 64;
         for (std::size_t n = slotCount; n > 1; n /= 2)
@@ -219,7 +256,7 @@ private:
         }
     }
 
-    std::vector<Slot> m_slots;
+    SlotVector m_slots;
     std::size_t m_size = 0;
     unsigned m_shift = 64;
 };
