@@ -400,6 +400,16 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVDataset* sourceD
 {
     if (!source)
         return nullptr;
+    if (m_running)
+    {
+        // During a run selecting only names the source dataset: one probe does.
+        bool inserted = false;
+        void*& slot = m_copies->FindOrInsert(source, inserted);
+        if (!inserted)
+            return static_cast<QVDataObject*>(slot);
+        m_currentSourceDataset = sourceDataset;
+        return BuildDataObject(source, &slot);
+    }
     void* known = nullptr;
     if (Lookup(source, known))
         return static_cast<QVDataObject*>(known);
