@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <concepts>
+#include <typeinfo>
 #include <vector>
 
 namespace zvl::qv {
@@ -303,6 +304,14 @@ void QVPoint::CopyFrom(const QVDataObject& source, QVDataCloner* cloner)
     if (&source == this)
         return;
     CopyCommon(source, cloner);
+    if (typeid(source) == typeid(QVPoint))
+    {
+        // The common case without the casts' walks of the class tree.
+        const auto& point = static_cast<const QVPoint&>(source);
+        SetCoordinates(point.GetCoordinates());
+        m_pointFlag = point.m_pointFlag;
+        return;
+    }
     if (const auto* record = dynamic_cast<const QVRecordObject*>(&source))
         SetCoordinates(record->GetCoordinates());
     if (const auto* point = dynamic_cast<const QVPoint*>(&source))

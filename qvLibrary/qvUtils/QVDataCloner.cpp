@@ -40,6 +40,8 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include <sys/mman.h>
+
 namespace zvl::qv {
 
 namespace {
@@ -88,6 +90,39 @@ T* RawOf(const std::shared_ptr<T>& holder)
     return holder.get();
 }
 
+// Storage that asks for huge pages once it is large: a big table is probed at random.
+template <class T>
+struct HugePageAllocator
+{
+    using value_type = T;
+    HugePageAllocator() = default;
+    template <class U>
+    HugePageAllocator(const HugePageAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count)
+    {
+        const std::size_t bytes = count * sizeof(T);
+        void* block = ::operator new(bytes);
+        constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+        if (bytes >= 2 * kHuge)
+        {
+            const auto start = reinterpret_cast<std::uintptr_t>(block);
+            const std::uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
+            const std::uintptr_t last = (start + bytes) & ~(kHuge - 1);
+            if (last > first)
+                ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+        }
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, std::size_t) noexcept { ::operator delete(block); }
+    template <class U>
+    bool operator==(const HugePageAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 } // namespace
 
 // Open addressing with linear probing over a power-of-two table, at most half full; entries are
@@ -124,6 +159,13 @@ public:
                 return slot.copy;
             }
         }
+    }
+
+    // Starts loading the first slot source's look-up reads.
+    void Prefetch(const void* source) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[IndexOf(source)]);
     }
 
     bool Find(const void* source, void*& copy) const
@@ -173,6 +215,8 @@ private:
         void* copy = nullptr;
     };
 
+    using SlotVector = std::vector<Slot, HugePageAllocator<Slot>>;
+
     std::size_t Capacity() const { return m_slots.size() / 2; }
 
     static std::size_t SlotCountFor(std::size_t count)
@@ -195,7 +239,7 @@ private:
 
     void Rehash(std::size_t slotCount)
     {
-        std::vector<Slot> old(slotCount);
+        SlotVector old(slotCount);
         old.swap(m_slots);
         m_shift = 64;
         for (std::size_t n = slotCount; n > 1; n /= 2)
@@ -212,7 +256,7 @@ private:
         }
     }
 
-    std::vector<Slot> m_slots;
+    SlotVector m_slots;
     std::size_t m_size = 0;
     unsigned m_shift = 64;
 };
@@ -251,6 +295,8 @@ void QVDataCloner::Record(const void* source, void* copy)
 }
 
 void QVDataCloner::ReserveCopies(std::size_t count) { m_copies->Reserve(count); }
+
+void QVDataCloner::PrefetchCopy(const void* source) const { m_copies->Prefetch(source); }
 
 bool QVDataCloner::ReleaseCopy(const QVDataObject* copy)
 {
@@ -354,6 +400,16 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVDataset* sourceD
 {
     if (!source)
         return nullptr;
+    if (m_running)
+    {
+        // During a run selecting only names the source dataset: one probe does.
+        bool inserted = false;
+        void*& slot = m_copies->FindOrInsert(source, inserted);
+        if (!inserted)
+            return static_cast<QVDataObject*>(slot);
+        m_currentSourceDataset = sourceDataset;
+        return BuildDataObject(source, &slot);
+    }
     void* known = nullptr;
     if (Lookup(source, known))
         return static_cast<QVDataObject*>(known);

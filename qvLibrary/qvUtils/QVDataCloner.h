@@ -271,6 +271,7 @@ private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
     void Record(const void* source, void* copy);
+    void PrefetchCopy(const void* source) const;
     // Forgets every source whose copy is one of these (the copies are about to be destroyed).
     void ForgetCopies(const std::vector<const void*>& copies);
     std::int32_t RunCategory(std::int32_t category, const QVFilter& filter);

@@ -177,9 +177,13 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
         default: return type == QVKindText;
         }
     };
+    // Objects lie far apart in memory: the ones a few steps ahead are loaded early.
+    constexpr std::int32_t kAhead = 8;
     std::vector<QVDataObject*> collected;
     for (std::int32_t i = 0; i < source->GetObjectCount(); ++i)
     {
+        if (QVDataObject* ahead = source->GetObject(i + kAhead))
+            __builtin_prefetch(ahead);
         QVDataObject* object = source->GetObject(i);
         if (!object || !selected(object->GetObjectType()))
             continue;
@@ -192,8 +196,13 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
     const QVLayer* lastLayer = nullptr;
     bool lastAccepted = filter.AcceptsCode(nullptr);
     const bool names = category >= 0 && filter.GetListedNameCount(category) > 0;
-    for (QVDataObject* object : collected)
+    for (std::size_t k = 0; k < collected.size(); ++k)
     {
+        QVDataObject* object = collected[k];
+        if (k + 2 * kAhead < collected.size())
+            __builtin_prefetch(collected[k + 2 * kAhead]);
+        if (k + kAhead < collected.size())
+            PrefetchCopy(collected[k + kAhead]);
         if (names && !filter.AcceptsName(category, object->GetName()))
             continue;
         if (object->GetLayer() != lastLayer)
