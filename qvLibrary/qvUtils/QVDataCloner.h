@@ -282,6 +282,16 @@ private:
     QVDataObject* BuildDataObject(QVDataObject* source, void** slot = nullptr);
     template <class T, class Find, class Make, class Add>
     T* CloneManagement(T* source, Find find, Make make, Add add);
+    // An item of the current BIM or point-cloud dictionary: a shared copy added to the dictionary,
+    // then filled; null without a dictionary.
+    template <class T, class Dictionary, class Add, class Fill>
+    T* CloneIntoDictionary(T* source, const std::shared_ptr<Dictionary>& dictionary, Add add, Fill fill);
+    // A shared pointer to an item that hands out shared pointers to itself; empty for null.
+    template <class T>
+    static std::shared_ptr<T> SharedSelf(void* item)
+    {
+        return item ? static_cast<T*>(item)->weak_from_this().lock() : std::shared_ptr<T>();
+    }
     // The common path of the dataset-content entry points: make is called only with a current
     // target dataset; place answers whether the dataset took the copy (else the cloner keeps it).
     template <class T, class Make, class Place>

@@ -1,0 +1,737 @@
+// The cloner's entry points for records, parts, management objects, dictionaries and raw records.
+#include "qvUtils/QVDataCloner.h"
+
+#include "qvObjects/QVBlocks.h"
+#include "qvObjects/QVCodesDataInterface.h"
+#include "qvObjects/QVCustomSymbols.h"
+#include "qvObjects/QVData.h"
+#include "qvObjects/QVDataDictionary.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVJobSettings.h"
+#include "qvObjects/QVLayers.h"
+#include "qvObjects/QVAlignment.h"
+#include "qvObjects/QVAttributeSets.h"
+#include "qvObjects/QVBackgroundImage.h"
+#include "qvObjects/QVDLReports.h"
+#include "qvObjects/QVFieldReports.h"
+#include "qvObjects/QVHoleDictionary.h"
+#include "qvObjects/QVOrientationJob.h"
+#include "qvObjects/QVPairedPointSurface.h"
+#include "qvObjects/QVRaster.h"
+#include "qvObjects/QVRegion.h"
+#include "qvObjects/QVRoadSurveyList.h"
+#include "qvObjects/QVScanningSession.h"
+#include "qvObjects/QVStakeoutReports.h"
+#include "qvObjects/QVSurface.h"
+#include "qvObjects/QVEquipmentCalibration.h"
+#include "qvObjects/QVTSRawData.h"
+#include "qvObjects/QVBimProjectDictionary.h"
+#include "qvObjects/QVGPSRawData.h"
+#include "qvObjects/QVManagement.h"
+#include "qvObjects/QVObsSession.h"
+#include "qvObjects/QVPointCloudDictionary.h"
+#include "qvObjects/QVRsmData.h"
+#include "qvObjects/QVSettingsRecord.h"
+#include "qvObjects/QVXSectionTemplates.h"
+
+#include "zvlutils/Log.h"
+
+#include <type_traits>
+
+
+namespace zvl::qv {
+
+namespace {
+
+const char* const kSource = "qvUtils/QVDataCloner";
+constexpr int kLineRelinkProject = 1210;
+constexpr int kLineRelinkChild = 1220;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// records of the target container
+
+QVHole* QVDataCloner::CloneObject(QVHole* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVHole*>(known);
+    QVHoleList* holes = m_target ? m_target->GetHoles() : nullptr;
+    QVHole* result = nullptr;
+    if (holes && !source->GetName().IsEmpty())
+    {
+        if (std::shared_ptr<QVHole> found = holes->FindHole(source->GetName()))
+            result = found.get();
+        else if (std::shared_ptr<QVHole> copy = source->Clone(); copy && holes->AddHole(copy))
+            result = copy.get();
+    }
+    Record(source, result);
+    return result;
+}
+
+QVStakeReportConfig* QVDataCloner::CloneObject(QVStakeReportConfig* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVStakeReportConfig*>(known);
+    QVStakeReportConfigList* configs = m_target ? m_target->GetStakeReportConfigs() : nullptr;
+    if (!configs)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVStakeReportConfig> found = configs->FindByName(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVStakeReportConfig>(source->GetReportType());
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    if (!configs->AddConfig(copy))
+        m_refused.push_back(copy);
+    return copy.get();
+}
+
+QVStationEquationList* QVDataCloner::CloneObject(QVStationEquationList* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVStationEquationList*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVStationEquationDictionary* dictionary = m_target->GetOrCreateStationEquations();
+    if (QVStationEquationList* found = dictionary->FindByName(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto copy = std::make_unique<QVStationEquationList>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    QVStationEquationList* list = copy.release();
+    if (!dictionary->AddList(list))
+    {
+        // Refused lists are not taken by the dictionary.
+        delete list;
+        list = nullptr;
+    }
+    Record(source, list);
+    return list;
+}
+
+QVKeyedText* QVDataCloner::CloneObject(QVKeyedText* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVKeyedText*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (QVKeyedText* found = m_target->FindKeyedText(source->GetKey()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto* copy = new QVKeyedText();
+    copy->CopyFrom(*source);
+    m_target->AddKeyedText(copy);
+    Record(source, copy);
+    return copy;
+}
+
+QVNumberedItem* QVDataCloner::CloneObject(QVNumberedItem* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVNumberedItem*>(known);
+    QVNumberedItem* result = nullptr;
+    if (m_source && m_target)
+    {
+        for (auto it = m_source->GetNumberedObjectsBegin(); it != m_source->GetNumberedObjectsEnd(); ++it)
+        {
+            if (it->second != source)
+                continue;
+            result = m_target->FindNumberedObject(it->first);
+            if (!result)
+            {
+                if (QVNumberedItem* copy = source->Clone())
+                {
+                    result = m_target->AddNumberedObject(it->first, copy);
+                    if (result != copy)
+                        delete copy;
+                }
+            }
+            break;
+        }
+    }
+    Record(source, result);
+    return result;
+}
+
+QVAntenna* QVDataCloner::CloneObject(QVAntenna* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVAntenna*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVAntenna* result = m_target->FindAntenna(source->GetType(), source->GetText3());
+    if (!result)
+    {
+        result = source->Clone();
+        m_target->AddAntenna(result);
+    }
+    Record(source, result);
+    return result;
+}
+
+QVNamedConstant* QVDataCloner::CloneObject(QVNamedConstant* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVNamedConstant*>(known);
+    QVNamedConstant* result = m_target ? m_target->FindOrAddNamedConstant(*source) : nullptr;
+    Record(source, result);
+    return result;
+}
+
+QVEquipment* QVDataCloner::CloneObject(QVEquipment* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVEquipment*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVEquipment> found = m_target->FindEquipment(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVEquipment>();
+    Record(source, copy.get());
+    copy->CopyFrom(*source);
+    m_target->AddEquipment(copy);
+    return copy.get();
+}
+
+QVCalibrationRecord* QVDataCloner::CloneObject(QVCalibrationRecord* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVCalibrationRecord*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVCalibrationRecord> found = m_target->FindCalibration(source->GetName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVCalibrationRecord>(std::shared_ptr<QVEquipment>());
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    m_target->AddCalibration(copy);
+    return copy.get();
+}
+
+
+QVEquipmentGroup* QVDataCloner::CloneObject(QVEquipmentGroup* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVEquipmentGroup*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVEquipmentGroup> found = m_target->FindEquipmentGroup(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVEquipmentGroup>(source->GetFlag());
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    m_target->AddEquipmentGroup(copy);
+    return copy.get();
+}
+
+// ---------------------------------------------------------------------------------------------
+// alignment parts, sessions, templates
+
+QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVAlignmentPart*>(known);
+    QVAlignmentPartsDictionary* parts = m_target ? m_target->GetAlignmentParts() : nullptr;
+    if (!parts || source->GetPartKind() > 3)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (QVAlignmentPart* found = parts->FindPart(source->GetPartKind(), source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    QVAlignmentPart* copy = CreateAlignmentPart(source->GetPartKind());
+    Record(source, copy);
+    if (!copy)
+        return nullptr;
+    parts->AddPart(copy);
+    copy->CopyFrom(*source, this);
+    return copy;
+}
+
+QVObsSession* QVDataCloner::CloneObject(QVObsSession* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVObsSession*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVObsSessionList* sessions = m_target->GetObservationSessions();
+    if (!sessions)
+    {
+        sessions = new QVObsSessionList();
+        m_target->SetObservationSessions(sessions);
+    }
+    else if (const QVEquipmentInfo* equipment = source->GetEquipmentBlock())
+    {
+        if (QVObsSession* found = sessions->FindByKey(source->GetKind(), equipment->text1))
+        {
+            Record(source, found);
+            return found;
+        }
+    }
+    std::unique_ptr<QVObsSession> copy(CreateObsSession(source->GetKind()));
+    Record(source, copy.get());
+    if (!copy)
+        return nullptr;
+    copy->CopyFrom(*source, this);
+    QVObsSession* session = copy.release();
+    sessions->Add(session);
+    return session;
+}
+
+QVXSectionTemplate* QVDataCloner::CloneObject(QVXSectionTemplate* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVXSectionTemplate*>(known);
+    if (!m_target)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    QVXSectionTemplates* templates = m_target->GetXSectionTemplates();
+    if (!templates)
+    {
+        const QVXSectionTemplates* sourceTemplates = m_source ? m_source->GetXSectionTemplates() : nullptr;
+        templates = new QVXSectionTemplates(sourceTemplates && sourceTemplates->GetFlag());
+        m_target->SetXSectionTemplates(templates);
+    }
+    if (QVXSectionTemplate* found = templates->Find(source->GetName()))
+    {
+        Record(source, found);
+        return found;
+    }
+    auto* copy = new QVXSectionTemplate();
+    Record(source, copy);
+    copy->CopyFrom(source);
+    templates->Add(copy);
+    return copy;
+}
+
+// ---------------------------------------------------------------------------------------------
+// management objects
+
+template <class T, class Find, class Make, class Add>
+T* QVDataCloner::CloneManagement(T* source, Find find, Make make, Add add)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<T*>(known);
+    QVManagementStore* store = m_target ? m_target->GetManagement() : nullptr;
+    if (!store)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<T> found = find(*store))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    std::shared_ptr<T> copy = make();
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    if (!add(*store, copy))
+        m_refused.push_back(copy);
+    return copy.get();
+}
+
+QVManagementGroup* QVDataCloner::CloneObject(QVManagementGroup* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindGroupById(source->GetId()); },
+        [] { return std::make_shared<QVManagementGroup>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementGroup>& copy) { return store.AddGroup(copy); });
+}
+
+QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindPropertySetById(source->GetId()); },
+        [] { return std::make_shared<QVManagementPropertySet>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementPropertySet>& copy) {
+            return store.AddPropertySet(copy);
+        });
+}
+
+QVManagementItem* QVDataCloner::CloneObject(QVManagementItem* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindItemById(source->GetId()); },
+        [] { return std::make_shared<QVManagementItem>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) {
+            const bool added = store.AddItem(copy);
+            if (added)
+                store.LinkParents();
+            return added;
+        });
+}
+
+QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source)
+{
+    return CloneManagement(
+        source, [&](QVManagementStore& store) { return store.FindAssignmentById(source->GetId()); },
+        [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementAssignment>& copy) {
+            return store.AddAssignment(copy);
+        });
+}
+
+QVManagementItemLink* QVDataCloner::CloneObject(QVManagementItemLink* source)
+{
+    return CloneManagement(
+        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementItemLink>(); },
+        [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItemLink>& copy) {
+            const bool added = store.AddItemLink(copy);
+            if (added)
+                store.LinkParents();
+            return added;
+        });
+}
+
+QVManagementGroupLink* QVDataCloner::CloneObject(QVManagementGroupLink* source)
+{
+    return CloneManagement(
+        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementGroupLink>(); },
+        [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementGroupLink>& copy) {
+            return store.AddGroupLink(copy);
+        });
+}
+
+// ---------------------------------------------------------------------------------------------
+// dictionaries
+
+QVBimProjectDictionary* QVDataCloner::CloneObject(QVBimProjectDictionary* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVBimProjectDictionary*>(known);
+    QVBimProjectDictionaryList* list = m_target ? m_target->GetBimProjects() : nullptr;
+    if (!list)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVBimProjectDictionary> found = list->FindByName(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVBimProjectDictionary>();
+    m_currentBim = copy;
+    list->Add(copy);
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    copy->RelinkElements(*source, this);
+    return copy.get();
+}
+
+QVPointCloudDictionary* QVDataCloner::CloneObject(QVPointCloudDictionary* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVPointCloudDictionary*>(known);
+    QVPointCloudDictionaryList* list = m_target ? m_target->GetPointClouds() : nullptr;
+    if (!list)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    if (std::shared_ptr<QVPointCloudDictionary> found = list->FindByName(source->GetSecondName()))
+    {
+        Record(source, found.get());
+        return found.get();
+    }
+    auto copy = std::make_shared<QVPointCloudDictionary>();
+    m_currentPointClouds = copy;
+    list->Add(copy);
+    Record(source, copy.get());
+    copy->CopyFrom(*source, this);
+    return copy.get();
+}
+
+template <class T, class Dictionary, class Add, class Fill>
+T* QVDataCloner::CloneIntoDictionary(T* source, const std::shared_ptr<Dictionary>& dictionary, Add add, Fill fill)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<T*>(known);
+    if (!dictionary)
+    {
+        Record(source, nullptr);
+        return nullptr;
+    }
+    auto copy = std::make_shared<T>();
+    add(*dictionary, copy);
+    Record(source, copy.get());
+    fill(*copy);
+    return copy.get();
+}
+
+#define QV_CLONER_DICTIONARY_ITEM(T, DICT, ADD, FILL)                                                    \
+    T* QVDataCloner::CloneObject(T* source)                                                              \
+    {                                                                                                    \
+        return CloneIntoDictionary(                                                                      \
+            source, DICT, [](auto& dictionary, const std::shared_ptr<T>& copy) { dictionary.ADD(copy); }, \
+            [&](T& copy) { FILL; });                                                                     \
+    }
+
+QV_CLONER_DICTIONARY_ITEM(QVBimAttributeSet, m_currentBim, AddAttributeSet, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVBimElement, m_currentBim, AddElement, copy.CopyFrom(*source, this))
+QV_CLONER_DICTIONARY_ITEM(QVBimNode, m_currentBim, AddNode, copy.CopyFrom(*source, this))
+QV_CLONER_DICTIONARY_ITEM(QVBimGroup, m_currentBim, AddGroup, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVBimProject, m_currentBim, AddProject, copy.CopyFrom(*source))
+QV_CLONER_DICTIONARY_ITEM(QVPointCloud, m_currentPointClouds, AddCloud, copy.CopyFrom(*source, this))
+#undef QV_CLONER_DICTIONARY_ITEM
+
+void QVDataCloner::CopyBimNodeChildren(const QVBimNode& source, QVBimNode& target)
+{
+    // Depth first, in the order the recursion would take, on a stack of its own.
+    struct Frame
+    {
+        const QVBimNode* source;
+        QVBimNode* target;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&source, &target, 0}};
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next >= frame.source->m_children.size())
+        {
+            stack.pop_back();
+            continue;
+        }
+        QVBimNode* child = frame.source->m_children[frame.next++].get();
+        QVBimNode* parentCopy = frame.target;
+        if (!child)
+            continue;
+        void* known = nullptr;
+        QVBimNode* copy = nullptr;
+        bool fresh = false;
+        if (Lookup(child, known))
+            copy = static_cast<QVBimNode*>(known);
+        else if (!m_currentBim)
+            Record(child, nullptr);
+        else
+        {
+            auto made = std::make_shared<QVBimNode>();
+            m_currentBim->AddNode(made);
+            Record(child, made.get());
+            made->CopyOwnFields(*child);
+            copy = made.get();
+            fresh = true;
+        }
+        std::shared_ptr<QVBimNode> shared = copy ? copy->weak_from_this().lock() : nullptr;
+        if (!shared)
+        {
+            zvl_err_log(kSource, kLineRelinkChild, "");
+            continue;
+        }
+        parentCopy->m_children.push_back(shared);
+        if (fresh)
+            stack.push_back({child, copy, 0});
+    }
+}
+
+void QVDataCloner::RelinkBimElement(const QVBimElement* source, QVBimElement* target)
+{
+    if (!source || !target)
+        return;
+    if (const std::shared_ptr<QVBimProject>& project = source->GetProject())
+    {
+        std::shared_ptr<QVBimProject> found = m_currentBim ? m_currentBim->FindProject(project->GetName()) : nullptr;
+        if (found)
+            target->SetProject(found);
+        else
+            zvl_err_log(kSource, kLineRelinkProject, "");
+    }
+    for (std::uint64_t i = 0; i < source->GetChildCount(); ++i)
+    {
+        const std::shared_ptr<QVBimElement> child = source->GetChild(i);
+        void* known = nullptr;
+        std::shared_ptr<QVBimElement> copy =
+            child && Lookup(child.get(), known) ? SharedSelf<QVBimElement>(known) : nullptr;
+        if (copy)
+            target->AddChild(copy);
+        else
+            zvl_err_log(kSource, kLineRelinkChild, "");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// records kept once per container
+
+QVSettingsRecord* QVDataCloner::CloneObject(QVSettingsRecord* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVSettingsRecord*>(known);
+    QVSettingsRecord* result = nullptr;
+    if (m_target)
+    {
+        if (m_target->GetSettingsRecord() != source)
+            m_target->SetSettingsRecord(*source);
+        result = m_target->GetSettingsRecord();
+    }
+    Record(source, result);
+    return result;
+}
+
+QVRsmData* QVDataCloner::CloneObject(QVRsmData* source)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVRsmData*>(known);
+    QVRsmData* result = nullptr;
+    if (m_target)
+    {
+        // A target that holds a root of its own keeps it.
+        result = m_target->GetRsmData();
+        if (!result)
+        {
+            result = source->Clone(this);
+            if (result)
+                m_target->SetRsmData(result);
+        }
+    }
+    Record(source, result);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// raw-data records
+
+QVRawRecord* QVDataCloner::CloneObject(QVRawRecord* source, QVDataset* sourceDataset)
+{
+    if (!source)
+        return nullptr;
+    void* known = nullptr;
+    if (Lookup(source, known))
+        return static_cast<QVRawRecord*>(known);
+    SelectSourceDataset(sourceDataset);
+    std::unique_ptr<QVRawRecord> copy(m_currentTargetDataset ? CreateRawRecord(source) : nullptr);
+    QVRawRecord* record = copy.get();
+    // Recorded before the copy so that station chains that come back to this record end here.
+    Record(source, record);
+    if (!copy)
+        return nullptr;
+    QVRawData* rawData = m_currentTargetDataset->GetRawData();
+    if (!rawData)
+    {
+        rawData = new QVRawData();
+        m_currentTargetDataset->SetRawData(rawData);
+    }
+    if (auto* observation = dynamic_cast<QVRawObservation*>(record))
+        observation->GetPoint().CopyFrom(dynamic_cast<QVRawObservation*>(source)->GetPoint(), this);
+    else if (auto* ts = dynamic_cast<QVTSRecord*>(record))
+        ts->CopyFrom(*dynamic_cast<QVTSRecord*>(source), this);
+    else if (auto* generic = dynamic_cast<QVRawGenericRecord*>(record))
+        generic->CopyFrom(*dynamic_cast<QVRawGenericRecord*>(source), this);
+    else if (auto* ref = dynamic_cast<QVRawDataRef*>(record))
+        ref->CopyFrom(*dynamic_cast<QVRawDataRef*>(source), this);
+    rawData->Add(copy.release());
+    return record;
+}
+
+QVTSMeasurement* QVDataCloner::CloneObject(const QVTSMeasurement* source)
+{
+    return QVTSMeasurement::CopyOf(source, this);
+}
+
+} // namespace zvl::qv
