@@ -240,28 +240,13 @@ protected:
 };
 
 // The job context of a GNSS observation (kind 4). Its time operations are the observation's.
-class QV_API QVGnssJobContext : public QVJobContextInterface
+class QV_API QVGnssJobContext : public QVRecordJobContext
 {
 public:
     ~QVGnssJobContext() override = default;
 
-    void CopyContextTo(QVJobContextInterface* target) const override { m_context.CopyContextTo(target); }
-    std::uint32_t GetInt() const override { return m_context.GetInt(); }
-    QVJobInfoRecord* GetJobInfo() const override { return m_context.GetJobInfo(); }
-    void SetJobInfo(QVJobInfoRecord* record) override { m_context.SetJobInfo(record); }
-    QVUnitsRecord* GetUnits() const override { return m_context.GetUnits(); }
-    void SetUnits(QVUnitsRecord* record) override { m_context.SetUnits(record); }
-    QVStationRecord* GetStation() const override { return m_context.GetStation(); }
-    void SetStation(QVStationRecord* record) override { m_context.SetStation(record); }
-    QVCoordRecord* GetCoordRecord() const override { return m_context.GetCoordRecord(); }
-    void SetCoordRecord(QVCoordRecord* record) override { m_context.SetCoordRecord(record); }
-    QVJobContext* GetJobContext() override { return &m_context; }
-
 protected:
-    QVGnssJobContext() : m_context(4) {}
-
-private:
-    QVJobContext m_context;
+    QVGnssJobContext() : QVRecordJobContext(4) {}
 };
 
 // A GNSS observation: solution, covariances, precision, counts and references to the records of
