@@ -27,6 +27,7 @@
 #include "qvObjects/QVRaster.h"
 #include "qvObjects/QVRegion.h"
 #include "qvObjects/QVRsmData.h"
+#include "qvObjects/QVSettingsRecord.h"
 #include "qvObjects/QVStakeoutReports.h"
 #include "qvObjects/QVSurface.h"
 #include "qvObjects/QVXSectionTemplates.h"
@@ -49,6 +50,14 @@ QVPoint* MakePoint(const wchar_t* name, QVLayer* layer)
     p->SetXYZ(1.0, 2.0, 3.0);
     p->SetLayer(layer);
     return p;
+}
+
+int CountCopies(const QVDataset* dataset, const QVDataObject* object)
+{
+    int n = 0;
+    for (int i = 0; i < dataset->GetObjectCount(); ++i)
+        n += dataset->GetObject(i) == object;
+    return n;
 }
 
 // A job with one object of each copyable class; dataset A is current, dataset B holds objects
@@ -542,4 +551,312 @@ TEST_F(CopyFixture, SessionsAndNumberedItemsAreCopiedNotShared)
     ASSERT_NE(numberedCopy, nullptr);
     EXPECT_NE(numberedCopy, numbered);
     EXPECT_EQ(static_cast<Numbered*>(numberedCopy)->value, 7);
+}
+
+TEST_F(CopyFixture, BimElementsReferToTheCopiedItemsOfTheCopiedDictionary)
+{
+    auto set = std::make_shared<QVBimAttributeSet>();
+    set->SetName(W(L"SET"));
+    set->AddAttribute(QVBimAttribute(W(L"Fire"), W(L"F30")));
+    auto node = std::make_shared<QVBimNode>();
+    node->SetSecondName(W(L"N"));
+    auto childNode = std::make_shared<QVBimNode>();
+    childNode->SetSecondName(W(L"NC"));
+    node->AddChild(childNode);
+    auto group = std::make_shared<QVBimGroup>();
+    group->SetSecondName(W(L"GR"));
+    auto project = std::make_shared<QVBimProject>(W(L"PR"));
+    auto element = std::make_shared<QVBimElement>();
+    element->SetSecondName(W(L"E"));
+    element->SetAttributeSet(set);
+    element->AddNode(node);
+    element->AddGroup(group);
+    element->SetProject(project);
+    auto child = std::make_shared<QVBimElement>();
+    child->SetSecondName(W(L"EC"));
+    child->SetProject(project);
+    element->AddChild(child);
+    bim->AddElement(element);
+    bim->AddElement(child);
+    bim->SetMainElement(element);
+    bim->AddAttributeSet(set);
+    bim->AddNode(node);
+    bim->AddGroup(group);
+    bim->AddProject(project);
+    bim->SetReferenceObject(p1);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    auto copy = target.GetBimProjects()->FindByName(W(L"BIM"));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, bim);
+
+    // Each item once, none of them the source's.
+    ASSERT_EQ(copy->GetElementCount(), 2u);
+    ASSERT_EQ(copy->GetAttributeSetCount(), 1u);
+    ASSERT_EQ(copy->GetNodeCount(), 2u);
+    ASSERT_EQ(copy->GetGroupCount(), 1u);
+    ASSERT_EQ(copy->GetProjectCount(), 1u);
+    auto setCopy = copy->GetAttributeSet(0);
+    auto nodeCopy = copy->FindNode(W(L"N"));
+    auto childNodeCopy = copy->FindNode(W(L"NC"));
+    auto groupCopy = copy->GetGroup(0);
+    auto projectCopy = copy->GetProject(0);
+    ASSERT_NE(nodeCopy, nullptr);
+    ASSERT_NE(childNodeCopy, nullptr);
+    EXPECT_NE(setCopy, set);
+    EXPECT_NE(nodeCopy, node);
+    EXPECT_NE(childNodeCopy, childNode);
+    EXPECT_NE(groupCopy, group);
+    EXPECT_NE(projectCopy, project);
+    EXPECT_EQ(projectCopy->GetName(), W(L"PR"));
+    EXPECT_EQ(setCopy->GetAttributeValue(0), W(L"F30"));
+    ASSERT_EQ(nodeCopy->GetChildCount(), 1u);
+    EXPECT_EQ(nodeCopy->GetChild(0), childNodeCopy);
+
+    auto elementCopy = copy->GetElement(0);
+    auto childCopy = copy->GetElement(1);
+    ASSERT_NE(elementCopy, nullptr);
+    ASSERT_NE(childCopy, nullptr);
+    EXPECT_NE(elementCopy, element);
+    EXPECT_NE(childCopy, child);
+    EXPECT_EQ(elementCopy->GetSecondName(), W(L"E"));
+    EXPECT_EQ(childCopy->GetSecondName(), W(L"EC"));
+    EXPECT_EQ(copy->GetMainElement(), elementCopy);
+    EXPECT_EQ(elementCopy->GetAttributeSet(), setCopy);
+    ASSERT_EQ(elementCopy->GetNodeCount(), 1u);
+    EXPECT_EQ(elementCopy->GetNode(0), nodeCopy);
+    ASSERT_EQ(elementCopy->GetGroupCount(), 1u);
+    EXPECT_EQ(elementCopy->GetGroup(0), groupCopy);
+    EXPECT_EQ(elementCopy->GetProject(), projectCopy);
+    EXPECT_EQ(childCopy->GetProject(), projectCopy);
+    ASSERT_EQ(elementCopy->GetChildCount(), 1u);
+    EXPECT_EQ(elementCopy->GetChild(0), childCopy);
+
+    // The placement's reference point is the copy of the point, held once by the copied dataset.
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    QVDataObject* reference = copy->GetReferenceObject();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_NE(reference, p1);
+    EXPECT_EQ(CountCopies(copied, reference), 1);
+    EXPECT_EQ(copied->GetObjectCount(), a->GetObjectCount() + 1);
+
+    // The source keeps its own items.
+    EXPECT_EQ(element->GetAttributeSet(), set);
+    EXPECT_EQ(element->GetChild(0), child);
+    EXPECT_EQ(bim->GetElementCount(), 2u);
+}
+
+TEST_F(CopyFixture, ManagementObjectsAreCopiedWithTheirReferencesRelinked)
+{
+    auto id = [](std::uint8_t n) {
+        QVManagementId value;
+        value.bytes[0] = n;
+        return value;
+    };
+    group->SetId(id(1));
+    auto other = std::make_shared<QVManagementGroup>();
+    other->SetName(W(L"G2"));
+    other->SetId(id(2));
+    ASSERT_TRUE(source.GetManagement()->AddGroup(other));
+    auto* road = new QVAlignment();
+    road->SetSecondName(W(L"ROAD"));
+    a->AddAlignment(road);
+    auto* area = new QVArea(false);
+    area->SetName(W(L"AREA"));
+    b->AddObject(area);
+    other->AddAlignment(road);
+    other->AddArea(area);
+    auto properties = std::make_shared<QVManagementPropertySet>();
+    properties->SetName(W(L"PS"));
+    properties->SetId(id(3));
+    properties->SetText(W(L"values"));
+    ASSERT_TRUE(source.GetManagement()->AddPropertySet(properties));
+    auto assignment = std::make_shared<QVManagementAssignment>(group, properties);
+    assignment->SetName(W(L"AS"));
+    assignment->SetId(id(4));
+    assignment->AddPoint(1.0, 2.0, 3.0);
+    ASSERT_TRUE(source.GetManagement()->AddAssignment(assignment));
+    auto parent = std::make_shared<QVManagementItem>();
+    parent->SetName(W(L"IP"));
+    parent->SetId(id(5));
+    parent->SetGroup(other);
+    parent->SetPropertySet(properties);
+    parent->AddAssignment(assignment);
+    auto child = std::make_shared<QVManagementItem>();
+    child->SetName(W(L"IC"));
+    child->SetId(id(6));
+    parent->AddChild(child);
+    ASSERT_TRUE(source.GetManagement()->AddItem(parent));
+    ASSERT_TRUE(source.GetManagement()->AddItem(child));
+    source.GetManagement()->LinkParents();
+    auto itemLink = std::make_shared<QVManagementItemLink>(parent, child);
+    itemLink->SetName(W(L"IL"));
+    ASSERT_TRUE(source.GetManagement()->AddItemLink(itemLink));
+    auto groupLink = std::make_shared<QVManagementGroupLink>(group, other);
+    groupLink->SetSecondName(W(L"GL"));
+    groupLink->SetValue(1, 2.5);
+    ASSERT_TRUE(source.GetManagement()->AddGroupLink(groupLink));
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    QVManagementStore* store = target.GetManagement();
+    ASSERT_EQ(store->GetGroupCount(), 2);
+    ASSERT_EQ(store->GetPropertySetCount(), 1);
+    ASSERT_EQ(store->GetAssignmentCount(), 1);
+    ASSERT_EQ(store->GetItemCount(), 2);
+    ASSERT_EQ(store->GetItemLinkCount(), 1);
+    ASSERT_EQ(store->GetGroupLinkCount(), 1);
+
+    auto groupCopy = store->FindGroupById(id(1));
+    auto otherCopy = store->FindGroupById(id(2));
+    auto propertiesCopy = store->FindPropertySetById(id(3));
+    auto assignmentCopy = store->FindAssignmentById(id(4));
+    auto parentCopy = store->FindItemById(id(5));
+    auto childCopy = store->FindItemById(id(6));
+    ASSERT_NE(groupCopy, nullptr);
+    ASSERT_NE(otherCopy, nullptr);
+    ASSERT_NE(propertiesCopy, nullptr);
+    ASSERT_NE(assignmentCopy, nullptr);
+    ASSERT_NE(parentCopy, nullptr);
+    ASSERT_NE(childCopy, nullptr);
+    EXPECT_NE(groupCopy, group);
+    EXPECT_NE(otherCopy, other);
+    EXPECT_NE(propertiesCopy, properties);
+    EXPECT_NE(assignmentCopy, assignment);
+    EXPECT_NE(parentCopy, parent);
+    EXPECT_NE(childCopy, child);
+    EXPECT_EQ(propertiesCopy->GetText(), W(L"values"));
+
+    // The group's alignment and area are the copies the dataset holds, each once.
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_EQ(copied->GetAlignmentCount(), 1);
+    ASSERT_EQ(otherCopy->GetAlignmentCount(), 1);
+    EXPECT_EQ(otherCopy->GetAlignment(0), copied->GetAlignment(0));
+    EXPECT_NE(otherCopy->GetAlignment(0), road);
+    ASSERT_EQ(otherCopy->GetAreaCount(), 1);
+    ASSERT_NE(otherCopy->GetArea(0), nullptr);
+    EXPECT_NE(otherCopy->GetArea(0), area);
+    EXPECT_EQ(CountCopies(copied, otherCopy->GetArea(0)), 1);
+
+    EXPECT_EQ(assignmentCopy->GetGroup(), groupCopy);
+    EXPECT_EQ(assignmentCopy->GetPropertySet(), propertiesCopy);
+    EXPECT_EQ(assignmentCopy->GetPointCount(), 1);
+
+    EXPECT_EQ(parentCopy->GetGroup(), otherCopy);
+    EXPECT_EQ(parentCopy->GetPropertySet(), propertiesCopy);
+    ASSERT_EQ(parentCopy->GetAssignmentCount(), 1);
+    EXPECT_EQ(parentCopy->GetAssignment(0), assignmentCopy);
+    ASSERT_EQ(parentCopy->GetChildCount(), 1);
+    EXPECT_EQ(parentCopy->GetChild(0).lock(), childCopy);
+    EXPECT_EQ(childCopy->GetParent().lock(), parentCopy);
+
+    auto itemLinkCopy = store->GetItemLink(0);
+    EXPECT_NE(itemLinkCopy, itemLink);
+    EXPECT_EQ(itemLinkCopy->GetItemA(), parentCopy);
+    EXPECT_EQ(itemLinkCopy->GetItemB(), childCopy);
+    auto groupLinkCopy = store->GetGroupLink(0);
+    EXPECT_NE(groupLinkCopy, groupLink);
+    EXPECT_EQ(groupLinkCopy->GetGroupA(), groupCopy);
+    EXPECT_EQ(groupLinkCopy->GetGroupB(), otherCopy);
+    EXPECT_DOUBLE_EQ(groupLinkCopy->GetValue(1), 2.5);
+
+    // The source's objects keep their own references.
+    EXPECT_EQ(assignment->GetGroup(), group);
+    EXPECT_EQ(child->GetParent().lock(), parent);
+}
+
+TEST_F(CopyFixture, SettingsRecordAndKeyedRecordsAreCopiedOrMerged)
+{
+    QVSettingsRecord settings;
+    settings.text = W(L"job settings");
+    settings.entries[2].text1 = W(L"third");
+    settings.entries[2].value2 = 7;
+    source.SetSettingsRecord(settings);
+
+    auto* antenna = new QVAntenna();
+    antenna->SetType(W(L"ANT"));
+    antenna->SetText3(W(L"ANT"));
+    antenna->SetText4(W(L"radome"));
+    source.AddAntenna(antenna);
+    auto* shared = new QVAntenna();
+    shared->SetType(W(L"SHARED"));
+    shared->SetText3(W(L"S3"));
+    source.AddAntenna(shared);
+    observation->SetAntenna(antenna);
+
+    // The target already holds a record of the second's keys: it is merged, not added.
+    auto* held = new QVAntenna();
+    held->SetType(W(L"SHARED"));
+    held->SetText3(W(L"S3"));
+    held->SetText4(W(L"kept"));
+    target.AddAntenna(held);
+    QVSettingsRecord old;
+    old.text = W(L"old");
+    target.SetSettingsRecord(old);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    ASSERT_NE(target.GetSettingsRecord(), nullptr);
+    EXPECT_NE(target.GetSettingsRecord(), source.GetSettingsRecord());
+    EXPECT_EQ(target.GetSettingsRecord()->text, W(L"job settings"));
+    EXPECT_EQ(target.GetSettingsRecord()->entries[2].text1, W(L"third"));
+    EXPECT_EQ(target.GetSettingsRecord()->entries[2].value2, 7u);
+
+    ASSERT_EQ(target.GetAntennaCount(), 2);
+    EXPECT_EQ(target.GetAntenna(0), held);
+    EXPECT_EQ(held->GetText4(), W(L"kept"));
+    QVAntenna* antennaCopy = target.GetAntenna(1);
+    ASSERT_NE(antennaCopy, nullptr);
+    EXPECT_NE(antennaCopy, antenna);
+    EXPECT_EQ(antennaCopy->GetType(), W(L"ANT"));
+    EXPECT_EQ(antennaCopy->GetText4(), W(L"radome"));
+
+    // The raw observation's antenna is the target's copy.
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    ASSERT_NE(copied->GetRawData(), nullptr);
+    ASSERT_EQ(copied->GetRawData()->GetCount(), 1);
+    auto* observationCopy = dynamic_cast<QVGnssObservation*>(copied->GetRawData()->GetRecord(0));
+    ASSERT_NE(observationCopy, nullptr);
+    EXPECT_EQ(observationCopy->GetAntenna(), antennaCopy);
+    EXPECT_EQ(observation->GetAntenna(), antenna);
+}
+
+TEST_F(CopyFixture, StationEquationListsAreCopiedAndAlignmentsReferToTheCopies)
+{
+    auto* equations = new QVStationEquationList();
+    equations->SetName(W(L"EQ"));
+    QVStationEquation first;
+    first.SetValue(0, 0.0);
+    first.SetValue(2, 100.0);
+    QVStationEquation second;
+    second.SetValue(0, 50.0);
+    second.SetValue(1, 150.0);
+    second.SetValue(2, 200.0);
+    ASSERT_TRUE(equations->AddEquation(&first));
+    ASSERT_TRUE(equations->AddEquation(&second));
+    ASSERT_TRUE(source.AddStationEquationList(equations));
+    auto* alignment = new QVAlignment();
+    alignment->SetSecondName(W(L"ROAD"));
+    alignment->SetStationEquations(equations);
+    a->AddAlignment(alignment);
+
+    ASSERT_EQ(source.CopyTo(&target, QVFilter()), 0);
+    ASSERT_NE(target.GetStationEquations(), nullptr);
+    ASSERT_EQ(target.GetStationEquations()->GetCount(), 1);
+    QVStationEquationList* copy = target.GetStationEquations()->FindByName(W(L"EQ"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, equations);
+    ASSERT_EQ(copy->GetCount(), 2);
+    EXPECT_NE(copy->GetAt(0), equations->GetAt(0));
+    EXPECT_TRUE(*copy == *equations);
+    EXPECT_DOUBLE_EQ(copy->GetAt(1)->GetValue(1), 150.0);
+
+    QVDataset* copied = target.FindDataset(W(L"A"));
+    ASSERT_NE(copied, nullptr);
+    QVAlignment* alignmentCopy = copied->FindAlignment(W(L"ROAD"));
+    ASSERT_NE(alignmentCopy, nullptr);
+    EXPECT_NE(alignmentCopy, alignment);
+    EXPECT_EQ(alignmentCopy->GetStationEquations(), copy);
+    EXPECT_EQ(alignment->GetStationEquations(), equations);
 }
