@@ -37,17 +37,6 @@
 
 namespace zvl::qv {
 
-namespace {
-
-// The part builder needs a parts dictionary in the target: a copy step of the source's parts makes one.
-void PreparePartsTarget(QVDataCloner* cloner)
-{
-    if (QVData* target = cloner->GetTargetData())
-        target->GetOrCreateAlignmentParts();
-}
-
-} // namespace
-
 // cloner and copy steps
 
 void QVData::AttachCloner(QVData* destination)
@@ -137,7 +126,7 @@ bool QVData::CopyAlignmentParts()
 {
     if (!m_cloner || !m_alignmentParts)
         return false;
-    PreparePartsTarget(m_cloner);
+    m_cloner->PrepareAlignmentParts();
     m_alignmentParts->CloneAllParts(m_cloner);
     return true;
 }
@@ -255,7 +244,7 @@ bool QVData::CopyAlignmentPart(std::uint32_t partKind, const zvl::WString& name)
     QVAlignmentPart* part = m_alignmentParts->FindPart(partKind, name);
     if (!part)
         return false;
-    PreparePartsTarget(m_cloner);
+    m_cloner->PrepareAlignmentParts();
     m_cloner->CloneObject(part);
     return true;
 }
@@ -267,7 +256,7 @@ bool QVData::CopyAlignmentPartAt(std::uint32_t partKind, std::uint32_t index)
     QVAlignmentPart* part = m_alignmentParts->GetPart(partKind, index);
     if (!part)
         return false;
-    PreparePartsTarget(m_cloner);
+    m_cloner->PrepareAlignmentParts();
     m_cloner->CloneObject(part);
     return true;
 }

@@ -208,6 +208,9 @@ public:
     QVEquipmentGroup* CloneObject(QVEquipmentGroup* source);
     // By kind and name in the target's parts dictionary; null when the target has none.
     QVAlignmentPart* CloneObject(QVAlignmentPart* source);
+    // Gives the target a parts dictionary when the source has one and the target has none, so
+    // that parts copied next have a place.
+    void PrepareAlignmentParts();
     // By kind and equipment key; the target gets a session list when it has none (no search then).
     QVObsSession* CloneObject(QVObsSession* source);
     // By key (the source's name) in the target's templates, created with the source's flag.

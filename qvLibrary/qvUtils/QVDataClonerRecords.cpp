@@ -322,6 +322,12 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
     return copy;
 }
 
+void QVDataCloner::PrepareAlignmentParts()
+{
+    if (m_source && m_target && m_source->GetAlignmentParts())
+        m_target->GetOrCreateAlignmentParts();
+}
+
 QVObsSession* QVDataCloner::CloneObject(QVObsSession* source)
 {
     if (!source)

@@ -1,5 +1,6 @@
 #include "qvUtils/QVDataCloner.h"
 
+#include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVAttributeSets.h"
 #include "qvObjects/QVCodesDataInterface.h"
 #include "qvObjects/QVCoordinateSystem.h"
@@ -404,4 +405,91 @@ TEST_F(CopyRunFixture, PlanesPassTestsTheSecondNameAndTheLayer)
     EXPECT_NE(TargetA()->GetRaster(0)->GetLayer(), walls);
     ASSERT_NE(TargetA()->GetRaster(0)->GetLayer(), nullptr);
     EXPECT_EQ(TargetA()->GetRaster(0)->GetLayer()->GetName(), W(L"Walls"));
+}
+
+TEST_F(CopyRunFixture, RoadsPassCopiesThePartsTheRoadsReferTo)
+{
+    struct Case
+    {
+        const char* what;
+        bool partsInTarget;
+        bool roadHasParts;
+    };
+    const Case cases[] = {
+        {"target without a parts dictionary", false, true},
+        {"target holding parts of those names", true, true},
+        {"road without parts", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        QVData from(options);
+        QVData into(options);
+        auto* horizontal = new QVHorizontalAlignment();
+        horizontal->SetName(W(L"H1"));
+        horizontal->SetLength(120.0);
+        from.AddAlignmentPart(horizontal);
+        auto* vertical = new QVVerticalAlignment();
+        vertical->SetName(W(L"V1"));
+        from.AddAlignmentPart(vertical);
+        auto* dataset = new QVDataset(W(L"A"));
+        from.AddDataset(dataset);
+        auto* road = new QVAlignment();
+        road->SetSecondName(W(L"ROAD"));
+        if (c.roadHasParts)
+        {
+            road->AddHorizontalPart(horizontal, true);
+            road->AddVerticalPart(vertical, true);
+        }
+        dataset->AddAlignment(road);
+
+        QVAlignmentPart* heldHorizontal = nullptr;
+        QVAlignmentPart* heldVertical = nullptr;
+        if (c.partsInTarget)
+        {
+            heldHorizontal = new QVHorizontalAlignment();
+            heldHorizontal->SetName(W(L"H1"));
+            into.AddAlignmentPart(heldHorizontal);
+            heldVertical = new QVVerticalAlignment();
+            heldVertical->SetName(W(L"V1"));
+            into.AddAlignmentPart(heldVertical);
+        }
+
+        ASSERT_EQ(from.CopyTo(&into, Select({10})), 0);
+        QVDataset* copied = into.FindDataset(W(L"A"));
+        ASSERT_NE(copied, nullptr);
+        QVAlignment* roadCopy = copied->FindAlignment(W(L"ROAD"));
+        ASSERT_NE(roadCopy, nullptr);
+        EXPECT_NE(roadCopy, road);
+        if (!c.roadHasParts)
+        {
+            EXPECT_EQ(roadCopy->GetHorizontalPartCount(), 0);
+            EXPECT_EQ(into.GetAlignmentParts(), nullptr);
+            continue;
+        }
+        QVAlignmentPartsDictionary* parts = into.GetAlignmentParts();
+        ASSERT_NE(parts, nullptr);
+        ASSERT_EQ(parts->GetPartCount(0), 1);
+        ASSERT_EQ(parts->GetPartCount(1), 1);
+        EXPECT_EQ(parts->GetPartCount(2), 0);
+        ASSERT_EQ(roadCopy->GetHorizontalPartCount(), 1);
+        ASSERT_EQ(roadCopy->GetVerticalPartCount(), 1);
+        EXPECT_EQ(roadCopy->GetActiveHorizontalPart(), parts->GetPart(0, 0));
+        EXPECT_EQ(roadCopy->GetActiveVerticalPart(), parts->GetPart(1, 0));
+        EXPECT_NE(roadCopy->GetActiveHorizontalPart(), horizontal);
+        EXPECT_NE(roadCopy->GetActiveVerticalPart(), vertical);
+        if (c.partsInTarget)
+        {
+            // Merged by name: the target's own parts, unchanged.
+            EXPECT_EQ(parts->GetPart(0, 0), heldHorizontal);
+            EXPECT_EQ(parts->GetPart(1, 0), heldVertical);
+            EXPECT_DOUBLE_EQ(heldHorizontal->GetLength(), 0.0);
+        }
+        else
+        {
+            EXPECT_EQ(parts->GetPart(0, 0)->GetName(), W(L"H1"));
+            EXPECT_DOUBLE_EQ(parts->GetPart(0, 0)->GetLength(), 120.0);
+        }
+        EXPECT_EQ(road->GetActiveHorizontalPart(), horizontal);
+    }
 }
