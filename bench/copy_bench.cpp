@@ -46,6 +46,14 @@ void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
+// The heap keeps the pages it is given back, and each bench makes one untimed run first: every
+// timed run then starts from a warm heap, whichever bench ran before it in this program.
+const bool g_heapKept = [] {
+    ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    return true;
+}();
+
 constexpr int kPoints = 1000000;
 constexpr int kLines = 10000;
 constexpr int kCodes = 16;
@@ -124,6 +132,10 @@ void BM_FilteredCopy(benchmark::State& state)
     QVDataOptions options;
     std::unique_ptr<QVData> job = BuildJob(options);
     const QVFilter filter = BenchFilter();
+    {
+        auto warm = std::make_unique<QVData>(options);
+        job->CopyTo(warm.get(), filter);
+    }
     long long bytes = 0;
     for (auto _ : state)
     {
@@ -149,6 +161,7 @@ void BM_FilteredCopy_Baseline(benchmark::State& state)
 {
     QVDataOptions options;
     Names();
+    BuildJob(options).reset();
     long long bytes = 0;
     for (auto _ : state)
     {

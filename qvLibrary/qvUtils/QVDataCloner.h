@@ -279,6 +279,8 @@ private:
     void ForgetCopies(const std::vector<const void*>& copies);
     std::int32_t RunCategory(std::int32_t category, const QVFilter& filter);
     std::int32_t RunObjectPass(std::int32_t category, const QVFilter& filter);
+    // Sorts the run's source dataset's main list once into the object passes' lists.
+    void CollectRunObjects();
     // Makes the copy current for the dataset-bound entry points.
     void SelectSourceDataset(QVDataset* sourceDataset);
     // Records the copy in the slot when given, else through Record, before filling it.
@@ -309,6 +311,11 @@ private:
     QVDataset* m_runSourceDataset = nullptr;
     QVDataset* m_runTargetDataset = nullptr;
     bool m_running = false;
+    // The main-list objects of the run's source dataset per object pass (points, lines, areas,
+    // texts), in list order; filled by the first object pass of a run. The source is not changed
+    // by a run, so one walk serves every pass.
+    std::vector<QVDataObject*> m_runObjects[4];
+    bool m_runObjectsCollected = false;
     std::shared_ptr<QVBimProjectDictionary> m_currentBim;
     std::shared_ptr<QVPointCloudDictionary> m_currentPointClouds;
     // Identity map: source address -> copy (a hash table; no operation depends on its order).

@@ -143,6 +143,7 @@ std::int32_t QVDataCloner::Run(const QVFilter& filter)
     }
 
     m_running = true;
+    m_runObjectsCollected = false;
     std::int32_t result = 0;
     if (empty)
     {
@@ -160,7 +161,46 @@ std::int32_t QVDataCloner::Run(const QVFilter& filter)
             result = m_source->GetCloner() ? (m_source->CopyNumberedObjects(), 0) : 3;
     }
     m_running = false;
+    for (auto& objects : m_runObjects)
+        std::vector<QVDataObject*>().swap(objects);
+    m_runObjectsCollected = false;
     return result;
+}
+
+void QVDataCloner::CollectRunObjects()
+{
+    for (auto& objects : m_runObjects)
+        objects.clear();
+    m_runObjectsCollected = true;
+    QVDataset* source = m_runSourceDataset;
+    if (!source)
+        return;
+    // Objects lie far apart in memory: the ones a few steps ahead are loaded early.
+    constexpr std::int32_t kAhead = 8;
+    for (std::int32_t i = 0; i < source->GetObjectCount(); ++i)
+    {
+        if (QVDataObject* ahead = source->GetObject(i + kAhead))
+            __builtin_prefetch(ahead);
+        QVDataObject* object = source->GetObject(i);
+        if (!object)
+            continue;
+        switch (object->GetObjectType())
+        {
+        case QVKindPoint:
+        case QVKindAnnotatedPoint:
+        case QVKindPointList:
+            if (ShouldCopyObject(object))
+                m_runObjects[0].push_back(object);
+            break;
+        case QVKindLine:
+        case QVKindCircle:
+        case QVKindArc:
+        case QVKindBreakline: m_runObjects[1].push_back(object); break;
+        case QVKindArea: m_runObjects[2].push_back(object); break;
+        case QVKindText: m_runObjects[3].push_back(object); break;
+        default: break;
+        }
+    }
 }
 
 std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& filter)
@@ -168,41 +208,37 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
     QVDataset* source = m_runSourceDataset;
     if (!source || !m_runTargetDataset)
         return 3;
-    auto selected = [category](std::uint32_t type) {
-        switch (category)
-        {
-        case 0: return type == QVKindPoint || type == QVKindAnnotatedPoint || type == QVKindPointList;
-        case 3: return type == QVKindLine || type == QVKindCircle || type == QVKindArc || type == QVKindBreakline;
-        case 4: return type == QVKindArea;
-        default: return type == QVKindText;
-        }
-    };
-    // Objects lie far apart in memory: the ones a few steps ahead are loaded early.
-    constexpr std::int32_t kAhead = 8;
-    std::vector<QVDataObject*> collected;
-    for (std::int32_t i = 0; i < source->GetObjectCount(); ++i)
-    {
-        if (QVDataObject* ahead = source->GetObject(i + kAhead))
-            __builtin_prefetch(ahead);
-        QVDataObject* object = source->GetObject(i);
-        if (!object || !selected(object->GetObjectType()))
-            continue;
-        if (category == 0 && !ShouldCopyObject(object))
-            continue;
-        collected.push_back(object);
-    }
+    if (!m_runObjectsCollected)
+        CollectRunObjects();
+    const std::vector<QVDataObject*>& collected =
+        m_runObjects[category == 0 ? 0 : category == 3 ? 1 : category == 4 ? 2 : 3];
     ReserveCopies(collected.size());
     // Objects of one layer come in runs: the layer test is remembered for the last layer seen.
     const QVLayer* lastLayer = nullptr;
     bool lastAccepted = filter.AcceptsCode(nullptr);
     const bool names = category >= 0 && filter.GetListedNameCount(category) > 0;
-    for (std::size_t k = 0; k < collected.size(); ++k)
+    // The copy reads each object, its names and its first code: those of the objects a few steps
+    // ahead are loaded early, in two stages (the object first, then what it points to).
+    constexpr std::size_t kAhead = 8;
+    const std::size_t count = collected.size();
+    for (std::size_t k = 0; k < count; ++k)
     {
         QVDataObject* object = collected[k];
-        if (k + 2 * kAhead < collected.size())
-            __builtin_prefetch(collected[k + 2 * kAhead]);
-        if (k + kAhead < collected.size())
-            PrefetchCopy(collected[k + kAhead]);
+        if (k + 2 * kAhead < count)
+        {
+            const char* far = reinterpret_cast<const char*>(collected[k + 2 * kAhead]);
+            for (std::size_t line = 0; line < sizeof(QVPoint); line += 64)
+                __builtin_prefetch(far + line);
+        }
+        if (k + kAhead < count)
+        {
+            const QVDataObject* near = collected[k + kAhead];
+            PrefetchCopy(near);
+            __builtin_prefetch(near->GetName().c_str());
+            __builtin_prefetch(near->GetItemName().c_str());
+            if (near->GetCodeCount() > 0)
+                __builtin_prefetch(near->GetCode(0));
+        }
         if (names && !filter.AcceptsName(category, object->GetName()))
             continue;
         if (object->GetLayer() != lastLayer)

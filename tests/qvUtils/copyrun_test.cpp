@@ -493,3 +493,30 @@ TEST_F(CopyRunFixture, RoadsPassCopiesThePartsTheRoadsReferTo)
         EXPECT_EQ(road->GetActiveHorizontalPart(), horizontal);
     }
 }
+
+TEST_F(CopyRunFixture, ObjectPassesOfOneRunEachTakeTheirKindsAndALaterRunSeesNewObjects)
+{
+    auto* area = new QVArea(false);
+    area->SetName(W(L"A1"));
+    a->AddObject(area);
+    auto* skipped = MakePoint(L"P0");
+    skipped->SetInt(0);
+    a->AddObject(skipped);
+
+    QVFilter filter = Select({0, 3, 4});
+    filter.AddName(3, W(L"none"));
+    QVDataCloner* cloner = source.CreateCloner(&target);
+    ASSERT_EQ(cloner->Run(filter), 0);
+    QVDataset* copied = TargetA();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(CountKind(copied, QVKindPoint), 2); // P0 has integer property 0
+    EXPECT_EQ(CountKind(copied, QVKindLine), 0);  // no line is named "none"
+    EXPECT_EQ(CountKind(copied, QVKindArea), 1);
+
+    // Objects added to the source between two runs of the same cloner are walked by the second.
+    a->AddObject(MakePoint(L"P3"));
+    ASSERT_EQ(cloner->Run(Select({0, 3})), 0);
+    EXPECT_EQ(CountKind(copied, QVKindPoint), 3);
+    EXPECT_EQ(CountKind(copied, QVKindLine), 1);
+    EXPECT_EQ(CountKind(copied, QVKindArea), 1);
+}
