@@ -634,3 +634,41 @@ TEST(SmallRecordCopies, AttributeSetKindsCopyTheirSlotsTextRecordAndNumber)
         }
     });
 }
+
+TEST(SmallRecordCopies, PlainValueBlocksOfTheRawRecordsAssignEveryField)
+{
+    static_assert(Copyable<QVTimeStamp>);
+    static_assert(Copyable<QVMeteoData>);
+    static_assert(Copyable<QVEquipmentInfo>);
+    static_assert(Copyable<QVAuxiliaryInfo>);
+    static_assert(Copyable<QVGroupLabel>);
+    static_assert(Copyable<QVRawValueBlock>);
+
+    QVTimeStamp stamp;
+    stamp.time = zvl::DateTime(2021, 2, 3, 4, 5, 6);
+    stamp.value = 999;
+    QVTimeStamp stampCopy;
+    stampCopy = stamp;
+    EXPECT_TRUE(stampCopy.time == stamp.time);
+    EXPECT_EQ(stampCopy.value, 999u);
+
+    QVAuxiliaryInfo info;
+    info.text = W(L"AUX");
+    info.value = 3;
+    info.wide[3] = 1ull << 40;
+    info.narrow[2] = 7;
+    info.flag = 1;
+    QVAuxiliaryInfo infoCopy;
+    infoCopy = info;
+    EXPECT_EQ(infoCopy.text, W(L"AUX"));
+    EXPECT_EQ(infoCopy.value, 3u);
+    EXPECT_EQ(infoCopy.wide[3], 1ull << 40);
+    EXPECT_EQ(infoCopy.narrow[2], 7u);
+    EXPECT_EQ(infoCopy.flag, 1u);
+
+    QVRawValueBlock block(4), blockCopy(0);
+    block.SetValue(2, 8.5);
+    blockCopy = block;
+    EXPECT_EQ(blockCopy.GetCode(), 4u);
+    EXPECT_EQ(blockCopy.GetValue(2), 8.5);
+}
