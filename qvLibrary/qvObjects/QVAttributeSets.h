@@ -19,8 +19,6 @@ class QV_API QVAttributeSet
 public:
     using OptionalDouble = std::optional<double>;
 
-    QVAttributeSet(const QVAttributeSet&) = delete;
-    QVAttributeSet& operator=(const QVAttributeSet&) = delete;
     virtual ~QVAttributeSet() = default;
 
     virtual QVAttributeSet* Clone(QVDataCloner* cloner) const;
@@ -45,6 +43,10 @@ public:
 
 protected:
     QVAttributeSet(std::uint32_t kind, std::uint32_t integer);
+    // Member-wise (slots, text, the same record, integer); reached through a kind's own copy, so
+    // a set is only ever copied from or assigned a set of its kind.
+    QVAttributeSet(const QVAttributeSet&) = default;
+    QVAttributeSet& operator=(const QVAttributeSet&) = default;
 
 private:
     struct Layout

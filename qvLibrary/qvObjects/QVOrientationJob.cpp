@@ -95,6 +95,26 @@ QVOrientationPoint::~QVOrientationPoint()
     delete m_values;
 }
 
+QVOrientationPoint::QVOrientationPoint(const QVOrientationPoint& other)
+    : QVScanNamedPoint(other), m_values(other.m_values ? other.m_values->Clone() : nullptr),
+      m_dateTime(other.m_dateTime), m_extra{other.m_extra[0], other.m_extra[1]}
+{
+}
+
+QVOrientationPoint& QVOrientationPoint::operator=(const QVOrientationPoint& other)
+{
+    if (&other == this)
+        return *this;
+    QVOrientationValues* values = other.m_values ? other.m_values->Clone() : nullptr;
+    QVScanNamedPoint::operator=(other);
+    m_dateTime = other.m_dateTime;
+    m_extra[0] = other.m_extra[0];
+    m_extra[1] = other.m_extra[1];
+    delete m_values;
+    m_values = values;
+    return *this;
+}
+
 void QVOrientationPoint::CopyFrom(const QVScanNamedPoint& source)
 {
     if (&source == this)

@@ -62,6 +62,8 @@ class QV_API QVOrientationParameters : public QVScanParameters, public QVOrienta
 {
 public:
     QVOrientationParameters() = default;
+    QVOrientationParameters(const QVOrientationParameters&) = default;
+    QVOrientationParameters& operator=(const QVOrientationParameters&) = default;
     ~QVOrientationParameters() override = default;
 
     // The scanning parameters; from another orientation block also the six and the four values.
@@ -85,8 +87,9 @@ class QV_API QVOrientationPoint : public QVScanNamedPoint
 {
 public:
     QVOrientationPoint() = default;
-    QVOrientationPoint(const QVOrientationPoint&) = delete;
-    QVOrientationPoint& operator=(const QVOrientationPoint&) = delete;
+    // Deep: the copy holds a clone of the source's value block (or none).
+    QVOrientationPoint(const QVOrientationPoint& other);
+    QVOrientationPoint& operator=(const QVOrientationPoint& other);
     ~QVOrientationPoint() override;
 
     // The named point; from another orientation point also the date-time, the extra values and a

@@ -15,6 +15,8 @@ class QV_API QVScanFileRecord : public QVNamedObject
 {
 public:
     QVScanFileRecord() = default;
+    QVScanFileRecord(const QVScanFileRecord&) = default;
+    QVScanFileRecord& operator=(const QVScanFileRecord&) = default;
     ~QVScanFileRecord() override = default;
 
     void GetIntegers(std::int32_t& first, std::int32_t& second) const
@@ -86,8 +88,8 @@ class QV_API QVScanParameters : public QVNamedObject
 {
 public:
     QVScanParameters() = default;
-    QVScanParameters(const QVScanParameters&) = delete;
-    QVScanParameters& operator=(const QVScanParameters&) = delete;
+    QVScanParameters(const QVScanParameters&) = default;
+    QVScanParameters& operator=(const QVScanParameters&) = default;
     ~QVScanParameters() override = default;
 
     // Name, both values and corners; the lists are replaced by the source's.
@@ -164,6 +166,8 @@ class QV_API QVScanNamedPoint : public QVNamedObject
 {
 public:
     QVScanNamedPoint() = default;
+    QVScanNamedPoint(const QVScanNamedPoint&) = default;
+    QVScanNamedPoint& operator=(const QVScanNamedPoint&) = default;
     ~QVScanNamedPoint() override = default;
 
     virtual void CopyFrom(const QVScanNamedPoint& source);

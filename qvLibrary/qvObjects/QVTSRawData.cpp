@@ -1117,6 +1117,14 @@ void QVSessionRawRecord::CopyHeader(const QVSessionRawRecord& source)
     SetSecondName(source.GetSecondName());
 }
 
+QVRawGenericRecord::QVRawGenericRecord(const QVRawGenericRecord& other)
+    : QVSessionRawRecord(other), m_text(other.m_text), m_subKind(other.m_subKind),
+      m_values{other.m_values[0], other.m_values[1], other.m_values[2], other.m_values[3]},
+      m_valueBlock(other.m_valueBlock ? other.m_valueBlock->Clone() : nullptr), m_object(other.m_object),
+      m_keyedRecord(other.m_keyedRecord)
+{
+}
+
 QVRawGenericRecord::~QVRawGenericRecord()
 {
     delete m_valueBlock;

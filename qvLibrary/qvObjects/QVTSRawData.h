@@ -787,8 +787,6 @@ private:
 class QV_API QVSessionRawRecord : public QVRawRecord, public QVSecondName
 {
 public:
-    QVSessionRawRecord(const QVSessionRawRecord&) = delete;
-    QVSessionRawRecord& operator=(const QVSessionRawRecord&) = delete;
     ~QVSessionRawRecord() override = default;
 
     // Not owned.
@@ -800,6 +798,9 @@ public:
 
 protected:
     QVSessionRawRecord() = default;
+    // Member-wise: time, names and the same session.
+    QVSessionRawRecord(const QVSessionRawRecord&) = default;
+    QVSessionRawRecord& operator=(const QVSessionRawRecord&) = default;
 
     // Time, name and second name.
     void CopyHeader(const QVSessionRawRecord& source);
@@ -815,6 +816,9 @@ class QV_API QVRawGenericRecord : public QVSessionRawRecord
 {
 public:
     explicit QVRawGenericRecord(std::uint32_t subKind) : m_subKind(subKind) {}
+    // Member-wise with a copy of the value block (the references are the same); no assignment.
+    QVRawGenericRecord(const QVRawGenericRecord& other);
+    QVRawGenericRecord& operator=(const QVRawGenericRecord&) = delete;
     ~QVRawGenericRecord() override;
 
     std::uint32_t GetRawKind() const override { return 2; }
@@ -855,11 +859,15 @@ private:
     QVKeyedText* m_keyedRecord = nullptr;
 };
 
-// Family 3: marks where a session applies in the sequence of records.
+// Family 3: marks where a session applies in the sequence of records. Copies are member-wise
+// (the same session).
 class QV_API QVRawDataRef : public QVSessionRawRecord
 {
 public:
     QVRawDataRef() = default;
+    QVRawDataRef(const QVRawDataRef&) = default;
+    QVRawDataRef& operator=(const QVRawDataRef&) = default;
+    ~QVRawDataRef() override = default;
 
     std::uint32_t GetRawKind() const override { return 3; }
 

@@ -165,6 +165,7 @@ TEST(CopyMembers, EachClassEitherCopiesMemberwiseOrRefusesTwoOwners)
     static_assert(Copyable<QVPreciseDateTime>);
     static_assert(Copyable<QVCustomSymbolsLibrary>);
     static_assert(Copyable<QVXSectionTemplatePoint>);
+    static_assert(Copyable<QVRawDataRef>);
     // Deep copies: the list owns its items.
     static_assert(Copyable<QVRoadSurveyList>);
     // Owners through raw pointers keep their copies deleted.
@@ -180,7 +181,6 @@ TEST(CopyMembers, EachClassEitherCopiesMemberwiseOrRefusesTwoOwners)
     static_assert(NotCopyable<QVScanningSession>);
     static_assert(NotCopyable<VizEvoruzize>);
     static_assert(NotCopyable<QVGnssObservation>);
-    static_assert(NotCopyable<QVRawDataRef>);
     static_assert(NotCopyable<QVGrid>);
     static_assert(NotCopyable<QVSurface>);
     static_assert(NotCopyable<QVRegion>);
