@@ -98,6 +98,8 @@ public:
     void AddCode(QVPointCode* code);
     int GetCodeCount() const { return static_cast<int>(m_codes.size()); }
     QVPointCode* GetCode(int position) const;
+    // Where the codes are held (for loading them early); null when there are none.
+    const QVPointCode* const* GetCodeStorage() const { return m_codes.empty() ? nullptr : m_codes.data(); }
     // First code named name, or, with withStrings, named name directly followed by one of its
     // line-string identifiers.
     QVPointCode* FindCode(const zvl::WString& name, bool withStrings) const;

@@ -176,7 +176,7 @@ void QVDataCloner::CollectRunObjects()
     if (!source)
         return;
     // Objects lie far apart in memory: the ones a few steps ahead are loaded early.
-    constexpr std::int32_t kAhead = 8;
+    constexpr std::int32_t kAhead = 16;
     for (std::int32_t i = 0; i < source->GetObjectCount(); ++i)
     {
         if (QVDataObject* ahead = source->GetObject(i + kAhead))
@@ -218,26 +218,30 @@ std::int32_t QVDataCloner::RunObjectPass(std::int32_t category, const QVFilter& 
     bool lastAccepted = filter.AcceptsCode(nullptr);
     const bool names = category >= 0 && filter.GetListedNameCount(category) > 0;
     // The copy reads each object, its names and its first code: those of the objects a few steps
-    // ahead are loaded early, in two stages (the object first, then what it points to).
-    constexpr std::size_t kAhead = 8;
+    // ahead are loaded early, in three stages (the object, then what it points to, then the code).
+    constexpr std::size_t kAhead = 6;
     const std::size_t count = collected.size();
     for (std::size_t k = 0; k < count; ++k)
     {
         QVDataObject* object = collected[k];
-        if (k + 2 * kAhead < count)
+        if (k + 3 * kAhead < count)
         {
-            const char* far = reinterpret_cast<const char*>(collected[k + 2 * kAhead]);
+            const char* far = reinterpret_cast<const char*>(collected[k + 3 * kAhead]);
             for (std::size_t line = 0; line < sizeof(QVPoint); line += 64)
                 __builtin_prefetch(far + line);
         }
+        if (k + 2 * kAhead < count)
+        {
+            const QVDataObject* middle = collected[k + 2 * kAhead];
+            PrefetchCopy(middle);
+            __builtin_prefetch(middle->GetName().c_str());
+            __builtin_prefetch(middle->GetItemName().c_str());
+            __builtin_prefetch(middle->GetCodeStorage());
+        }
         if (k + kAhead < count)
         {
-            const QVDataObject* near = collected[k + kAhead];
-            PrefetchCopy(near);
-            __builtin_prefetch(near->GetName().c_str());
-            __builtin_prefetch(near->GetItemName().c_str());
-            if (near->GetCodeCount() > 0)
-                __builtin_prefetch(near->GetCode(0));
+            if (const QVPointCode* const* codes = collected[k + kAhead]->GetCodeStorage())
+                __builtin_prefetch(codes[0]);
         }
         if (names && !filter.AcceptsName(category, object->GetName()))
             continue;
