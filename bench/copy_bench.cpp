@@ -5,6 +5,7 @@
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVLayers.h"
 #include "qvObjects/QVObjects.h"
+#include "qvUtils/QVDataCloner.h"
 #include "qvUtils/QVFilter.h"
 
 #include <benchmark/benchmark.h>
@@ -176,5 +177,36 @@ void BM_FilteredCopy_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kPoints + kLines));
 }
 BENCHMARK(BM_FilteredCopy_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Copying n numbered items (extra bit 1): each item's number is found without a walk, so the time
+// per item stays flat as n grows.
+struct BenchNumbered : QVNumberedItem
+{
+    QVNumberedItem* Clone() const override { return new BenchNumbered(); }
+};
+
+void BM_NumberedItemsCopy(benchmark::State& state)
+{
+    QVDataOptions options;
+    QVData job(options);
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        job.AddNumberedObject(static_cast<std::int32_t>(i), new BenchNumbered());
+    QVFilter filter;
+    filter.SelectExtra(1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto target = std::make_unique<QVData>(options);
+        job.CreateCloner(target.get());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(job.GetCloner()->Run(filter));
+        state.PauseTiming();
+        job.CreateCloner(nullptr);
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NumberedItemsCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -255,6 +255,7 @@ QVData::~QVData()
     for (auto& entry : m_numberedObjects)
         delete entry.second;
     m_numberedObjects.clear();
+    m_numberedKeys.clear();
 
     m_tag.second = zvl::WString();
     delete m_attachedData;
@@ -872,12 +873,21 @@ QVNumberedItem* QVData::AddNumberedObject(std::int32_t key, QVNumberedItem* obje
     if (it != m_numberedObjects.end())
         return it->second;
     // An object held under another key is not taken a second time.
-    if (object)
-        for (const auto& entry : m_numberedObjects)
-            if (entry.second == object)
-                return object;
+    if (object && !m_numberedKeys.emplace(object, key).second)
+        return object;
     m_numberedObjects.emplace(key, object);
     return object;
+}
+
+bool QVData::FindNumberedObjectKey(const QVNumberedItem* object, std::int32_t& key) const
+{
+    if (!object)
+        return false;
+    auto it = m_numberedKeys.find(object);
+    if (it == m_numberedKeys.end())
+        return false;
+    key = it->second;
+    return true;
 }
 
 QVNumberedItem* QVData::FindNumberedObject(std::int32_t key) const

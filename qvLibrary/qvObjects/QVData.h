@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -377,6 +378,8 @@ public:
     // The object held under the key; the given one when the key was free (then owned here).
     QVNumberedItem* AddNumberedObject(std::int32_t key, QVNumberedItem* object);
     QVNumberedItem* FindNumberedObject(std::int32_t key) const;
+    // The key the object is held under; false when it is not held here.
+    bool FindNumberedObjectKey(const QVNumberedItem* object, std::int32_t& key) const;
     NumberedItemMap::const_iterator GetNumberedObjectsBegin() const { return m_numberedObjects.begin(); }
     NumberedItemMap::const_iterator GetNumberedObjectsEnd() const { return m_numberedObjects.end(); }
 
@@ -507,6 +510,8 @@ private:
     std::vector<QVAntenna*> m_antennas;
     std::vector<QVNamedConstant*> m_namedConstants;
     NumberedItemMap m_numberedObjects;
+    // The key of each held object, so that neither adding nor copying walks the map.
+    std::unordered_map<const QVNumberedItem*, std::int32_t> m_numberedKeys;
     std::map<const QVDataset*, std::shared_ptr<QVOptionalValues>> m_optionalValues;
     QVBlockDefinitionList* m_blockDefinitions = nullptr;
     QVCustomSymbolsLibrary* m_customSymbols = nullptr;

@@ -162,23 +162,18 @@ QVNumberedItem* QVDataCloner::CloneObject(QVNumberedItem* source)
     if (Lookup(source, known))
         return static_cast<QVNumberedItem*>(known);
     QVNumberedItem* result = nullptr;
-    if (m_source && m_target)
+    std::int32_t key = 0;
+    if (m_source && m_target && m_source->FindNumberedObjectKey(source, key))
     {
-        for (auto it = m_source->GetNumberedObjectsBegin(); it != m_source->GetNumberedObjectsEnd(); ++it)
+        result = m_target->FindNumberedObject(key);
+        if (!result)
         {
-            if (it->second != source)
-                continue;
-            result = m_target->FindNumberedObject(it->first);
-            if (!result)
+            if (QVNumberedItem* copy = source->Clone())
             {
-                if (QVNumberedItem* copy = source->Clone())
-                {
-                    result = m_target->AddNumberedObject(it->first, copy);
-                    if (result != copy)
-                        delete copy;
-                }
+                result = m_target->AddNumberedObject(key, copy);
+                if (result != copy)
+                    delete copy;
             }
-            break;
         }
     }
     Record(source, result);

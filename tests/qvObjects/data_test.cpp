@@ -354,7 +354,16 @@ TEST(DataNumberedObjects, AKeyInUseKeepsItsObject)
         for (auto it = data.GetNumberedObjectsBegin(); it != data.GetNumberedObjectsEnd(); ++it)
             keys.push_back(it->first);
         EXPECT_EQ(keys, (std::vector<int>{-3, 7}));
-        EXPECT_EQ(live, 2);
+        // Each held object answers its own key; refused and null ones answer none.
+        std::int32_t key = 0;
+        EXPECT_TRUE(data.FindNumberedObjectKey(first, key));
+        EXPECT_EQ(key, 7);
+        EXPECT_TRUE(data.FindNumberedObjectKey(later, key));
+        EXPECT_EQ(key, -3);
+        CountedItem outsider(&live);
+        EXPECT_FALSE(data.FindNumberedObjectKey(&outsider, key));
+        EXPECT_FALSE(data.FindNumberedObjectKey(nullptr, key));
+        EXPECT_EQ(live, 3);
     }
     EXPECT_EQ(live, 0);
 }
