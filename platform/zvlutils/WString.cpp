@@ -654,6 +654,21 @@ WString WString::Tokenize(const WString& delimiters, int& pos) const
 std::vector<WString> WString::Split(const WString& delimiters, bool compress) const
 {
     std::vector<WString> out;
+    if (delimiters.m_s.size() == 1) {
+        // One delimiter: one pass, and room for every piece at once.
+        const wchar_t d = delimiters.m_s[0];
+        const std::size_t size = m_s.size();
+        out.reserve(static_cast<std::size_t>(std::count(m_s.begin(), m_s.end(), d)) + 1);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= size; ++i) {
+            if (i < size && m_s[i] != d)
+                continue;
+            if (!(compress && i == start))
+                out.emplace_back(m_s.substr(start, i - start));
+            start = i + 1;
+        }
+        return out;
+    }
     std::size_t start = 0;
     for (;;) {
         std::size_t p = delimiters.IsEmpty() ? std::wstring::npos : m_s.find_first_of(delimiters.m_s, start);

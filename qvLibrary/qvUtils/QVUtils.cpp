@@ -291,6 +291,44 @@ double ReadLeadingNumber(const zvl::WString& text)
     return zvl::StrToDouble(text.c_str(), nullptr);
 }
 
+bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out);
+
+// The exported functions are called through the PLT inside the library too; the readers call these.
+double LengthToMetres(double value, std::uint32_t code)
+{
+    if (value == kUnsetQuantity)
+        return value;
+    switch (code) {
+    case 1:
+    case 3:
+        return zvl::math::UsFeetToMetres(value);
+    case 2:
+    case 4:
+        return zvl::math::FeetToMetres(value);
+    default:
+        break;
+    }
+    const double size = MetresPerUnit(code);
+    return size != 0.0 && code != 0 ? value * size : value;
+}
+
+bool HasFeetAndInches(std::uint32_t code, const zvl::WString& text)
+{
+    if (code < 1 || code > 4)
+        return false;
+    return text.Find(L'\'') >= 0 || text.Find(L'"') >= 0;
+}
+
+double ReadDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& ok)
+{
+    double value = 0.0;
+    if (HasFeetAndInches(code, text))
+        ok = zvl::ParseFeetAndInches(text, value);
+    else
+        ok = ParseDoubleChars(text.c_str(), static_cast<std::size_t>(text.GetLength()), value);
+    return ok ? LengthToMetres(value, code) : 0.0;
+}
+
 } // namespace
 
 double MetresToLengthUnit(double value, std::uint32_t code)
@@ -313,20 +351,7 @@ double MetresToLengthUnit(double value, std::uint32_t code)
 
 double LengthUnitToMetres(double value, std::uint32_t code)
 {
-    if (value == kUnsetQuantity)
-        return value;
-    switch (code) {
-    case 1:
-    case 3:
-        return zvl::math::UsFeetToMetres(value);
-    case 2:
-    case 4:
-        return zvl::math::FeetToMetres(value);
-    default:
-        break;
-    }
-    const double size = MetresPerUnit(code);
-    return size != 0.0 && code != 0 ? value * size : value;
+    return LengthToMetres(value, code);
 }
 
 double CubicMetresToVolumeUnit(double value, std::uint32_t code)
@@ -476,9 +501,7 @@ zvl::WString FormatVolume(std::uint32_t code, double value, std::int32_t decimal
 
 bool IsFeetAndInchesText(std::uint32_t code, const zvl::WString& text)
 {
-    if (code < 1 || code > 4)
-        return false;
-    return text.Find(L'\'') >= 0 || text.Find(L'"') >= 0;
+    return HasFeetAndInches(code, text);
 }
 
 double ParseAngleValue(std::uint32_t code, const zvl::WString& text)
@@ -498,12 +521,7 @@ double ParseDistance(std::uint32_t code, const zvl::WString& text)
 
 double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& ok)
 {
-    double value = 0.0;
-    if (IsFeetAndInchesText(code, text))
-        ok = zvl::ParseFeetAndInches(text, value);
-    else
-        ok = ParseDouble(text, value);
-    return ok ? LengthUnitToMetres(value, code) : 0.0;
+    return ReadDistanceChecked(code, text, ok);
 }
 
 double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int32_t& state)
@@ -513,7 +531,7 @@ double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int
         return 0.0;
     }
     bool ok = false;
-    const double value = ParseDistanceChecked(code, text, ok);
+    const double value = ReadDistanceChecked(code, text, ok);
     state = ok ? 2 : 0;
     return value;
 }
@@ -595,8 +613,16 @@ namespace {
 // ParseDouble on size characters with a NUL after them.
 bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out)
 {
+    // zvl::IsSpaceChar, with the common characters decided here.
+    const auto isSpace = [](wchar_t c) {
+        if (c == L' ')
+            return true;
+        if (static_cast<std::uint32_t>(c) - L'0' < 10u)
+            return false;
+        return zvl::IsSpaceChar(c);
+    };
     std::size_t length = size;   // of t, the text without white space at its end
-    while (length > 0 && zvl::IsSpaceChar(s[length - 1]))
+    while (length > 0 && isSpace(s[length - 1]))
         --length;
     if (length == 0) {
         out = kUnsetQuantity;
@@ -785,7 +811,7 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 {
     if (format != 3 && format != 6) {
         double value = 0.0;
-        ok = ParseDouble(text, value);
+        ok = ParseDoubleChars(text.c_str(), static_cast<std::size_t>(text.GetLength()), value);
         if (!ok)
             return 0.0;
         if (value == kUnsetQuantity)
