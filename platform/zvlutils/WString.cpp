@@ -98,41 +98,43 @@ std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& val
     constexpr std::size_t kMaxChars = 256;
     if (!text || count == 0)
         return 0;
-    const auto at = [&](std::size_t k) -> wchar_t { return k < count ? text[k] : L'\0'; };
+    // Past kMaxChars + 1 characters the answer is 0 whatever follows.
+    const std::size_t n = count < kMaxChars + 1 ? count : kMaxChars + 1;
+    const auto at = [&](std::size_t k) -> wchar_t { return k < n ? text[k] : L'\0'; };
 
     // The shape first: [sign] digits [. digits] [e [sign] digits].
     std::size_t i = 0;
     bool negative = false;
-    if (at(0) == L'-' || at(0) == L'+') {
-        negative = at(0) == L'-';
+    if (text[0] == L'-' || text[0] == L'+') {
+        negative = text[0] == L'-';
         i = 1;
     }
     const std::size_t mantissaStart = i;
+    // The mantissa takes every digit; past 19 after the leading zeros it is not used.
     std::uint64_t mantissa = 0;
-    int significant = 0;   // digits in mantissa after leading zeros
-    int fraction = 0;      // digits after the point taken into mantissa
-    std::size_t digits = 0;
-    for (; IsAsciiDigit(at(i)); ++i, ++digits) {
-        if (significant < 19) {
-            mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
-            significant += mantissa != 0;
-        } else {
-            significant = 20;   // too many: the exact reader decides
-        }
-    }
-    if (digits == 1 && at(mantissaStart) == L'0' && (at(i) == L'x' || at(i) == L'X'))
+    while (i < n && text[i] == L'0')
+        ++i;
+    std::size_t firstSignificant = i;
+    for (; i < n && IsAsciiDigit(text[i]); ++i)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+    std::size_t digits = i - mantissaStart;
+    std::size_t significant = i - firstSignificant;   // digits in mantissa after leading zeros
+    if (digits == 1 && text[mantissaStart] == L'0' && (at(i) == L'x' || at(i) == L'X'))
         return 0;   // hexadecimal
+    std::size_t fraction = 0;   // digits after the point
     if (at(i) == L'.') {
         ++i;
-        for (; IsAsciiDigit(at(i)); ++i, ++digits) {
-            if (significant < 19) {
-                mantissa = mantissa * 10 + static_cast<std::uint64_t>(at(i) - L'0');
-                significant += mantissa != 0;
-                ++fraction;
-            } else {
-                significant = 20;
-            }
+        const std::size_t fractionStart = i;
+        if (significant == 0) {
+            while (i < n && text[i] == L'0')
+                ++i;
         }
+        firstSignificant = i;
+        for (; i < n && IsAsciiDigit(text[i]); ++i)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+        fraction = i - fractionStart;
+        digits += fraction;
+        significant += i - firstSignificant;
     }
     if (digits == 0)
         return 0;
@@ -158,7 +160,7 @@ std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& val
         return 0;
 
     // Exact operands and one correctly rounded operation: the nearest double.
-    const long power = exponent - fraction;
+    const long power = exponent - static_cast<long>(fraction);
     if (significant <= 15 && power >= -22 && power <= 22) {
         double v = static_cast<double>(mantissa);
         v = power < 0 ? v / kExactPowers[-power] : v * kExactPowers[power];
@@ -167,12 +169,12 @@ std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& val
     }
 
     char buf[kMaxChars + 1];
-    std::size_t n = 0;
+    std::size_t m = 0;
     for (std::size_t k = mantissaStart; k < i; ++k)
-        buf[n++] = static_cast<char>(text[k]);
+        buf[m++] = static_cast<char>(text[k]);
     double v = 0.0;
-    const auto res = std::from_chars(buf, buf + n, v, std::chars_format::general);
-    if (res.ec != std::errc() || res.ptr != buf + n)
+    const auto res = std::from_chars(buf, buf + m, v, std::chars_format::general);
+    if (res.ec != std::errc() || res.ptr != buf + m)
         return 0;
     value = negative ? -v : v;
     return i;

@@ -291,7 +291,66 @@ double ReadLeadingNumber(const zvl::WString& text)
     return zvl::StrToDouble(text.c_str(), nullptr);
 }
 
-bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out);
+// What follows the number read up to consumed, of a text length long without its end's white space.
+bool ParseDoubleTail(const wchar_t* s, std::size_t consumed, std::size_t length, double& out)
+{
+    if (consumed == length)
+        return true;
+    if (consumed > length)
+        return false;
+    if (s[consumed] == L'#') {
+        out = kUnsetQuantity;
+        return true;
+    }
+    return false;
+}
+
+// The forms the plain reader leaves (other white space first, hexadecimal, "inf", "1e", ...), by
+// the runtime's formatted reading.
+[[gnu::noinline]] bool ParseDoubleFormatted(const wchar_t* s, std::size_t length, double& out)
+{
+    double value = 0.0;
+    int used = 0;
+    int read = 0;
+    {
+        zvl::CLocaleScope cLocale;
+        read = std::swscanf(s, L"%lf%n", &value, &used);
+    }
+    if (read != 1)
+        return false;
+    out = value;
+    return ParseDoubleTail(s, static_cast<std::size_t>(used), length, out);
+}
+
+// ParseDouble on size characters with a NUL after them.
+[[gnu::always_inline]] inline bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out)
+{
+    // zvl::IsSpaceChar, with the common characters decided here.
+    const auto isSpace = [](wchar_t c) {
+        if (c == L' ')
+            return true;
+        if (static_cast<std::uint32_t>(c) - L'0' < 10u)
+            return false;
+        return zvl::IsSpaceChar(c);
+    };
+    std::size_t length = size;   // of t, the text without white space at its end
+    while (length > 0 && isSpace(s[length - 1]))
+        --length;
+    if (length == 0) {
+        out = kUnsetQuantity;
+        return true;
+    }
+    // Plain decimal text directly.
+    std::size_t start = 0;
+    while (s[start] == L' ' || (s[start] >= L'\t' && s[start] <= L'\r'))
+        ++start;
+    double value = 0.0;
+    const std::size_t n = zvl::ReadPlainDecimal(s + start, size - start, value);
+    if (n == 0)
+        return ParseDoubleFormatted(s, length, out);
+    out = value;
+    return ParseDoubleTail(s, start + n, length, out);
+}
 
 // The exported functions are called through the PLT inside the library too; the readers call these.
 double LengthToMetres(double value, std::uint32_t code)
@@ -609,56 +668,6 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
 }
 
 namespace {
-
-// ParseDouble on size characters with a NUL after them.
-bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out)
-{
-    // zvl::IsSpaceChar, with the common characters decided here.
-    const auto isSpace = [](wchar_t c) {
-        if (c == L' ')
-            return true;
-        if (static_cast<std::uint32_t>(c) - L'0' < 10u)
-            return false;
-        return zvl::IsSpaceChar(c);
-    };
-    std::size_t length = size;   // of t, the text without white space at its end
-    while (length > 0 && isSpace(s[length - 1]))
-        --length;
-    if (length == 0) {
-        out = kUnsetQuantity;
-        return true;
-    }
-    // Plain decimal text directly; the rest (other white space first, hexadecimal, "inf", "1e",
-    // ...) by the runtime's formatted reading.
-    std::size_t start = 0;
-    while (s[start] == L' ' || (s[start] >= L'\t' && s[start] <= L'\r'))
-        ++start;
-    double value = 0.0;
-    std::size_t consumed = 0;
-    if (const std::size_t n = zvl::ReadPlainDecimal(s + start, size - start, value)) {
-        consumed = start + n;
-    } else {
-        int used = 0;
-        int read = 0;
-        {
-            zvl::CLocaleScope cLocale;
-            read = std::swscanf(s, L"%lf%n", &value, &used);
-        }
-        if (read != 1)
-            return false;
-        consumed = static_cast<std::size_t>(used);
-    }
-    out = value;
-    if (consumed == length)
-        return true;
-    if (consumed > length)
-        return false;
-    if (s[consumed] == L'#') {
-        out = kUnsetQuantity;
-        return true;
-    }
-    return false;
-}
 
 } // namespace
 
