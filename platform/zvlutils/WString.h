@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,6 +168,61 @@ ZVLUTILS_API double StrToDouble(const wchar_t* text, wchar_t** end) noexcept;
 // "0x", "inf", "1e", "1e999", more than 256 characters ...), which the caller reads another way.
 // Every text it accepts is read exactly as wcstod and swscanf("%lf") read it.
 ZVLUTILS_API std::size_t ReadPlainDecimal(const wchar_t* text, std::size_t count, double& value) noexcept;
+// ReadPlainDecimal's common case inline, for readers of many short fields: [sign] digits
+// [. digits] with at most 15 digits after the leading zeros, 22 after the point and no exponent,
+// within 256 characters. Answers 0, value unchanged, for anything else, which ReadPlainDecimal
+// reads; every text it accepts reads as ReadPlainDecimal reads it.
+inline std::size_t ReadShortDecimal(const wchar_t* text, std::size_t count, double& value) noexcept
+{
+    constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto digit = [](wchar_t c) { return static_cast<std::uint32_t>(c) - L'0' < 10u; };
+    if (!text || count == 0)
+        return 0;
+    const std::size_t n = count < 256 ? count : 256;
+    std::size_t i = 0;
+    const bool negative = text[0] == L'-';
+    if (negative || text[0] == L'+')
+        i = 1;
+    const std::size_t mantissaStart = i;
+    std::uint64_t mantissa = 0;
+    while (i < n && text[i] == L'0')
+        ++i;
+    std::size_t first = i;
+    for (; i < n && digit(text[i]); ++i)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+    std::size_t digits = i - mantissaStart;
+    std::size_t significant = i - first;
+    std::size_t fraction = 0;
+    if (i < n && text[i] == L'.') {
+        const std::size_t fractionStart = ++i;
+        if (significant == 0) {
+            while (i < n && text[i] == L'0')
+                ++i;
+        }
+        first = i;
+        for (; i < n && digit(text[i]); ++i)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(text[i] - L'0');
+        fraction = i - fractionStart;
+        digits += fraction;
+        significant += i - first;
+    }
+    if (digits == 0 || significant > 15 || fraction > 22)
+        return 0;
+    if (i == n) {
+        if (n < count)
+            return 0;   // the text goes on
+    } else {
+        const wchar_t c = text[i];
+        if (c == L'e' || c == L'E' || c == L'x' || c == L'X')
+            return 0;
+    }
+    double v = static_cast<double>(mantissa);
+    if (fraction != 0)
+        v /= kPowers[fraction];
+    value = negative ? -v : v;
+    return i;
+}
 ZVLUTILS_API long long StrToInt64(const wchar_t* text, wchar_t** end, int base = 10) noexcept;
 
 // While alive, the calling thread's runtime functions (swscanf, swprintf, wcstod …) use the

@@ -345,7 +345,9 @@ bool ParseDoubleTail(const wchar_t* s, std::size_t consumed, std::size_t length,
     while (s[start] == L' ' || (s[start] >= L'\t' && s[start] <= L'\r'))
         ++start;
     double value = 0.0;
-    const std::size_t n = zvl::ReadPlainDecimal(s + start, size - start, value);
+    std::size_t n = zvl::ReadShortDecimal(s + start, size - start, value);
+    if (n == 0)
+        n = zvl::ReadPlainDecimal(s + start, size - start, value);
     if (n == 0)
         return ParseDoubleFormatted(s, length, out);
     out = value;
