@@ -44,6 +44,56 @@ TEST(NumberText, PlainDecimalsReadAsWcstodReadsThem)
         const double value = zvl::StrToDouble(text.c_str(), &ours);
         ASSERT_TRUE(qvtest::SameDouble(value, reference)) << std::string(text.begin(), text.end());
         ASSERT_EQ(ours, end) << std::string(text.begin(), text.end());
+        double shortValue = 7.0;
+        if (const std::size_t n = zvl::ReadShortDecimal(text.c_str(), text.size(), shortValue)) {
+            ASSERT_TRUE(qvtest::SameDouble(shortValue, reference)) << std::string(text.begin(), text.end());
+            ASSERT_EQ(text.c_str() + n, end) << std::string(text.begin(), text.end());
+        } else {
+            ASSERT_EQ(shortValue, 7.0);
+        }
+    }
+}
+
+// The inline reader takes the short plain forms and leaves the others to ReadPlainDecimal.
+TEST(NumberText, ShortDecimalsTakeOnlyTheCommonForm)
+{
+    const std::wstring longDigits(300, L'1');
+    struct Case
+    {
+        const wchar_t* text;
+        std::size_t count;
+        std::size_t read;   // 0: declined
+    };
+    const Case cases[] = {
+        {L"123456.7890", 11, 11},
+        {L"-0.5 ", 5, 4},
+        {L"+.5", 3, 3},
+        {L"5.", 2, 2},
+        {L"000000000000000000001.5", 23, 23},
+        {L"0.0000000000000000000001", 24, 24},    // 22 digits after the point
+        {L"0.00000000000000000000001", 25, 0},    // 23
+        {L"123456789012345", 15, 15},
+        {L"1234567890123456", 16, 0},             // 16 significant digits
+        {L"12.5", 2, 2},                          // the count ends the text
+        {L"1e5", 3, 0},
+        {L"1E5", 3, 0},
+        {L"0x10", 4, 0},
+        {L"", 0, 0},
+        {L".", 1, 0},
+        {L"-", 1, 0},
+        {L" 1", 2, 0},
+        {longDigits.c_str(), static_cast<std::size_t>(-1), 0},
+    };
+    for (const Case& c : cases) {
+        double value = 7.0;
+        EXPECT_EQ(zvl::ReadShortDecimal(c.text, c.count, value), c.read) << std::wstring(c.text).size();
+        if (c.read == 0) {
+            EXPECT_EQ(value, 7.0);
+            continue;
+        }
+        double plain = 9.0;
+        EXPECT_EQ(zvl::ReadPlainDecimal(c.text, c.count, plain), c.read);
+        EXPECT_TRUE(qvtest::SameDouble(value, plain));
     }
 }
 
