@@ -14,6 +14,7 @@
 #include "zvlutils/Xml.h"
 
 #include <cwctype>
+#include <iterator>
 #include <memory>
 
 namespace zvl::qv {
@@ -379,6 +380,8 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
         return zvl::XmlReader::ReadNext(document, name, second, text);
     };
 
+    // The items of the record being read; each record then takes them in storage of their count.
+    std::vector<QVJobHistoryItem> items;
     bool foundRoot = false;
     for (;;)
     {
@@ -409,8 +412,10 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
         step();
         if (name.Compare(L"Content") != 0)
             return QV_JOBHISTORY_BAD_CONTENT;
+        items.clear();
         while (step() && name.Compare(L"/Content") != 0)
-            record.items.push_back(QVJobHistoryItem{name, second, text});
+            items.push_back(QVJobHistoryItem{name, second, text});
+        record.items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         m_records.push_back(std::move(record));
     }
 }
