@@ -13,6 +13,7 @@
 #include "zvlutils/Log.h"
 #include "zvlutils/Xml.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <iterator>
 #include <memory>
@@ -380,6 +381,10 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
         return zvl::XmlReader::ReadNext(document, name, second, text);
     };
 
+    // A record takes at least eight nodes, so the document bounds the number of new records.
+    const std::size_t most = m_records.size() + document.GetNodeCount() / 8 + 1;
+    if (most > m_records.capacity())
+        m_records.reserve(std::max(most, 2 * m_records.capacity()));
     // The items of the record being read; each record then takes them in storage of their count.
     std::vector<QVJobHistoryItem> items;
     bool foundRoot = false;
