@@ -55,21 +55,14 @@ void AppendUtf8(std::wstring& out, const xmlChar* text, bool escape = false)
         return;
     const unsigned char* p = text;
     while (*p) {
-        // Runs of ASCII are the common case: copied in one step.
-        const unsigned char* run = p;
-        while (*run && *run < 0x80 && !(escape && (*run == '&' || *run == '<' || *run == '"')))
-            ++run;
-        if (run != p) {
-            const std::size_t old = out.size();
-            out.resize(old + static_cast<std::size_t>(run - p));
-            wchar_t* to = out.data() + old;
-            for (; p != run; ++p)
-                *to++ = static_cast<wchar_t>(*p);
-            continue;
-        }
         unsigned char c = *p;
         if (c < 0x80) {
-            out += c == '&' ? L"&amp;" : c == '<' ? L"&lt;" : L"&quot;";
+            // Runs of ASCII are the common case.
+            if (escape && (c == '&' || c == '<' || c == '"')) {
+                out += c == '&' ? L"&amp;" : c == '<' ? L"&lt;" : L"&quot;";
+            } else {
+                out += static_cast<wchar_t>(c);
+            }
             ++p;
             continue;
         }
