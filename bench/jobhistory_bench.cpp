@@ -24,7 +24,15 @@ namespace {
 // observation with its "PointAdded"), with a context change every 1,000 records.
 const std::string& HistoryFile(int records)
 {
-    static std::map<int, std::string> files;
+    // The files are removed when the program ends.
+    static struct Files : std::map<int, std::string>
+    {
+        ~Files()
+        {
+            for (const auto& entry : *this)
+                std::remove(entry.second.c_str());
+        }
+    } files;
     auto found = files.find(records);
     if (found != files.end())
         return found->second;

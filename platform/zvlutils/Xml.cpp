@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -209,6 +210,8 @@ public:
     }
 
     std::size_t Count() const { return m_count; }
+    // One byte per character, ASCII as itself.
+    bool IsPlainBytes() const { return m_width == 1 && !m_ebcdic; }
 
     // The character at unit i (ASCII markup characters as themselves), -1 past the end.
     long At(std::size_t i) const
@@ -241,6 +244,14 @@ public:
         return m_count;
     }
 
+    // The first unit at or after i that holds c, or Count() when there is none.
+    std::size_t Find(std::size_t i, char c) const
+    {
+        while (i < m_count && At(i) != c)
+            ++i;
+        return i < m_count ? i : m_count;
+    }
+
 private:
     static long FromEbcdic(unsigned long v)
     {
@@ -267,21 +278,62 @@ private:
     std::size_t m_count = 0;
 };
 
+// The same reading for a document of one byte per character with ASCII as itself (UTF-8 and the
+// single-byte encodings), straight on the bytes.
+class ByteScanner
+{
+public:
+    explicit ByteScanner(const std::string& data) : m_data(data.data()), m_count(data.size()) {}
+
+    std::size_t Count() const { return m_count; }
+
+    long At(std::size_t i) const { return i < m_count ? static_cast<unsigned char>(m_data[i]) : -1; }
+
+    bool Matches(std::size_t i, const char* text) const
+    {
+        for (; *text; ++text, ++i)
+            if (At(i) != static_cast<unsigned char>(*text))
+                return false;
+        return true;
+    }
+
+    std::size_t Find(std::size_t i, char c) const
+    {
+        if (i >= m_count)
+            return m_count;
+        const void* found = std::memchr(m_data + i, c, m_count - i);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_data) : m_count;
+    }
+
+    std::size_t After(std::size_t i, const char* text) const
+    {
+        const std::size_t length = std::char_traits<char>::length(text);
+        for (i = Find(i, text[0]); i < m_count; i = Find(i + 1, text[0]))
+            if (Matches(i, text))
+                return i + length;
+        return m_count;
+    }
+
+private:
+    const char* m_data;
+    std::size_t m_count;
+};
+
 // True when no start tag carries more than Document::MaxAttributes attributes. The parser checks
 // each attribute against all earlier ones of its element, so an element with tens of thousands of
 // attributes would take seconds; this linear pass refuses it first. Comments, CDATA sections,
 // processing instructions and declarations are skipped; in a start tag every '=' outside a quoted
 // value begins one attribute's value.
-bool AttributesWithinLimit(const std::string& data)
+template <class Scanner>
+bool AttributesWithinLimitIn(const Scanner& scan, std::size_t& tags)
 {
-    const MarkupScanner scan(data);
     const std::size_t n = scan.Count();
     std::size_t i = 0;
     while (i < n) {
-        if (scan.At(i) != '<') {
-            ++i;
-            continue;
-        }
+        i = scan.Find(i, '<');
+        if (i >= n)
+            break;
+        ++tags;
         const long next = scan.At(i + 1);
         if (scan.Matches(i, "<!--")) {
             i = scan.After(i + 4, "-->");
@@ -314,6 +366,14 @@ bool AttributesWithinLimit(const std::string& data)
     return true;
 }
 
+// As above; tags counts the markup openings seen ('<').
+bool AttributesWithinLimit(const std::string& data, std::size_t& tags)
+{
+    const MarkupScanner scan(data);
+    if (scan.IsPlainBytes())
+        return AttributesWithinLimitIn(ByteScanner(data), tags);
+    return AttributesWithinLimitIn(scan, tags);
+}
 
 // Element names, each held once per document with its end-tag form.
 struct Names
@@ -327,7 +387,8 @@ struct Names
 int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Document::StoredNode>& nodes,
                   std::wstring& pool, std::deque<Names>& store)
 {
-    if (data.size() > static_cast<std::size_t>(INT32_MAX) || !AttributesWithinLimit(data))
+    std::size_t tags = 0;
+    if (data.size() > static_cast<std::size_t>(INT32_MAX) || !AttributesWithinLimit(data, tags))
         return XmlNotWellFormed;
     InitParserOnce();
     QuietGenericErrors quiet;
@@ -356,14 +417,18 @@ int ParseDocument(const std::string& data, bool keepWhiteSpace, std::vector<Docu
         return *slot;
     };
     std::vector<const Names*> open;
-    // A rough guess of the node count from the size (about one node per 16 bytes of markup).
-    nodes.reserve(data.size() / 16 + 16);
+    // A guess of the node count from the markup: most tags give one node, some an end or a text
+    // besides.
+    nodes.reserve(tags + tags / 2 + 16);
     bool sawElement = false;
     int rc;
     while ((rc = xmlTextReaderRead(reader.get())) == 1) {
         if (xmlTextReaderDepth(reader.get()) >= Document::MaxDepth)
             return XmlNotWellFormed;
-        const int type = xmlTextReaderNodeType(reader.get());
+        // Every text node is read alike, so the parser's sorting of white space is not asked for.
+        const xmlNodePtr current = xmlTextReaderCurrentNode(reader.get());
+        const int type = current && current->type == XML_TEXT_NODE ? XML_READER_TYPE_TEXT
+                                                                     : xmlTextReaderNodeType(reader.get());
         switch (type) {
         case XML_READER_TYPE_ELEMENT: {
             sawElement = true;

@@ -13,7 +13,9 @@
 #include "zvlutils/Log.h"
 #include "zvlutils/Xml.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <iterator>
 #include <memory>
 
 namespace zvl::qv {
@@ -379,6 +381,12 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
         return zvl::XmlReader::ReadNext(document, name, second, text);
     };
 
+    // A record takes at least eight nodes, so the document bounds the number of new records.
+    const std::size_t most = m_records.size() + document.GetNodeCount() / 8 + 1;
+    if (most > m_records.capacity())
+        m_records.reserve(std::max(most, 2 * m_records.capacity()));
+    // The items of the record being read; each record then takes them in storage of their count.
+    std::vector<QVJobHistoryItem> items;
     bool foundRoot = false;
     for (;;)
     {
@@ -409,8 +417,10 @@ std::int32_t QVJobHistory::ReadJobHistoryXml(zvl::Document& document)
         step();
         if (name.Compare(L"Content") != 0)
             return QV_JOBHISTORY_BAD_CONTENT;
+        items.clear();
         while (step() && name.Compare(L"/Content") != 0)
-            record.items.push_back(QVJobHistoryItem{name, second, text});
+            items.push_back(QVJobHistoryItem{name, second, text});
+        record.items.assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
         m_records.push_back(std::move(record));
     }
 }
