@@ -179,7 +179,7 @@ void BM_FilteredCopy_Baseline(benchmark::State& state)
 BENCHMARK(BM_FilteredCopy_Baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Copying n numbered items (extra bit 1): each item's number is found without a walk, so the time
-// per item stays flat as n grows.
+// per item stays flat as n grows, as it does for the baseline.
 struct BenchNumbered : QVNumberedItem
 {
     QVNumberedItem* Clone() const override { return new BenchNumbered(); }
@@ -208,5 +208,27 @@ void BM_NumberedItemsCopy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NumberedItemsCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Filling a target with clones of the same items under the same numbers, without the cloner.
+void BM_NumberedItemsCopy_Baseline(benchmark::State& state)
+{
+    QVDataOptions options;
+    QVData job(options);
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        job.AddNumberedObject(static_cast<std::int32_t>(i), new BenchNumbered());
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto target = std::make_unique<QVData>(options);
+        state.ResumeTiming();
+        for (auto it = job.GetNumberedObjectsBegin(); it != job.GetNumberedObjectsEnd(); ++it)
+            target->AddNumberedObject(it->first, it->second->Clone());
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_NumberedItemsCopy_Baseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

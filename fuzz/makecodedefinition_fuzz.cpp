@@ -1,25 +1,14 @@
 // Feature codes from attribute names: line 0 switches the typed names (first byte odd: off), every
 // further line is one name, paired with an empty value. One definition per pair, typed 0..5, with
 // the name cut at its first dot only when typed.
+#include "FuzzImporter.h"
 #include "FuzzInput.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
-#include "qvUtils/IImporter.h"
 
 #include <memory>
 
 using namespace zvl::qv;
-
-namespace {
-
-class Importer : public IImporter
-{
-public:
-    using IImporter::IImporter;
-    std::int32_t Run() override { return 0; }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -33,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool typed = lines[0].empty() || (lines[0][0] & 1) == 0;
     QVData qvData{QVDataOptions()};
     qvData.GetOptions().SetTypedAttributeNames(typed);
-    Importer importer(&qvData, L"", nullptr);
+    qvfuzz::NullImporter importer(&qvData, L"", nullptr);
 
     std::vector<zvl::WString> attributes;
     for (const zvl::WString& name : qvfuzz::Wide(lines[1]).Split(L"\n"))

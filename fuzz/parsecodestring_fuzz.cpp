@@ -2,27 +2,16 @@
 // CodeStringInput.h). Every code added refers to a feature code of the data dictionary, no code
 // occurs twice, and the note lands only in an empty note.
 #include "CodeStringInput.h"
+#include "FuzzImporter.h"
 #include "qvObjects/QVCodesDataInterface.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVObjects.h"
-#include "qvUtils/IImporter.h"
 
 #include <set>
 #include <string>
 
 using namespace zvl::qv;
-
-namespace {
-
-class Importer : public IImporter
-{
-public:
-    using IImporter::IImporter;
-    std::int32_t Run() override { return 0; }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -41,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& head = lines[0];
     qvData.GetOptions().SetTypedAttributeNames(head.size() < 2 || (head[1] & 1) == 0);
     qvData.GetOptions().SetUnquoteTypedValues(head.size() < 2 || (head[1] & 2) == 0);
-    Importer importer(&qvData, L"", nullptr);
+    qvfuzz::NullImporter importer(&qvData, L"", nullptr);
     QVPoint point;
     const bool keepNote = size > 0 && (data[size - 1] & 1) != 0;
     if (keepNote)

@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <vector>
 
 namespace zvl::qv {
 
@@ -489,10 +487,6 @@ void QVAlignment::CopyFrom(const QVAlignment& source, QVDataCloner* cloner)
             SetDrawProperties(source.m_drawProperties->Clone(cloner));
         if (source.m_layer)
             m_layer = cloner->CloneObject(source.m_layer);
-        // The part builder copies nothing into a target without a parts dictionary.
-        if (std::any_of(std::begin(source.m_parts), std::end(source.m_parts),
-                        [](const std::vector<QVAlignmentPart*>& parts) { return !parts.empty(); }))
-            cloner->PrepareAlignmentParts();
         for (std::uint32_t kind = 0; kind < 4; ++kind)
         {
             for (QVAlignmentPart* part : source.m_parts[kind])

@@ -126,7 +126,6 @@ bool QVData::CopyAlignmentParts()
 {
     if (!m_cloner || !m_alignmentParts)
         return false;
-    m_cloner->PrepareAlignmentParts();
     m_alignmentParts->CloneAllParts(m_cloner);
     return true;
 }
@@ -244,7 +243,6 @@ bool QVData::CopyAlignmentPart(std::uint32_t partKind, const zvl::WString& name)
     QVAlignmentPart* part = m_alignmentParts->FindPart(partKind, name);
     if (!part)
         return false;
-    m_cloner->PrepareAlignmentParts();
     m_cloner->CloneObject(part);
     return true;
 }
@@ -256,7 +254,6 @@ bool QVData::CopyAlignmentPartAt(std::uint32_t partKind, std::uint32_t index)
     QVAlignmentPart* part = m_alignmentParts->GetPart(partKind, index);
     if (!part)
         return false;
-    m_cloner->PrepareAlignmentParts();
     m_cloner->CloneObject(part);
     return true;
 }

@@ -206,11 +206,9 @@ public:
     QVCalibrationRecord* CloneObject(QVCalibrationRecord* source);
     // By second name; the copy holds the cloner's copies of the source's calibration records.
     QVEquipmentGroup* CloneObject(QVEquipmentGroup* source);
-    // By kind and name in the target's parts dictionary; null when the target has none.
+    // By kind and name in the target's parts dictionary, which is created when the source has one;
+    // null when neither has one.
     QVAlignmentPart* CloneObject(QVAlignmentPart* source);
-    // Gives the target a parts dictionary when the source has one and the target has none, so
-    // that parts copied next have a place.
-    void PrepareAlignmentParts();
     // By kind and equipment key; the target gets a session list when it has none (no search then).
     QVObsSession* CloneObject(QVObsSession* source);
     // By key (the source's name) in the target's templates, created with the source's flag.

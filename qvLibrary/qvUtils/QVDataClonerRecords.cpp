@@ -298,6 +298,10 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
     if (Lookup(source, known))
         return static_cast<QVAlignmentPart*>(known);
     QVAlignmentPartsDictionary* parts = m_target ? m_target->GetAlignmentParts() : nullptr;
+    // A target without a parts dictionary gets one when the source keeps its parts in one, so that
+    // every way of reaching a part (its own step, a road, a region) keeps it.
+    if (!parts && m_target && m_source && m_source->GetAlignmentParts() && source->GetPartKind() <= 3)
+        parts = m_target->GetOrCreateAlignmentParts();
     if (!parts || source->GetPartKind() > 3)
     {
         Record(source, nullptr);
@@ -315,12 +319,6 @@ QVAlignmentPart* QVDataCloner::CloneObject(QVAlignmentPart* source)
     parts->AddPart(copy);
     copy->CopyFrom(*source, this);
     return copy;
-}
-
-void QVDataCloner::PrepareAlignmentParts()
-{
-    if (m_source && m_target && m_source->GetAlignmentParts())
-        m_target->GetOrCreateAlignmentParts();
 }
 
 QVObsSession* QVDataCloner::CloneObject(QVObsSession* source)
