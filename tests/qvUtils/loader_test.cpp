@@ -463,6 +463,53 @@ TEST_F(Loader, FailedLoadsSayWhichFileAndWhy)
     }
 }
 
+// The sample plug-in of the guide: rows past a too-long one are still read, bad rows are counted.
+TEST_F(Loader, SamplePluginReadsPastRowsItCannotRead)
+{
+    QVParsersLoader::SetPluginFolder(WString::FromUtf8(std::filesystem::path(kPluginDir).parent_path().string() +
+                                                       "/plugins"));
+    const QVFormatDescriptor sample = MakeFormat(900, L"qvsamplepoints", L"qvsamplepoints");
+    const std::string input = TempPath("sample.csv");
+    const std::string output = TempPath("sample-out.csv");
+    std::ofstream(input) << "A,512345.125,5001234.250,101.5,TREE,SPECIES=oak\n"
+                         << "LONG,1,2,3," << std::string(5000, 'x') << "\n"
+                         << "N,nan,5001234.250,101.5\n"
+                         << "B,512346.000,5001235.000,,TREE\n"
+                         << "LINE,L1,A,B\n"
+                         << "LINE,L2,A,missing\n";
+
+    struct Counter : QVImporterCallback
+    {
+        explicit Counter(std::shared_ptr<std::pair<std::intptr_t, std::intptr_t>> rows) : rows(std::move(rows)) {}
+        QVOptionsHandler* Clone() const override { return new Counter(rows); }
+        void Notify(std::uint32_t, std::intptr_t read, std::intptr_t bad) override { *rows = {read, bad}; }
+        std::shared_ptr<std::pair<std::intptr_t, std::intptr_t>> rows;
+    };
+    auto rows = std::make_shared<std::pair<std::intptr_t, std::intptr_t>>(-1, -1);
+    QVDataOptions options;
+    options.SetHandler3(new Counter(rows));
+    QVParsersLoader loader;
+    loader.InitData(options);
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &sample, nullptr), 42);
+    EXPECT_EQ(*rows, std::make_pair(std::intptr_t(3), std::intptr_t(3)));
+
+    const QVDataset* dataset = loader.GetData()->GetCurrentDataset();
+    ASSERT_EQ(dataset->GetObjectCount(), 3);
+    const QVDataObject* a = dataset->GetObject(0);
+    EXPECT_DOUBLE_EQ(a->GetCoordRecord()->x, 5001234.250);   // northing
+    EXPECT_DOUBLE_EQ(a->GetCoordRecord()->y, 512345.125);    // easting
+    EXPECT_EQ(a->GetCode(0)->GetAttributeText(L"SPECIES").str(), L"oak");
+    EXPECT_FALSE(dataset->GetObject(1)->GetCoordRecord()->IsZValid());
+
+    ASSERT_EQ(loader.Export(WString::FromUtf8(output), &sample, nullptr), 42);
+    EXPECT_EQ(ReadAll(output), "# name,easting,northing,height,code\n"
+                               "A,512345.125,5001234.250,101.500,TREE,SPECIES=oak\n"
+                               "B,512346.000,5001235.000,,TREE\n"
+                               "LINE,L1,A,B\n");
+    std::remove(input.c_str());
+    std::remove(output.c_str());
+}
+
 TEST_F(Loader, ThreadedExportOfASlowPluginIsCancelled)
 {
     QVParsersLoader loader;
