@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace zvl::qv;
@@ -70,7 +71,9 @@ public:
             row.Trim();
             if (row.IsEmpty() || row[0] == L'#')
                 continue;
-            const std::vector<WString> fields = row.Split(L",");
+            std::vector<WString> fields = row.Split(L",");
+            for (WString& field : fields)
+                field.Trim();
             const bool ok = fields[0].Compare(L"LINE") == 0 ? ReadLineRow(fields, *dataset)
                                                             : ReadPointRow(fields, unit, *dataset);
             ok ? ++read : ++bad;
@@ -133,7 +136,8 @@ private:
             // A line of own vertices keeps copies of the points' records.
             line->AddVertex(found->second->GetCoordinates());
         }
-        if (!dataset.AddObject(line)) {
+        // AddVertex merges a vertex equal to the last one: a line needs two left.
+        if (line->GetVertexCount() < 2 || !dataset.AddObject(line)) {
             delete line;
             return false;
         }
@@ -198,6 +202,12 @@ private:
         return value == QVUnsetValue ? WString() : FormatDistance(GetDistanceUnit(), value, 3, false);
     }
 
+    void WriteRow(const WString& row)
+    {
+        const std::string text = row.ToUtf8() + "\n";
+        std::fwrite(text.data(), 1, text.size(), m_out);
+    }
+
     void WritePoint(const QVDataObject& object)
     {
         const QVCoordRecord& record = *object.GetCoordRecord();
@@ -213,7 +223,7 @@ private:
                     row += WString(L",") + name + L"=" + value;
             }
         }
-        std::fprintf(m_out, "%s\n", row.ToUtf8().c_str());
+        WriteRow(row);
     }
 
     void WriteLine(const QVLine& line)
@@ -221,7 +231,7 @@ private:
         WString row = WString(L"LINE,") + line.GetName();
         for (int i = 0; i < line.GetVertexCount(); ++i)
             row += WString(L",") + line.GetVertex(i)->GetName();
-        std::fprintf(m_out, "%s\n", row.ToUtf8().c_str());
+        WriteRow(row);
     }
 
     std::FILE* m_out = nullptr;
