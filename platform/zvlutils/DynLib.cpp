@@ -1,6 +1,9 @@
 #include "zvlutils/DynLib.h"
 
+#include "zvlutils/Log.h"
+
 #include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 
@@ -8,11 +11,24 @@ namespace zvl {
 
 namespace {
 
+constexpr const char* kLogSource = "zvlutils/DynLib";
+constexpr int kLineLoad = 1;
+constexpr int kLineSymbol = 2;
+constexpr int kLineUnload = 3;
+
 thread_local std::string t_lastError;
 
-void SetError(const char* text)
+// Keeps the text for GetLastError and logs it.
+void Fail(int line, const std::string& text)
 {
-    t_lastError = text ? text : "";
+    t_lastError = text;
+    zvl_err_log(kLogSource, line, "%ls", WString::FromUtf8(text).c_str());
+}
+
+std::string SystemReason(const char* fallback)
+{
+    const char* text = dlerror();
+    return text ? text : fallback;
 }
 
 // Narrow form of a name for the loader; false for empty names and names holding NUL.
@@ -24,21 +40,38 @@ bool ToNarrowName(const WString& name, std::string& out)
     return true;
 }
 
+// The file the loader took the library from; empty for the program itself or when unknown.
+std::string LibraryPath(DynLib::Handle library)
+{
+    link_map* map = nullptr;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+        return std::string();
+    return map->l_name;
+}
+
+// Objects that a library's code made (their virtual tables and destructors live in the library)
+// may outlive every handle to it, so once a symbol of it was handed out it is never unmapped.
+// The reference taken here is never released; handles given out still balance their own loads.
+void KeepMapped(DynLib::Handle library)
+{
+    const std::string path = LibraryPath(library);
+    if (!path.empty())
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 DynLib::Handle DynLib::Load(const WString& path)
 {
     std::string narrow;
     if (!ToNarrowName(path, narrow)) {
-        SetError("invalid library name");
+        Fail(kLineLoad, "library \"" + path.ToUtf8() + "\" cannot be loaded: invalid library name");
         return nullptr;
     }
     dlerror();
     Handle library = dlopen(narrow.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* text = dlerror();
-        SetError(text ? text : "library cannot be loaded");
-    }
+    if (!library)
+        Fail(kLineLoad, "library \"" + narrow + "\" cannot be loaded: " + SystemReason("unknown reason"));
     return library;
 }
 
@@ -46,18 +79,19 @@ void* DynLib::GetSymbol(Handle library, const WString& name)
 {
     std::string narrow;
     if (!library) {
-        SetError("no library");
+        Fail(kLineSymbol, "symbol \"" + name.ToUtf8() + "\" cannot be looked up: no library");
         return nullptr;
     }
     if (!ToNarrowName(name, narrow)) {
-        SetError("invalid symbol name");
+        Fail(kLineSymbol, "symbol \"" + name.ToUtf8() + "\" not found in library \"" + LibraryPath(library) +
+                              "\": invalid symbol name");
         return nullptr;
     }
     dlerror();
     void* address = dlsym(library, narrow.c_str());
     if (!address) {
-        const char* text = dlerror();
-        SetError(text ? text : "symbol not found");
+        Fail(kLineSymbol, "symbol \"" + narrow + "\" not found in library \"" + LibraryPath(library) +
+                              "\": " + SystemReason("the symbol is null"));
     }
     return address;
 }
@@ -66,10 +100,10 @@ void DynLib::Unload(Handle& library)
 {
     if (!library)
         return;
-    if (dlclose(library) != 0) {
-        const char* text = dlerror();
-        SetError(text ? text : "library cannot be unloaded");
-    }
+    const std::string path = LibraryPath(library);
+    dlerror();
+    if (dlclose(library) != 0)
+        Fail(kLineUnload, "library \"" + path + "\" cannot be unloaded: " + SystemReason("unknown reason"));
     library = nullptr;
 }
 
@@ -82,6 +116,8 @@ void DynLib::LoadSymbol(bool& ok, Handle& library, void*& function, const WStrin
     if (flags == LoadSymbolUseHandle && library) {
         function = GetSymbol(library, functionName);
         ok = function != nullptr;
+        if (ok)
+            KeepMapped(library);
         return;
     }
 
@@ -93,6 +129,7 @@ void DynLib::LoadSymbol(bool& ok, Handle& library, void*& function, const WStrin
         Unload(loaded);
         return;
     }
+    KeepMapped(loaded);
     // Release the previous library only now, so that loading the same library again keeps it
     // loaded (the loader counts references).
     Handle previous = library;

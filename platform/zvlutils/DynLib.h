@@ -8,6 +8,13 @@ namespace zvl {
 // Dynamic libraries. A library is loaded with every symbol resolved at once and its symbols kept
 // to itself (not made available to libraries loaded later). Each successful load is balanced by
 // one Unload.
+//
+// A library in which LoadSymbol found a symbol stays mapped for the rest of the process, even
+// once every handle to it was unloaded: objects its code made (with their virtual tables and
+// destructors) may outlive the handle. Load and Unload alone do not keep a library.
+//
+// Every failure is logged (source "zvlutils/DynLib"; line 1 load, 2 symbol look-up, 3 unload)
+// with the library's path and the system's reason, the same text GetLastError answers.
 class ZVLUTILS_API DynLib
 {
 public:
@@ -48,8 +55,8 @@ public:
         function = reinterpret_cast<F*>(address);
     }
 
-    // Text of the calling thread's last failure of this class (the loader's own message when it
-    // gave one); empty when none failed yet.
+    // Text of the calling thread's last failure of this class: what was tried (library path,
+    // symbol name) and the system loader's reason; empty when none failed yet.
     static WString GetLastError();
 };
 

@@ -27,6 +27,11 @@ inline constexpr std::int32_t QV_RESULT_BAD_PROGRESS = -9992;
 // where the worker starts, releases the plug-in object and the job, and answers this code.
 inline constexpr std::int32_t QV_RESULT_PLUGIN_EXCEPTION = -9991;
 
+// Marks a function that a plug-in library exports by name, such as its factories: C linkage, so
+// that it is found under its plain name, and default visibility, so that it stays visible when the
+// plug-in is built with -fvisibility=hidden.
+#define QV_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+
 // Factories a plug-in library exports under the names "MakeExporter" and "MakeImporter". The
 // object returned belongs to the caller, who destroys it through its virtual destructor; null
 // when the plug-in cannot serve the direction. The data, the name and the format outlive it.

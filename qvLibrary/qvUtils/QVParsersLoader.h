@@ -21,7 +21,9 @@ namespace zvl::qv {
 //
 // Whenever a library is unloaded (UnloadLibrary, a switch to another library in either
 // direction, destruction) both factories and the library name are forgotten, so no factory of
-// an unloaded library can be called.
+// an unloaded library can be called. The library's code itself stays mapped (zvl::DynLib), so data
+// holding objects of the plug-in's own classes stays valid after the switch, and after the loader
+// is gone (TakeData).
 //
 // Log lines (source "qvUtils/QVParsersLoader"): 65 export factory not resolved; 112 import
 // factory not resolved; 155 GetData without data.

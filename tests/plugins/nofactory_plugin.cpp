@@ -1,7 +1,7 @@
 // A library that exports no factory.
-#include "PluginExport.h"
+#include "qvUtils/IParser.h"
 
-QV_TEST_PLUGIN_FACTORY int QvTestPluginVersion()
+QV_PLUGIN_EXPORT int QvTestPluginVersion()
 {
     return 1;
 }

@@ -1,8 +1,6 @@
 // Reads and writes point files: one point a line, "name x y z" separated by blanks, then an
 // optional code string in the style of preset 1. A point that repeats a localization point of the
 // current dataset is skipped.
-#include "PluginExport.h"
-
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataset.h"
@@ -113,13 +111,13 @@ private:
 
 } // namespace
 
-QV_TEST_PLUGIN_FACTORY IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new PointExporter(data, fileName, format);
 }
 
-QV_TEST_PLUGIN_FACTORY IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new PointImporter(data, fileName, format);

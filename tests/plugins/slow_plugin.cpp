@@ -1,7 +1,5 @@
 // A slow export for cancellation: the first step writes the target file and lists it as written,
 // then every step waits a little; it ends by itself only after about twenty seconds.
-#include "PluginExport.h"
-
 #include "qvObjects/QVData.h"
 #include "qvUtils/IExporter.h"
 
@@ -42,7 +40,7 @@ private:
 
 } // namespace
 
-QV_TEST_PLUGIN_FACTORY IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new SlowExporter(data, fileName, format);

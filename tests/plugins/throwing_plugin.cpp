@@ -1,6 +1,4 @@
 // An exporter whose first step throws and an importer whose run throws.
-#include "PluginExport.h"
-
 #include "qvUtils/IExporter.h"
 #include "qvUtils/IImporter.h"
 
@@ -27,13 +25,13 @@ public:
 
 } // namespace
 
-QV_TEST_PLUGIN_FACTORY IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IExporter* MakeExporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new ThrowingExporter(data, fileName, format);
 }
 
-QV_TEST_PLUGIN_FACTORY IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new ThrowingImporter(data, fileName, format);

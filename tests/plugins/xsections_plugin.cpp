@@ -1,7 +1,5 @@
 // Reads cross-section lines: one line a text line, "station name G|D offset elevation ...".
 // The lines become cross sections along an alignment "Road" of the current dataset.
-#include "PluginExport.h"
-
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVData.h"
@@ -57,7 +55,7 @@ public:
 
 } // namespace
 
-QV_TEST_PLUGIN_FACTORY IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
+QV_PLUGIN_EXPORT IImporter* MakeImporter(QVData* data, const zvl::WString& fileName,
                                                const QVFormatDescriptor* format)
 {
     return new XSectionImporter(data, fileName, format);

@@ -2,12 +2,14 @@
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVDataset.h"
+#include "qvObjects/QVDrawProperties.h"
 #include "qvObjects/QVGPSRawData.h"
 #include "qvObjects/QVLocalization.h"
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/QVParsersLoader.h"
 #include "support/LogCapture.h"
+#include "zvlutils/DynLib.h"
 #include "zvlutils/Files.h"
 #include "zvlutils/Thread.h"
 
@@ -229,15 +231,89 @@ TEST_F(Loader, SameLibraryNameIsReusedExactly)
     EXPECT_FALSE(loader.HasExporter());
 }
 
-TEST_F(Loader, SwitchingLibrariesUnloadsTheFirst)
+TEST_F(Loader, SwitchingLibrariesReleasesTheFirstAndKeepsItsCode)
 {
     QVParsersLoader loader;
     ASSERT_TRUE(loader.LoadExporter(&points));
+    ASSERT_TRUE(loader.LoadImporter(&points));
     EXPECT_TRUE(IsLoaded(PluginPath("qvtestpoints")));
     ASSERT_TRUE(loader.LoadExporter(&nullFactory));
-    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
+    EXPECT_FALSE(loader.HasImporter());
     EXPECT_TRUE(IsLoaded(PluginPath("qvtestnullfactory")));
     EXPECT_EQ(loader.GetLibraryName().str(), L"qvtestnullfactory");
+    // The first library's code stays mapped for what it made; asked for again, it is resolved anew.
+    EXPECT_TRUE(IsLoaded(PluginPath("qvtestpoints")));
+    ASSERT_TRUE(loader.LoadImporter(&points));
+    EXPECT_FALSE(loader.HasExporter());
+    EXPECT_EQ(loader.GetLibraryName().str(), L"qvtestpoints");
+}
+
+// The importer fills the data with objects of the plug-in's own classes (a point, its feature
+// code and its style), which need the plug-in's code until they are destroyed.
+class PluginObjects : public Loader
+{
+protected:
+    void SetUp() override
+    {
+        Loader::SetUp();
+        std::ofstream(input) << "P1 5001234.250 512345.125 101.5\nP2 5001260.5 512390.75 102.25\n";
+    }
+    void TearDown() override
+    {
+        std::remove(input.c_str());
+        std::remove(output.c_str());
+        Loader::TearDown();
+    }
+
+    static void ExpectImported(const QVData& data)
+    {
+        ASSERT_EQ(data.GetDatasetCount(), 1);
+        const QVDataset* dataset = data.GetDataset(0);
+        ASSERT_EQ(dataset->GetObjectCount(), 2);
+        const QVDataObject* point = dataset->GetObject(1);
+        EXPECT_EQ(point->GetName().str(), L"P2");
+        EXPECT_DOUBLE_EQ(point->GetCoordRecord()->y, 512390.75);
+        ASSERT_EQ(point->GetCodeCount(), 1);
+        EXPECT_EQ(point->GetCode(0)->GetDefinition()->GetDescription().str(), L"surveyed point");
+        ASSERT_NE(point->GetStyle(), nullptr);
+        EXPECT_EQ(point->GetStyle()->GetKindName().str(), L"Point");
+    }
+
+    const std::string input = TempPath("own.pts");
+    const std::string output = TempPath("own-out.pts");
+    QVFormatDescriptor ownClass = MakeFormat(6, L"", L"qvtestownclass");
+};
+
+TEST_F(PluginObjects, TakenDataOutlivesTheLoader)
+{
+    QVData* data = nullptr;
+    {
+        QVParsersLoader loader;
+        loader.InitData(QVDataOptions());
+        ASSERT_EQ(loader.Import(WString::FromUtf8(input), &ownClass, nullptr), 42);
+        data = loader.TakeData();
+    }
+    ExpectImported(*data);
+    delete data;
+}
+
+TEST_F(PluginObjects, DataOutlivesASwitchToAnotherLibrary)
+{
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &ownClass, nullptr), 42);
+    // The export's library replaces the importer's.
+    ASSERT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
+    EXPECT_FALSE(loader.HasImporter());
+    EXPECT_EQ(loader.GetLibraryName().str(), L"qvtestpoints");
+    EXPECT_EQ(ReadAll(output), "P1 5001234.250 512345.125 101.500\nP2 5001260.500 512390.750 102.250\n");
+    ExpectImported(*loader.GetData());
+
+    // Back to the first library: it is resolved again and adds to the same data.
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &ownClass, nullptr), 42);
+    EXPECT_EQ(loader.GetData()->GetDataset(0)->GetObjectCount(), 4);
+    loader.UnloadLibrary();
+    delete loader.TakeData();
 }
 
 TEST_F(Loader, NoFactoryOfAnUnloadedLibraryRemains)
@@ -253,14 +329,13 @@ TEST_F(Loader, NoFactoryOfAnUnloadedLibraryRemains)
     EXPECT_FALSE(loader.HasExporter());
     EXPECT_FALSE(loader.HasImporter());
     EXPECT_TRUE(loader.GetLibraryName().IsEmpty());
-    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
     EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
-    EXPECT_TRUE(IsLoaded(PluginPath("qvtestpoints")));
+    EXPECT_TRUE(loader.HasExporter());
+    EXPECT_FALSE(loader.HasImporter());
 
     // The importer comes from another library: the exporter's library goes, and its factory too,
     // so an export naming the new library resolves that library's own exporter.
     ASSERT_TRUE(loader.LoadImporter(&nullFactory));
-    EXPECT_FALSE(IsLoaded(PluginPath("qvtestpoints")));
     EXPECT_FALSE(loader.HasExporter());
     EXPECT_TRUE(loader.HasImporter());
     auto events = std::make_shared<EventLog>();
@@ -348,6 +423,90 @@ TEST_F(Loader, MisbehavingPluginsFailCleanly)
     const std::string output = TempPath("after.pts");
     EXPECT_EQ(loader.Export(WString::FromUtf8(output), &points, nullptr), 42);
     EXPECT_TRUE(zvl::FileExists(WString::FromUtf8(output)));
+    std::remove(output.c_str());
+}
+
+TEST_F(Loader, FailedLoadsSayWhichFileAndWhy)
+{
+    const std::string missingFolder = TempPath("no-such-folder");
+    struct Case
+    {
+        const char* name;
+        const wchar_t* library;
+        std::string path;       // the file the message names
+        std::wstring reason;    // part of the system's reason
+    } cases[] = {
+        {"missing file", L"qvtestpoints", missingFolder + "/libqvtestpoints.so", L"No such file or directory"},
+        {"missing factory", L"qvtestnofactory", PluginPath("qvtestnofactory"), L"MakeImporter"},
+        {"unresolved dependency", L"qvtestunresolved", PluginPath("qvtestunresolved"),
+         L"qv_test_importer_defined_nowhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVParsersLoader::SetPluginFolder(WString::FromUtf8(c.path.substr(0, c.path.rfind('/'))));
+        qvtest::LogCapture cap;
+        QVParsersLoader loader;
+        loader.InitData(QVDataOptions());
+        const QVFormatDescriptor format = MakeFormat(7, c.library, c.library);
+        EXPECT_EQ(loader.Import(WString(L"x"), &format, nullptr), -9993);
+
+        // The loader's own record stays as it is; the platform's record says why.
+        ASSERT_EQ(cap.Count("qvUtils/QVParsersLoader", 112), 1u);
+        ASSERT_EQ(cap.Count(), 2u);
+        const auto records = cap.Records();
+        EXPECT_TRUE(records[1].message.IsEmpty());
+        EXPECT_EQ(records[0].source, "zvlutils/DynLib");
+        const std::wstring text = records[0].message.str();
+        EXPECT_NE(text.find(WString::FromUtf8(c.path).str()), std::wstring::npos) << records[0].message.ToUtf8();
+        EXPECT_NE(text.find(c.reason), std::wstring::npos) << records[0].message.ToUtf8();
+        EXPECT_EQ(zvl::DynLib::GetLastError().str(), text);
+    }
+}
+
+// The sample plug-in of the guide: rows past a too-long one are still read, bad rows are counted.
+TEST_F(Loader, SamplePluginReadsPastRowsItCannotRead)
+{
+    QVParsersLoader::SetPluginFolder(WString::FromUtf8(std::filesystem::path(kPluginDir).parent_path().string() +
+                                                       "/plugins"));
+    const QVFormatDescriptor sample = MakeFormat(900, L"qvsamplepoints", L"qvsamplepoints");
+    const std::string input = TempPath("sample.csv");
+    const std::string output = TempPath("sample-out.csv");
+    std::ofstream(input) << "A,512345.125,5001234.250,101.5,TREE,SPECIES=oak\n"
+                         << "LONG,1,2,3," << std::string(5000, 'x') << "\n"
+                         << "N,nan,5001234.250,101.5\n"
+                         << "B,512346.000,5001235.000,,TREE\n"
+                         << "LINE,L1,A,B\n"
+                         << "LINE,L2,A,missing\n";
+
+    struct Counter : QVImporterCallback
+    {
+        explicit Counter(std::shared_ptr<std::pair<std::intptr_t, std::intptr_t>> rows) : rows(std::move(rows)) {}
+        QVOptionsHandler* Clone() const override { return new Counter(rows); }
+        void Notify(std::uint32_t, std::intptr_t read, std::intptr_t bad) override { *rows = {read, bad}; }
+        std::shared_ptr<std::pair<std::intptr_t, std::intptr_t>> rows;
+    };
+    auto rows = std::make_shared<std::pair<std::intptr_t, std::intptr_t>>(-1, -1);
+    QVDataOptions options;
+    options.SetHandler3(new Counter(rows));
+    QVParsersLoader loader;
+    loader.InitData(options);
+    ASSERT_EQ(loader.Import(WString::FromUtf8(input), &sample, nullptr), 42);
+    EXPECT_EQ(*rows, std::make_pair(std::intptr_t(3), std::intptr_t(3)));
+
+    const QVDataset* dataset = loader.GetData()->GetCurrentDataset();
+    ASSERT_EQ(dataset->GetObjectCount(), 3);
+    const QVDataObject* a = dataset->GetObject(0);
+    EXPECT_DOUBLE_EQ(a->GetCoordRecord()->x, 5001234.250);   // northing
+    EXPECT_DOUBLE_EQ(a->GetCoordRecord()->y, 512345.125);    // easting
+    EXPECT_EQ(a->GetCode(0)->GetAttributeText(L"SPECIES").str(), L"oak");
+    EXPECT_FALSE(dataset->GetObject(1)->GetCoordRecord()->IsZValid());
+
+    ASSERT_EQ(loader.Export(WString::FromUtf8(output), &sample, nullptr), 42);
+    EXPECT_EQ(ReadAll(output), "# name,easting,northing,height,code\n"
+                               "A,512345.125,5001234.250,101.500,TREE,SPECIES=oak\n"
+                               "B,512346.000,5001235.000,,TREE\n"
+                               "LINE,L1,A,B\n");
+    std::remove(input.c_str());
     std::remove(output.c_str());
 }
 

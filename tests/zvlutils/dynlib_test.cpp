@@ -1,9 +1,12 @@
+#include "support/LogCapture.h"
 #include "zvlutils/DynLib.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 using zvl::DynLib;
 using zvl::WString;
@@ -11,11 +14,16 @@ using zvl::WString;
 namespace {
 
 // System libraries that a test program does not load by itself, so that loading and unloading
-// them can be observed.
+// them can be observed. Each test uses its own: a library LoadSymbol resolved in stays mapped.
 const wchar_t* const kLibA = L"libcrypt.so.1";
 const wchar_t* const kSymbolA = L"crypt";
 const wchar_t* const kLibB = L"libBrokenLocale.so.1";
 const wchar_t* const kSymbolB = L"__ctype_get_mb_cur_max";
+const wchar_t* const kLibC = L"libthread_db.so.1";
+const wchar_t* const kSymbolC = L"td_init";
+const wchar_t* const kLibD = L"libanl.so.1";
+const wchar_t* const kLibE = L"libresolv.so.2";
+const wchar_t* const kSymbolE = L"__b64_ntop";
 
 bool IsLoaded(const wchar_t* name)
 {
@@ -92,15 +100,93 @@ TEST(DynLib, LoadSymbolReplaceReleasesThePreviousLibraryOnlyOnSuccess)
     EXPECT_TRUE(IsLoaded(kLibA));
     EXPECT_FALSE(IsLoaded(kLibB));
 
-    // Another library replaces it.
+    // Another library replaces it; the released one keeps its code mapped.
     DynLib::LoadSymbol(ok, lib, function, kSymbolB, kLibB, DynLib::LoadSymbolReplace);
     ASSERT_TRUE(ok);
     EXPECT_NE(lib, first);
-    EXPECT_FALSE(IsLoaded(kLibA));
+    EXPECT_TRUE(IsLoaded(kLibA));
     EXPECT_TRUE(IsLoaded(kLibB));
 
     DynLib::Unload(lib);
-    EXPECT_FALSE(IsLoaded(kLibB));
+    EXPECT_EQ(lib, nullptr);
+    EXPECT_TRUE(IsLoaded(kLibB));
+}
+
+TEST(DynLib, OnlyLibrariesWithAResolvedSymbolStayMapped)
+{
+    ASSERT_FALSE(IsLoaded(kLibD));
+    ASSERT_FALSE(IsLoaded(kLibE));
+
+    // Load and Unload alone unmap the library.
+    DynLib::Handle plain = DynLib::Load(kLibD);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(IsLoaded(kLibD));
+    DynLib::Unload(plain);
+    EXPECT_FALSE(IsLoaded(kLibD));
+
+    // A symbol found through LoadSymbol keeps it, and its code stays callable after the unload.
+    bool ok = false;
+    DynLib::Handle lib = nullptr;
+    int (*toBase64)(const unsigned char*, std::size_t, char*, std::size_t) = nullptr;
+    DynLib::LoadSymbol(ok, lib, toBase64, kSymbolE, kLibE, DynLib::LoadSymbolReplace);
+    ASSERT_TRUE(ok);
+    DynLib::Unload(lib);
+    EXPECT_EQ(lib, nullptr);
+    EXPECT_TRUE(IsLoaded(kLibE));
+    char text[8] = {};
+    EXPECT_EQ(toBase64(reinterpret_cast<const unsigned char*>("ab"), 2, text, sizeof text), 4);
+    EXPECT_STREQ(text, "YWI=");
+    const WString before = DynLib::GetLastError();
+    // The same name loads again and gives the same code.
+    void* again = nullptr;
+    DynLib::LoadSymbol(ok, lib, again, kSymbolE, kLibE, DynLib::LoadSymbolReplace);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(again, reinterpret_cast<void*>(toBase64));
+    DynLib::Unload(lib);
+    EXPECT_EQ(DynLib::GetLastError().str(), before.str());
+}
+
+TEST(DynLib, FailuresLogWhatWasTriedAndWhy)
+{
+    struct Case
+    {
+        const wchar_t* library;
+        const wchar_t* symbol;
+        int line;
+        std::vector<std::wstring> parts;   // the message holds each
+    } cases[] = {
+        {L"/nonexistent/libnothing.so", L"strlen", 1,
+         {L"/nonexistent/libnothing.so", L"No such file or directory"}},
+        {L"libc.so.6", L"no_such_symbol_anywhere", 2, {L"no_such_symbol_anywhere", L"libc.so.6", L"undefined symbol"}},
+        {L"", L"strlen", 1, {L"invalid library name"}},
+        {L"libc.so.6", L"", 2, {L"libc.so.6", L"invalid symbol name"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WString(c.library).ToUtf8() + " / " + WString(c.symbol).ToUtf8());
+        qvtest::LogCapture cap;
+        bool ok = true;
+        DynLib::Handle lib = nullptr;
+        void* function = nullptr;
+        DynLib::LoadSymbol(ok, lib, function, c.symbol, c.library, DynLib::LoadSymbolReplace);
+        EXPECT_FALSE(ok);
+        const auto records = cap.Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].source, "zvlutils/DynLib");
+        EXPECT_EQ(records[0].line, c.line);
+        EXPECT_EQ(records[0].message.str(), DynLib::GetLastError().str());
+        for (const std::wstring& part : c.parts)
+            EXPECT_NE(records[0].message.str().find(part), std::wstring::npos) << WString(part.c_str()).ToUtf8();
+    }
+
+    // GetSymbol on a null handle says so; a later success leaves the last failure in place.
+    qvtest::LogCapture cap;
+    EXPECT_EQ(DynLib::GetSymbol(nullptr, L"strlen"), nullptr);
+    EXPECT_TRUE(cap.HasMessage(L"no library"));
+    DynLib::Handle libc = DynLib::Load(L"libc.so.6");
+    ASSERT_NE(DynLib::GetSymbol(libc, L"strlen"), nullptr);
+    DynLib::Unload(libc);
+    EXPECT_GE(DynLib::GetLastError().Find(L"no library"), 0);
+    EXPECT_EQ(cap.Count(), 1u);
 }
 
 TEST(DynLib, LoadSymbolUseHandleResolvesInTheHeldLibrary)
@@ -113,13 +199,13 @@ TEST(DynLib, LoadSymbolUseHandleResolvesInTheHeldLibrary)
     ASSERT_TRUE(ok);
     DynLib::Handle held = lib;
     // With one it looks only there (and in what that library uses): the other one is not loaded.
-    DynLib::LoadSymbol(ok, lib, function, kSymbolA, kLibA, DynLib::LoadSymbolUseHandle);
+    DynLib::LoadSymbol(ok, lib, function, kSymbolC, kLibC, DynLib::LoadSymbolUseHandle);
     EXPECT_FALSE(ok);
     EXPECT_EQ(function, nullptr);
     EXPECT_EQ(lib, held);
-    EXPECT_FALSE(IsLoaded(kLibA));
+    EXPECT_FALSE(IsLoaded(kLibC));
     DynLib::Unload(lib);
-    EXPECT_FALSE(IsLoaded(kLibB));
+    EXPECT_EQ(lib, nullptr);
 }
 
 TEST(DynLib, TypedFunctionSlot)
