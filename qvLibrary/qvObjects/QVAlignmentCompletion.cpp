@@ -218,6 +218,12 @@ Joint JointOf(const zvl::math::HorizontalElement& placed, const zvl::math::Horiz
     return j;
 }
 
+bool Finite(const Joint& j)
+{
+    return Finite(j.x0) && Finite(j.y0) && Finite(j.a0) && Finite(j.x1) && Finite(j.y1) && Finite(j.a1) &&
+           Finite(j.length);
+}
+
 // Stores a point the curve gives when the data support it and the element holds no usable one; a
 // point that was set keeps its name.
 template <class E>
@@ -260,7 +266,8 @@ void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Jo
         arc.SetValue(3, j.a0);
         arc.SetValue(2, j.a1);
     }
-    arc.SetValue(6, (zvl::math::Angle(j.a1) - zvl::math::Angle(j.a0)).GetDegrees());
+    if (const double turn = (zvl::math::Angle(j.a1) - zvl::math::Angle(j.a0)).GetDegrees(); Finite(turn))
+        arc.SetValue(6, turn);
     arc.SetValue(0, j.length);
     FillPoint(arc, 0, j.x0, j.y0, start.position);
     FillPoint(arc, 2, j.x1, j.y1, start.position && start.direction);
@@ -279,10 +286,8 @@ void StoreSpiral(QVAlignmentSpiral& spiral, const Joint& j, Footing start)
 }
 
 // Stores the values the curve gives; the footing of the element's end.
-Footing Store(QVHorizontalElement& e, const zvl::math::HorizontalElement& placed,
-              const zvl::math::HorizontalElement& converted, Footing start)
+Footing Store(QVHorizontalElement& e, const zvl::math::HorizontalElement& placed, const Joint& j, Footing start)
 {
-    const Joint j = JointOf(placed, converted);
     Footing end{start.position && start.direction, start.direction};
     switch (e.GetElementType())
     {
@@ -331,7 +336,7 @@ bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
 // BuildHorizontalAlignment places it, and takes the values that curve gives it. Values that rest on
 // the library's defaults stay unset. After an element that does not convert or place, the curve starts
 // afresh with nothing known. False when a line, arc or spiral does not convert, has no length, or does
-// not place.
+// not place with finite ends.
 bool CompleteChain(QVHorizontalAlignment& part)
 {
     bool result = true;
@@ -352,7 +357,8 @@ bool CompleteChain(QVHorizontalAlignment& part)
         const bool usable = converted && status == QVConversionOk && converted->GetLength(length);
         const zvl::math::HorizontalElement* placed =
             usable && curve->AddElement(*converted) ? curve->GetElement(i - base) : nullptr;
-        if (!placed)
+        const Joint joint = placed ? JointOf(*placed, *converted) : Joint();
+        if (!placed || !Finite(joint))
         {
             if (type <= 2)
                 result = false;
@@ -364,7 +370,7 @@ bool CompleteChain(QVHorizontalAlignment& part)
             continue;
         }
         const Footing start = StartFooting(e, *converted, previous);
-        previous = Store(e, *placed, *converted, start);
+        previous = Store(e, *placed, joint, start);
     }
     return result;
 }

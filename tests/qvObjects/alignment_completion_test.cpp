@@ -655,6 +655,31 @@ TEST(ChainCompletion, UnderivableValuesStayUnset)
     }
 }
 
+// An arc whose turn overflows has no finite end: the pass refuses it and stores nothing from it.
+TEST(ChainCompletion, CurvesWithoutFiniteEndsAreRefused)
+{
+    QVAlignmentPartsDictionary parts;
+    auto* h = new QVHorizontalAlignment();
+    auto* first = new QVAlignmentLine();
+    first->SetStartPoint(500000.0, 6000000.0, zvl::WString());
+    first->SetValue(0, 90.0);
+    first->SetValue(1, 100.0);
+    auto* arc = new QVAlignmentArc();
+    arc->SetChained();
+    arc->SetValue(0, 1e10);
+    arc->SetValue(1, 1e-300);
+    h->AddElement(first);
+    h->AddElement(arc);
+    parts.AddPart(h);
+    qvtest::LogCapture quiet;
+    EXPECT_FALSE(parts.CompleteHorizontalElements());
+    EXPECT_FALSE(arc->IsValueSet(2));
+    EXPECT_FALSE(arc->IsValueSet(3));
+    EXPECT_FALSE(arc->IsValueSet(6));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(arc->IsPointSet(i)) << i;
+}
+
 // Points the importer named keep their names; only the points the pass adds are unnamed.
 TEST(ChainCompletion, NamedPointsKeepTheirNames)
 {
