@@ -655,6 +655,44 @@ TEST(ChainCompletion, UnderivableValuesStayUnset)
     }
 }
 
+// A chained arc after a point of intersection continues from where the curves there end: with no
+// forward tangent, at the point itself along the back tangent.
+TEST(ChainCompletion, ContinuesAfterAPointOfIntersection)
+{
+    QVAlignmentPartsDictionary parts;
+    auto* h = new QVHorizontalAlignment();
+    auto* first = new QVAlignmentLine();
+    first->SetStartPoint(500000.0, 6000000.0, zvl::WString(L"P0"));
+    first->SetEndPoint(500000.0, 6000100.0, zvl::WString(L"P1"));
+    auto* pi = new QVAlignmentPI();
+    pi->SetPoint(QVCoord2D(500300.0, 6000500.0));
+    pi->SetValue(0, 200.0);
+    auto* arc = new QVAlignmentArc();
+    arc->SetChained();
+    arc->SetValue(0, 80.0);
+    arc->SetValue(1, 250.0);
+    arc->SetRotation(false);
+    h->AddElement(first);
+    h->AddElement(pi);
+    h->AddElement(arc);
+    parts.AddPart(h);
+    std::unique_ptr<zvl::math::HorizontalAlignment> curve(BuildHorizontalAlignment(h));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(curve->GetElement(2), nullptr);
+    double x = 0.0, y = 0.0, az = 0.0;
+    curve->GetElement(2)->GetResolvedEnd(x, y, az);
+
+    ASSERT_TRUE(parts.CompleteHorizontalElements());
+    EXPECT_NEAR(arc->GetPoint(0).x, 500300.0, 1e-9);
+    EXPECT_NEAR(arc->GetPoint(0).y, 6000500.0, 1e-9);
+    const double back = std::atan2(300.0, 400.0) * 180.0 / std::numbers::pi;
+    EXPECT_NEAR(arc->GetValue(3), back, 1e-9);
+    EXPECT_NEAR(arc->GetValue(2), back - 80.0 / 250.0 * 180.0 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(arc->GetPoint(2).x, x, 1e-9);
+    EXPECT_NEAR(arc->GetPoint(2).y, y, 1e-9);
+    EXPECT_EQ(first->GetEndPointName(), zvl::WString(L"P1"));
+}
+
 // An arc whose turn overflows has no finite end: the pass refuses it and stores nothing from it.
 TEST(ChainCompletion, CurvesWithoutFiniteEndsAreRefused)
 {
