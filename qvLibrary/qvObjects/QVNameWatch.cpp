@@ -44,12 +44,123 @@ struct Watch
     std::uint32_t slot;
 };
 
+// Watches by text address: open addressing with linear probing, at most half full, one entry per
+// watch (a text may have several).
+class WatchTable
+{
+public:
+    void Insert(const void* text, const Watch& watch)
+    {
+        if ((m_count + 1) * 2 > m_entries.size())
+            Grow();
+        std::size_t i = Home(text);
+        while (m_entries[i].text)
+            i = (i + 1) & m_mask;
+        m_entries[i] = Entry{text, watch};
+        ++m_count;
+    }
+    template <class F>
+    void ForEach(const void* text, F f) const
+    {
+        if (m_count == 0)
+            return;
+        for (std::size_t i = Home(text); m_entries[i].text; i = (i + 1) & m_mask)
+            if (m_entries[i].text == text)
+                f(m_entries[i].watch);
+    }
+    bool Erase(const void* text, const Watch& watch)
+    {
+        if (m_count == 0)
+            return false;
+        for (std::size_t i = Home(text); m_entries[i].text; i = (i + 1) & m_mask)
+        {
+            const Entry& e = m_entries[i];
+            if (e.text == text && e.watch.watcher == watch.watcher && e.watch.slot == watch.slot)
+            {
+                EraseAt(i);
+                return true;
+            }
+        }
+        return false;
+    }
+    // Removes the first watch of the text into out; false when it has none.
+    bool Take(const void* text, Watch& out)
+    {
+        if (m_count == 0)
+            return false;
+        for (std::size_t i = Home(text); m_entries[i].text; i = (i + 1) & m_mask)
+        {
+            if (m_entries[i].text == text)
+            {
+                out = m_entries[i].watch;
+                EraseAt(i);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Entry
+    {
+        const void* text = nullptr;
+        Watch watch = {};
+    };
+
+    std::size_t Home(const void* text) const
+    {
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(text) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void Grow()
+    {
+        std::vector<Entry> old(m_entries.empty() ? 16 : m_entries.size() * 2);
+        old.swap(m_entries);
+        m_mask = m_entries.size() - 1;
+        m_shift = 64;
+        for (std::size_t n = m_entries.size(); n > 1; n >>= 1)
+            --m_shift;
+        m_count = 0;
+        for (const Entry& e : old)
+        {
+            if (!e.text)
+                continue;
+            std::size_t i = Home(e.text);
+            while (m_entries[i].text)
+                i = (i + 1) & m_mask;
+            m_entries[i] = e;
+            ++m_count;
+        }
+    }
+    // Backward-shift deletion: later entries of the probe run move up into the hole when their
+    // home does not lie after it.
+    void EraseAt(std::size_t hole)
+    {
+        for (std::size_t j = (hole + 1) & m_mask; m_entries[j].text; j = (j + 1) & m_mask)
+        {
+            const std::size_t home = Home(m_entries[j].text);
+            const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+            if (!stays)
+            {
+                m_entries[hole] = m_entries[j];
+                hole = j;
+            }
+        }
+        m_entries[hole] = Entry{};
+        --m_count;
+    }
+
+    std::vector<Entry> m_entries;
+    std::size_t m_count = 0;
+    std::size_t m_mask = 0;
+    unsigned m_shift = 64;
+};
+
 // Shards by 64 KB block of address, so that neighbouring objects share one and threads working on
 // their own objects rarely meet on a lock.
 struct alignas(64) Shard
 {
     std::mutex mutex;
-    std::unordered_multimap<const void*, Watch> watches;
+    WatchTable watches;
 };
 
 constexpr std::size_t kShards = 256;
@@ -94,7 +205,7 @@ void WatchName(const zvl::WString& name, QVNameWatcher* watcher, std::uint32_t s
 {
     Shard& shard = ShardOf(&name);
     std::lock_guard<std::mutex> lock(shard.mutex);
-    shard.watches.emplace(&name, Watch{watcher, slot});
+    shard.watches.Insert(&name, Watch{watcher, slot});
     FilterAdd(FilterOf(&name));
 }
 
@@ -102,16 +213,8 @@ void UnwatchName(const zvl::WString& name, QVNameWatcher* watcher, std::uint32_t
 {
     Shard& shard = ShardOf(&name);
     std::lock_guard<std::mutex> lock(shard.mutex);
-    auto [it, end] = shard.watches.equal_range(&name);
-    for (; it != end; ++it)
-    {
-        if (it->second.watcher == watcher && it->second.slot == slot)
-        {
-            shard.watches.erase(it);
-            FilterRemove(FilterOf(&name));
-            return;
-        }
-    }
+    if (shard.watches.Erase(&name, Watch{watcher, slot}))
+        FilterRemove(FilterOf(&name));
 }
 
 void NoteNameChange(const zvl::WString& name) noexcept
@@ -122,17 +225,22 @@ void NoteNameChange(const zvl::WString& name) noexcept
     {
         Shard& shard = ShardOf(&name);
         std::lock_guard<std::mutex> lock(shard.mutex);
-        auto [it, end] = shard.watches.equal_range(&name);
-        try
-        {
-            for (; it != end; ++it)
-                told.Add(it->second);
-        }
-        catch (...)
-        {
-            for (; it != end; ++it)
-                it->second.watcher->OnNamesLost();
-        }
+        bool lost = false;
+        shard.watches.ForEach(&name, [&](const Watch& w) {
+            if (!lost)
+            {
+                try
+                {
+                    told.Add(w);
+                    return;
+                }
+                catch (...)
+                {
+                    lost = true;
+                }
+            }
+            w.watcher->OnNamesLost();
+        });
     }
     told.ForEach([](const Watch& w) { w.watcher->OnNameChanged(w.slot); });
 }
@@ -145,19 +253,19 @@ void NoteNameGone(const zvl::WString& name) noexcept
     {
         Shard& shard = ShardOf(&name);
         std::lock_guard<std::mutex> lock(shard.mutex);
-        auto [it, end] = shard.watches.equal_range(&name);
-        while (it != end)
+        Watch w{};
+        while (shard.watches.Take(&name, w))
         {
+            FilterRemove(FilterOf(&name));
             try
             {
-                told.Add(it->second);
+                told.Add(w);
             }
             catch (...)
             {
-                it->second.watcher->OnNameGone(it->second.slot);
+                // Told here: the index only drops the entry and never calls the registry.
+                w.watcher->OnNameGone(w.slot);
             }
-            it = shard.watches.erase(it);
-            FilterRemove(FilterOf(&name));
         }
     }
     told.ForEach([](const Watch& w) { w.watcher->OnNameGone(w.slot); });
@@ -180,6 +288,8 @@ void QVNameIndex::Reset() noexcept
     }
     m_slots.clear();
     m_map.clear();
+    m_sets.clear();
+    m_freeSets.clear();
     m_broken = false;
 }
 
@@ -194,6 +304,14 @@ void QVNameIndex::Rebuild()
         s.entry = nullptr;
     }
     m_map.clear();
+    for (std::uint32_t set = 1; set <= m_sets.size(); ++set)
+    {
+        if (!m_sets[set - 1].empty())
+        {
+            m_sets[set - 1].clear();
+            m_freeSets.push_back(set);
+        }
+    }
     m_broken = true;
     for (std::uint32_t p = 0; p < m_slots.size(); ++p)
     {
@@ -232,16 +350,6 @@ void QVNameIndex::Append(const void* item)
     }
 }
 
-const void* QVNameIndex::FindIndexed(const zvl::WString& name, bool* duplicate) const
-{
-    auto it = m_map.find(name.str());
-    if (it == m_map.end())
-        return nullptr;
-    if (duplicate)
-        *duplicate = it->second.count > 1;
-    return m_slots[it->second.first].item;
-}
-
 void QVNameIndex::Enter(std::uint32_t position, const zvl::WString& name)
 {
     auto [it, added] = m_map.try_emplace(name.str());
@@ -249,20 +357,39 @@ void QVNameIndex::Enter(std::uint32_t position, const zvl::WString& name)
     if (added)
     {
         b.first = position;
-        b.count = 1;
-    }
-    else if (b.count == 1)
-    {
-        b.all = std::make_unique<std::set<std::uint32_t>>(std::initializer_list<std::uint32_t>{b.first, position});
-        b.first = std::min(b.first, position);
-        b.count = 2;
     }
     else
     {
-        b.all->insert(position);
+        if (b.set == 0)
+        {
+            std::uint32_t set = 0;
+            if (m_freeSets.empty())
+            {
+                // Room for every set to be free, so that Leave never allocates.
+                m_freeSets.reserve(m_sets.size() + 1);
+                m_sets.emplace_back();
+                set = static_cast<std::uint32_t>(m_sets.size());
+            }
+            else
+            {
+                set = m_freeSets.back();
+                m_freeSets.pop_back();
+            }
+            try
+            {
+                m_sets[set - 1].insert(b.first);
+            }
+            catch (...)
+            {
+                m_freeSets.push_back(set);
+                throw;
+            }
+            b.set = set;
+        }
+        m_sets[b.set - 1].insert(position);
         b.first = std::min(b.first, position);
-        ++b.count;
     }
+    b.firstItem = m_slots[b.first].item;
     m_slots[position].entry = &*it;
 }
 
@@ -273,16 +400,21 @@ void QVNameIndex::Leave(std::uint32_t position) noexcept
     if (!entry)
         return;
     Bucket& b = entry->second;
-    if (b.count == 1)
+    if (b.set == 0)
     {
         m_map.erase(m_map.find(entry->first));
         return;
     }
-    b.all->erase(position);
-    --b.count;
-    b.first = *b.all->begin();
-    if (b.count == 1)
-        b.all.reset();
+    std::set<std::uint32_t>& all = m_sets[b.set - 1];
+    all.erase(position);
+    b.first = *all.begin();
+    b.firstItem = m_slots[b.first].item;
+    if (all.size() == 1)
+    {
+        all.clear();
+        m_freeSets.push_back(b.set);
+        b.set = 0;
+    }
 }
 
 void QVNameIndex::OnNameChanged(std::uint32_t slot) noexcept

@@ -8,7 +8,6 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
-#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -70,12 +69,12 @@ public:
     void OnNamesLost() noexcept override { m_broken = true; }
 
 private:
-    // The positions holding one name; all of them only while there are several.
+    // The first position holding one name; with several, all of them are in m_sets[set - 1].
     struct Bucket
     {
+        const void* firstItem = nullptr;
         std::uint32_t first = 0;
-        std::uint32_t count = 0;
-        std::unique_ptr<std::set<std::uint32_t>> all;
+        std::uint32_t set = 0;
     };
     using Map = std::unordered_map<std::wstring, Bucket>;
     struct Slot
@@ -86,7 +85,15 @@ private:
     };
 
     void Append(const void* item);
-    const void* FindIndexed(const zvl::WString& name, bool* duplicate) const;
+    const void* FindIndexed(const zvl::WString& name, bool* duplicate) const
+    {
+        auto it = m_map.find(name.str());
+        if (it == m_map.end())
+            return nullptr;
+        if (duplicate)
+            *duplicate = it->second.set != 0;
+        return it->second.firstItem;
+    }
     // Enters every live item anew.
     void Rebuild();
     void Enter(std::uint32_t position, const zvl::WString& name);
@@ -95,6 +102,8 @@ private:
     KeyOf m_keyOf;
     std::vector<Slot> m_slots;
     Map m_map;
+    std::vector<std::set<std::uint32_t>> m_sets;
+    std::vector<std::uint32_t> m_freeSets;
     // A change could not be followed (out of memory): rebuilt at the next look-up.
     bool m_broken = false;
 };
