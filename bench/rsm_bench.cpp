@@ -257,17 +257,20 @@ void BM_RsmLookupWhileNaming(benchmark::State& state)
         state.PauseTiming();
         auto run = std::make_unique<NamingRun>(records);
         state.ResumeTiming();
+        bool right = true;
         for (int i = 0; i < records; ++i)
         {
-            run->File(i);
-            benchmark::DoNotOptimize(run->root.FindElementByPointName(run->names[static_cast<std::size_t>(i)]));
+            QVRsmSubElement* e = run->File(i);
+            right &= run->root.FindElementByPointName(run->names[static_cast<std::size_t>(i)]) == e;
         }
         for (int j = 0; j < records / 10; ++j)
         {
             const zvl::WString& name = run->renames[static_cast<std::size_t>(j)];
             run->points[run->Renamed(j)]->SetName(name);
-            benchmark::DoNotOptimize(run->root.FindElementByPointName(name));
+            right &= run->root.FindElementByPointName(name) == run->root.GetSubElement(static_cast<std::int32_t>(run->Renamed(j)));
         }
+        if (!right)
+            state.SkipWithError("wrong look-up");
         state.PauseTiming();
         run.reset();
         state.ResumeTiming();
@@ -287,11 +290,12 @@ void BM_RsmLookupWhileNaming_Baseline(benchmark::State& state)
         auto run = std::make_unique<NamingRun>(records);
         std::unordered_map<std::wstring, QVRsmSubElement*> byName;
         state.ResumeTiming();
+        bool right = true;
         for (int i = 0; i < records; ++i)
         {
             QVRsmSubElement* e = run->File(i);
             byName.try_emplace(run->names[static_cast<std::size_t>(i)].str(), e);
-            benchmark::DoNotOptimize(Lookup(byName, run->names[static_cast<std::size_t>(i)].str()));
+            right &= Lookup(byName, run->names[static_cast<std::size_t>(i)].str()) == e;
         }
         for (int j = 0; j < records / 10; ++j)
         {
@@ -302,8 +306,10 @@ void BM_RsmLookupWhileNaming_Baseline(benchmark::State& state)
             byName.erase(it);
             p->SetName(name);
             byName.try_emplace(name.str(), e);
-            benchmark::DoNotOptimize(Lookup(byName, name.str()));
+            right &= Lookup(byName, name.str()) == run->root.GetSubElement(static_cast<std::int32_t>(run->Renamed(j)));
         }
+        if (!right)
+            state.SkipWithError("wrong look-up");
         state.PauseTiming();
         run.reset();
         byName = {};
@@ -498,6 +504,7 @@ BENCHMARK(BM_RsmLookupWhileNaming)
     ->Args({30000, 0})
     ->Args({100000, 0})
     ->Args({300000, 0})
+    ->Args({10000, 3})
     ->Args({100000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -506,6 +513,7 @@ BENCHMARK(BM_RsmLookupWhileNaming_Baseline)
     ->Args({30000, 0})
     ->Args({100000, 0})
     ->Args({300000, 0})
+    ->Args({10000, 3})
     ->Args({100000, 3})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
