@@ -9,10 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -175,6 +177,147 @@ void BM_RsmLookup_Map(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(Lookup(w.pointsTree, Next(w.nameQueries, i).str()));
+}
+
+// Import record by record: name a new point, file it and look it up; then rename one point in
+// ten and look it up under its new name. Arguments: records, threads naming points in roots of
+// their own meanwhile. The baseline files the same records and keeps an unordered_map by hand.
+class NamingThreads
+{
+public:
+    explicit NamingThreads(int count)
+    {
+        for (int t = 0; t < count; ++t)
+            m_threads.emplace_back([this, t] { Run(t); });
+    }
+    ~NamingThreads()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    void Run(int t)
+    {
+        const std::wstring prefix = L"T" + std::to_wstring(t) + L"_";
+        while (!m_stop)
+        {
+            QVRsmData root;
+            std::vector<std::unique_ptr<QVPoint>> points;
+            for (int i = 0; i < 10000 && !m_stop; ++i)
+            {
+                points.emplace_back(new QVPoint());
+                points.back()->SetName(zvl::WString(prefix + std::to_wstring(i)));
+                root.AddSubElement(new QVRsmSubElement2(points.back().get()));
+                benchmark::DoNotOptimize(root.FindElementByPointName(points.back()->GetName()));
+                if (i % 10 == 9)
+                    points[static_cast<std::size_t>(i / 2)]->SetName(zvl::WString(prefix + L"R" + std::to_wstring(i)));
+            }
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+struct NamingRun
+{
+    QVRsmData root;
+    std::vector<std::unique_ptr<QVPoint>> points;
+    std::vector<zvl::WString> names;
+    std::vector<zvl::WString> renames;
+
+    explicit NamingRun(int records)
+    {
+        points.reserve(static_cast<std::size_t>(records));
+        for (int i = 0; i < records; ++i)
+            names.push_back(Name(L"P", i));
+        for (int i = 0; i < records / 10; ++i)
+            renames.push_back(Name(L"R", i));
+    }
+    QVRsmSubElement* File(int i)
+    {
+        points.emplace_back(new QVPoint());
+        points.back()->SetName(names[static_cast<std::size_t>(i)]);
+        auto* e = new QVRsmSubElement2(points.back().get());
+        root.AddSubElement(e);
+        return e;
+    }
+    // The point renamed in step j of the second phase.
+    std::size_t Renamed(int j) const { return static_cast<std::size_t>(j) * 10 + 3; }
+};
+
+void BM_RsmLookupWhileNaming(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    NamingThreads others(static_cast<int>(state.range(1)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto run = std::make_unique<NamingRun>(records);
+        state.ResumeTiming();
+        bool right = true;
+        for (int i = 0; i < records; ++i)
+        {
+            QVRsmSubElement* e = run->File(i);
+            right &= run->root.FindElementByPointName(run->names[static_cast<std::size_t>(i)]) == e;
+        }
+        for (int j = 0; j < records / 10; ++j)
+        {
+            const zvl::WString& name = run->renames[static_cast<std::size_t>(j)];
+            run->points[run->Renamed(j)]->SetName(name);
+            right &= run->root.FindElementByPointName(name) == run->root.GetSubElement(static_cast<std::int32_t>(run->Renamed(j)));
+        }
+        if (!right)
+            state.SkipWithError("wrong look-up");
+        state.PauseTiming();
+        run.reset();
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_record"] = benchmark::Counter(
+        static_cast<double>(records + records / 10) * static_cast<double>(state.iterations()) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RsmLookupWhileNaming_Baseline(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    NamingThreads others(static_cast<int>(state.range(1)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto run = std::make_unique<NamingRun>(records);
+        std::unordered_map<std::wstring, QVRsmSubElement*> byName;
+        state.ResumeTiming();
+        bool right = true;
+        for (int i = 0; i < records; ++i)
+        {
+            QVRsmSubElement* e = run->File(i);
+            byName.try_emplace(run->names[static_cast<std::size_t>(i)].str(), e);
+            right &= Lookup(byName, run->names[static_cast<std::size_t>(i)].str()) == e;
+        }
+        for (int j = 0; j < records / 10; ++j)
+        {
+            const zvl::WString& name = run->renames[static_cast<std::size_t>(j)];
+            QVPoint* p = run->points[run->Renamed(j)].get();
+            auto it = byName.find(p->GetName().str());
+            QVRsmSubElement* e = it->second;
+            byName.erase(it);
+            p->SetName(name);
+            byName.try_emplace(name.str(), e);
+            right &= Lookup(byName, name.str()) == run->root.GetSubElement(static_cast<std::int32_t>(run->Renamed(j)));
+        }
+        if (!right)
+            state.SkipWithError("wrong look-up");
+        state.PauseTiming();
+        run.reset();
+        byName = {};
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_record"] = benchmark::Counter(
+        static_cast<double>(records + records / 10) * static_cast<double>(state.iterations()) * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A root of the given tenth-scale: per unit, 10 RSM datasets with 10k job points, 100 alignments
@@ -356,5 +499,23 @@ void BM_RsmClone_Baseline(benchmark::State& state)
 BENCHMARK(BM_RsmLookup)->DenseRange(0, 4);
 BENCHMARK(BM_RsmLookup_Baseline)->DenseRange(0, 4);
 BENCHMARK(BM_RsmLookup_Map);
+BENCHMARK(BM_RsmLookupWhileNaming)
+    ->Args({10000, 0})
+    ->Args({30000, 0})
+    ->Args({100000, 0})
+    ->Args({300000, 0})
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RsmLookupWhileNaming_Baseline)
+    ->Args({10000, 0})
+    ->Args({30000, 0})
+    ->Args({100000, 0})
+    ->Args({300000, 0})
+    ->Args({10000, 3})
+    ->Args({100000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RsmClone)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RsmClone_Baseline)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

@@ -215,8 +215,7 @@ public:
           m_scaleFactor(other.m_scaleFactor),
           m_extraInt2(other.m_extraInt2)
     {
-        // A new record renames nothing.
-        m_name = std::move(other.m_name);
+        TakeName(other);
         m_secondName = std::move(other.m_secondName);
     }
     QVCoordRecord& operator=(const QVCoordRecord& other)
@@ -224,8 +223,7 @@ public:
         if (this != &other)
         {
             CopyNumbers(other);
-            m_name = other.m_name;
-            BumpNameEpoch();
+            AssignName(other.m_name);
             m_secondName = other.m_secondName;
             m_text = other.m_text;
         }
@@ -236,8 +234,7 @@ public:
         if (this != &other)
         {
             CopyNumbers(other);
-            m_name = std::move(other.m_name);
-            BumpNameEpoch();
+            TakeName(other);
             m_secondName = std::move(other.m_secondName);
             m_text = std::move(other.m_text);
         }

@@ -47,7 +47,7 @@ QVEquipment::QVEquipment(QVEquipment&& other) noexcept
       m_text1(std::move(other.m_text1)), m_text2(std::move(other.m_text2)), m_kind(other.m_kind),
       m_value2(other.m_value2), m_date(other.m_date)
 {
-    m_name = std::move(other.m_name);
+    TakeName(other);
     for (int r = 0; r < TableRows; ++r)
         for (int c = 0; c < TableColumns; ++c)
             m_table[r][c] = other.m_table[r][c];
@@ -67,7 +67,7 @@ QVEquipment& QVEquipment::operator=(QVEquipment&& other) noexcept
 {
     if (this != &other)
     {
-        m_name = std::move(other.m_name);
+        TakeName(other);
         m_hasText1 = other.m_hasText1;
         m_text1 = std::move(other.m_text1);
         m_text2 = std::move(other.m_text2);

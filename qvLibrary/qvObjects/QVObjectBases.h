@@ -6,17 +6,20 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace zvl::qv {
 
 class QVDataCloner;
 class QVDataObject;
 
-// Bumped by every name change of a named object, so indexes over names can see renames.
-QV_API void BumpNameEpoch();
-QV_API std::uint64_t GetNameEpoch();
+// Every change of a name text that a name index may watch is reported here: a new value, or the
+// end of the text's life. Cheap for a text no index watches (qvObjects/QVNameWatch.h).
+QV_API void NoteNameChange(const zvl::WString& name) noexcept;
+QV_API void NoteNameGone(const zvl::WString& name) noexcept;
 
-// A name.
+// A name. Derived classes write m_name only in their constructors or through AssignName and
+// TakeName, so that name indexes holding the object see the change.
 class QV_API QVNamedObject
 {
 public:
@@ -24,20 +27,31 @@ public:
     QVNamedObject(const QVNamedObject&) = default;
     QVNamedObject& operator=(const QVNamedObject& other)
     {
-        m_name = other.m_name;
-        BumpNameEpoch();
+        AssignName(other.m_name);
         return *this;
     }
-    virtual ~QVNamedObject() = default;
+    virtual ~QVNamedObject() { NoteNameGone(m_name); }
 
-    virtual void SetName(const zvl::WString& name)
-    {
-        m_name = name;
-        BumpNameEpoch();
-    }
+    virtual void SetName(const zvl::WString& name) { AssignName(name); }
     virtual const zvl::WString& GetName() const { return m_name; }
 
 protected:
+    void AssignName(const zvl::WString& name)
+    {
+        m_name = name;
+        NoteNameChange(m_name);
+    }
+    // Moves the other's name here; the other is left with an empty name.
+    void TakeName(QVNamedObject& other) noexcept
+    {
+        if (&other == this)
+            return;
+        m_name = std::move(other.m_name);
+        other.m_name = zvl::WString();
+        NoteNameChange(m_name);
+        NoteNameChange(other.m_name);
+    }
+
     zvl::WString m_name;
 };
 

@@ -1,7 +1,5 @@
 #include "qvObjects/QVObjects.h"
 
-#include <atomic>
-
 #include "qvObjects/QVAttachedFiles.h"
 #include "qvObjects/QVBlocks.h"
 #include "qvObjects/QVCodesDataInterface.h"
@@ -23,21 +21,6 @@
 #include <vector>
 
 namespace zvl::qv {
-
-namespace {
-std::atomic<std::uint64_t> g_nameEpoch{0};
-} // namespace
-
-void BumpNameEpoch()
-{
-    g_nameEpoch.fetch_add(1, std::memory_order_relaxed);
-}
-
-std::uint64_t GetNameEpoch()
-{
-    return g_nameEpoch.load(std::memory_order_relaxed);
-}
-
 
 namespace {
 

@@ -30,7 +30,27 @@ bool QVRsmJobDatasetVisitor::Accepts(const QVRsmDataset* dataset) const
 // ---------------------------------------------------------------------------------------------
 // root
 
-QVRsmData::QVRsmData() = default;
+namespace {
+
+const zvl::WString* SubElementPointName(const void* item)
+{
+    const QVDataObject* point = static_cast<const QVRsmSubElement*>(item)->GetPoint();
+    return point ? &point->GetName() : nullptr;
+}
+
+const zvl::WString* RefName(const void* item)
+{
+    return &static_cast<const QVNamedObject*>(item)->GetName();
+}
+
+const zvl::WString* DatasetName(const void* item)
+{
+    return &static_cast<const QVRsmDataset*>(item)->GetName();
+}
+
+} // namespace
+
+QVRsmData::QVRsmData() : m_pointNames(&SubElementPointName), m_refNames(&RefName), m_datasetNames(&DatasetName) {}
 
 QVRsmData::~QVRsmData()
 {
@@ -89,8 +109,7 @@ QVRsmDataset* QVRsmData::FindDatasetOf(const QVRsmSubElement* element)
 QVRsmDataset* QVRsmData::FindDatasetByName(const zvl::WString& name)
 {
     bool duplicate = false;
-    QVRsmDataset* found = m_datasetNames.Find(m_datasets.Items(), name, GetNameEpoch(),
-                                              [](const QVRsmDataset* d) { return &d->GetName(); }, &duplicate);
+    QVRsmDataset* found = m_datasetNames.Find(m_datasets.Items(), name, &duplicate);
     if (!found || found == m_lastFound)
         return found;
     if (duplicate && m_lastFound && m_lastFound->GetName().str() == name.str())
@@ -111,22 +130,19 @@ QVRsmDataset* QVRsmData::GetDefaultDataset()
 
 QVRsmSubElement* QVRsmData::FindElementByPointName(const zvl::WString& name) const
 {
-    auto* found = m_pointNames.Find(m_subElements.Items(), name, GetNameEpoch(),
-                                           [](const QVRsmSubElement* e) -> const zvl::WString* {
-                                               return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
-                                           });
-    return found;
+    return m_pointNames.Find(m_subElements.Items(), name);
 }
 
 QVNamedObject* QVRsmData::FindNamedRef(const zvl::WString& name) const
 {
-    auto* found = m_refNames.Find(m_namedRefs, name, GetNameEpoch(),
-                                         [](const QVNamedObject* o) { return &o->GetName(); });
-    return found;
+    return m_refNames.Find(m_namedRefs, name);
 }
 
 void QVRsmData::Clear()
 {
+    m_pointNames.Reset();
+    m_datasetNames.Reset();
+    m_jobDatasets.Reset();
     m_infoRecords.Destroy(m_held);
     m_datasets.Destroy(m_held);
     m_subElements.Destroy(m_held);
@@ -135,9 +151,6 @@ void QVRsmData::Clear()
     m_alignmentGroups.Destroy(m_held);
     m_xsectionGroups.Destroy(m_held);
     m_held.clear();
-    m_pointNames.Reset();
-    m_datasetNames.Reset();
-    m_jobDatasets.Reset();
     m_lastFound = nullptr;
     m_defaultDataset = nullptr;
     m_firstSetting = 5;

@@ -2,6 +2,7 @@
 
 #include "QVExport.h"
 #include "qvObjects/QVCrossSectionSet.h"
+#include "qvObjects/QVNameWatch.h"
 #include "qvObjects/QVObjectBases.h"
 #include "qvObjects/QVXSectionTemplates.h"
 #include "zvlutils/WString.h"
@@ -90,18 +91,8 @@ private:
     std::vector<T*> m_items;
 };
 
-// Not noexcept on purpose: the hash table then keeps each node's hash, as it does for std::wstring.
-struct NameHash
-{
-    std::size_t operator()(const zvl::WString& s) const { return std::hash<std::wstring>()(s.str()); }
-};
-struct NameEqual
-{
-    bool operator()(const zvl::WString& a, const zvl::WString& b) const noexcept { return a.str() == b.str(); }
-};
-
 // The first item of each key in list order, kept in step with a list that only grows between
-// rebuilds. Name keys are rebuilt after any rename (the name epoch) or when the list shrank.
+// resets (for keys that never change).
 template <class Key, class Hash = std::hash<Key>, class Equal = std::equal_to<Key>>
 class FirstIndex
 {
@@ -109,14 +100,10 @@ public:
     // keyOf(item) gives a pointer to the item's key, or null for an item without one. Null when
     // no item has the key; duplicate tells whether a later item has it too.
     template <class T, class KeyOf>
-    T* Find(const std::vector<T*>& items, const Key& key, std::uint64_t epoch, KeyOf keyOf,
-            bool* duplicate = nullptr)
+    T* Find(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate = nullptr)
     {
-        if (!m_valid || m_epoch != epoch || m_count > items.size())
-        {
-            m_map.clear();
-            m_count = 0;
-        }
+        if (m_count > items.size())
+            Reset();
         for (; m_count < items.size(); ++m_count)
         {
             if (const Key* k = keyOf(items[m_count]))
@@ -126,8 +113,6 @@ public:
                     it->second.duplicate = true;
             }
         }
-        m_valid = true;
-        m_epoch = epoch;
         auto it = m_map.find(key);
         if (it == m_map.end())
             return nullptr;
@@ -137,7 +122,6 @@ public:
     }
     void Reset()
     {
-        m_valid = false;
         m_map.clear();
         m_count = 0;
     }
@@ -150,11 +134,7 @@ private:
     };
     std::unordered_map<Key, Entry, Hash, Equal> m_map;
     std::size_t m_count = 0;
-    std::uint64_t m_epoch = 0;
-    bool m_valid = false;
 };
-
-using NameIndex = FirstIndex<zvl::WString, NameHash, NameEqual>;
 
 } // namespace rsm_detail
 
@@ -356,7 +336,7 @@ private:
     rsm_detail::OwnedList<QVRsmAlignmentElement> m_elements2;
     rsm_detail::OwnedList<QVRsmAlignmentElement> m_elements3;
     rsm_detail::HeldSet m_held;
-    mutable rsm_detail::NameIndex m_pointNames3;
+    mutable QVNameIndex m_pointNames3;
     // Copies this record owns (set by Clone).
     std::unique_ptr<QVRsmDataset> m_ownedDataset;
     QVAlignment* m_ownedAlignment = nullptr;
@@ -869,10 +849,11 @@ private:
     QVRsmDataset* m_lastFound = nullptr;
     QVRsmDataset* m_defaultDataset = nullptr;
     rsm_detail::HeldSet m_held;
-    // Indexes behind the look-ups; each answers as the walk in list order.
-    mutable rsm_detail::NameIndex m_pointNames;
-    mutable rsm_detail::NameIndex m_refNames;
-    rsm_detail::NameIndex m_datasetNames;
+    // Indexes behind the look-ups, made by the first look-up; each answers as the walk in list
+    // order, and a rename reaches only the indexes that hold the renamed object.
+    mutable QVNameIndex m_pointNames;
+    mutable QVNameIndex m_refNames;
+    QVNameIndex m_datasetNames;
     rsm_detail::FirstIndex<const QVDataset*> m_jobDatasets;
 };
 
@@ -881,7 +862,7 @@ inline QVRsmDataset* QVRsmData::FindDatasetByJobDataset(const QVDataset* dataset
 {
     bool duplicate = false;
     QVRsmDataset* found = m_jobDatasets.Find(
-        m_datasets.Items(), dataset, 0,
+        m_datasets.Items(), dataset,
         [](const QVRsmDataset* d) -> const QVDataset* const* { return &d->GetJobDatasetRef(); }, &duplicate);
     if (!found || found == m_lastFound)
         return found;

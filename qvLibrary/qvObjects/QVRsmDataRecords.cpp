@@ -62,12 +62,15 @@ QVRsmDataset::QVRsmDataset(QVDataset* jobDataset) : m_jobDataset(jobDataset)
         zvl_err_log(kDatasetSource, kNullJobDatasetLine, "");
 }
 
-QVRsmDataset::~QVRsmDataset() = default;
+QVRsmDataset::~QVRsmDataset()
+{
+    NoteNameGone(m_name);
+}
 
 void QVRsmDataset::SetName(const zvl::WString& name)
 {
     m_name = name;
-    BumpNameEpoch();
+    NoteNameChange(m_name);
 }
 
 QVRsmDataset* QVRsmDataset::Clone(QVDataCloner* cloner) const
@@ -132,8 +135,18 @@ QVRsmSubElement* QVRsmSubElement2::Clone(QVDataCloner* cloner) const
 // ---------------------------------------------------------------------------------------------
 // RSM alignment
 
+namespace {
+
+const zvl::WString* ElementPointName(const void* item)
+{
+    const QVDataObject* point = static_cast<const QVRsmAlignmentElement*>(item)->GetPoint();
+    return point ? &point->GetName() : nullptr;
+}
+
+} // namespace
+
 QVRsmAlignment::QVRsmAlignment(QVAlignment* alignment, std::uint32_t number, QVRsmDataset* dataset)
-    : m_alignment(alignment), m_number(number), m_dataset(dataset)
+    : m_alignment(alignment), m_number(number), m_dataset(dataset), m_pointNames3(&ElementPointName)
 {
     if (!alignment)
         zvl_err_log(kAlignmentSource, kNullAlignmentLine, "");
@@ -149,11 +162,7 @@ QVRsmAlignment::~QVRsmAlignment()
 
 QVRsmAlignmentElement* QVRsmAlignment::FindElementByPointName(const zvl::WString& name) const
 {
-    auto* found = m_pointNames3.Find(m_elements3.Items(), name, GetNameEpoch(),
-                                            [](const QVRsmAlignmentElement* e) -> const zvl::WString* {
-                                                return e->GetPoint() ? &e->GetPoint()->GetName() : nullptr;
-                                            });
-    return found;
+    return m_pointNames3.Find(m_elements3.Items(), name);
 }
 
 QVRsmAlignment* QVRsmAlignment::Clone(QVDataCloner* cloner) const

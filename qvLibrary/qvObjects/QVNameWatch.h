@@ -1,0 +1,111 @@
+#pragma once
+
+// Name indexes that follow renames. An index watches the name text of every item it holds; a
+// change of a watched text (reported through NoteNameChange and NoteNameGone) reaches only the
+// indexes that watch it. Texts no index watches cost one table read per change.
+
+#include "QVExport.h"
+#include "zvlutils/WString.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace zvl::qv {
+
+// Told, on the thread that changes the name, that a watched text changed or is going away.
+class QV_API QVNameWatcher
+{
+public:
+    virtual void OnNameChanged(std::uint32_t slot) noexcept = 0;
+    // The watch is already removed.
+    virtual void OnNameGone(std::uint32_t slot) noexcept = 0;
+    // A change could not be told (out of memory); the watches stay. Called under the registry's
+    // lock: it must not call the registry.
+    virtual void OnNamesLost() noexcept = 0;
+
+protected:
+    ~QVNameWatcher() = default;
+};
+
+// The process-wide registry of watches, each a (watcher, slot) pair on one name text. Safe on
+// any thread; a text is watched and changed under the rules of the object that holds it.
+QV_API void WatchName(const zvl::WString& name, QVNameWatcher* watcher, std::uint32_t slot);
+QV_API void UnwatchName(const zvl::WString& name, QVNameWatcher* watcher, std::uint32_t slot) noexcept;
+
+// The items of a list that only grows (between resets), by the name keyOf gives (null: none),
+// answering the first item of a name in list order. An item whose watched text dies counts as
+// nameless from then on. One thread at a time, as the list it follows.
+class QV_API QVNameIndex final : public QVNameWatcher
+{
+public:
+    using KeyOf = const zvl::WString* (*)(const void* item);
+
+    explicit QVNameIndex(KeyOf keyOf) : m_keyOf(keyOf) {}
+    QVNameIndex(const QVNameIndex&) = delete;
+    QVNameIndex& operator=(const QVNameIndex&) = delete;
+    ~QVNameIndex();
+
+    // Takes in the items appended since the last call, then looks up; duplicate tells whether
+    // another item has the name too.
+    template <class T>
+    T* Find(const std::vector<T*>& items, const zvl::WString& name, bool* duplicate = nullptr)
+    {
+        if (m_slots.size() > items.size())
+            Reset();
+        else if (m_broken)
+            Rebuild();
+        for (std::size_t i = m_slots.size(); i < items.size(); ++i)
+            Append(items[i]);
+        return static_cast<T*>(const_cast<void*>(FindIndexed(name, duplicate)));
+    }
+    // Forgets every item.
+    void Reset() noexcept;
+
+    void OnNameChanged(std::uint32_t slot) noexcept override;
+    void OnNameGone(std::uint32_t slot) noexcept override;
+    void OnNamesLost() noexcept override { m_broken = true; }
+
+private:
+    // The first position holding one name; with several, all of them are in m_sets[set - 1].
+    struct Bucket
+    {
+        const void* firstItem = nullptr;
+        std::uint32_t first = 0;
+        std::uint32_t set = 0;
+    };
+    using Map = std::unordered_map<std::wstring, Bucket>;
+    struct Slot
+    {
+        const void* item = nullptr; // null once its text died
+        const zvl::WString* watched = nullptr;
+        Map::value_type* entry = nullptr;
+    };
+
+    void Append(const void* item);
+    const void* FindIndexed(const zvl::WString& name, bool* duplicate) const
+    {
+        auto it = m_map.find(name.str());
+        if (it == m_map.end())
+            return nullptr;
+        if (duplicate)
+            *duplicate = it->second.set != 0;
+        return it->second.firstItem;
+    }
+    // Enters every live item anew.
+    void Rebuild();
+    void Enter(std::uint32_t position, const zvl::WString& name);
+    void Leave(std::uint32_t position) noexcept;
+
+    KeyOf m_keyOf;
+    std::vector<Slot> m_slots;
+    Map m_map;
+    std::vector<std::set<std::uint32_t>> m_sets;
+    std::vector<std::uint32_t> m_freeSets;
+    // A change could not be followed (out of memory): rebuilt at the next look-up.
+    bool m_broken = false;
+};
+
+} // namespace zvl::qv
