@@ -503,6 +503,7 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
 {
     if (!cloner)
         return;
+    QVDataCloner::ManagementCopyScope scope(*cloner);
     for (const auto& o : m_groups)
         cloner->CloneObject(o.get());
     for (const auto& o : m_propertySets)

@@ -213,14 +213,40 @@ public:
     QVObsSession* CloneObject(QVObsSession* source);
     // By key (the source's name) in the target's templates, created with the source's flag.
     QVXSectionTemplate* CloneObject(QVXSectionTemplate* source);
-    // Management objects: groups, property sets, items and assignments by identifier; links are
-    // always copied. A copy the store refuses stays with the cloner.
+    // Management objects: groups, property sets, items and assignments by identifier (the first
+    // of the target store's list, in list order); links are always copied. A copy the store
+    // refuses stays with the cloner. After a copied item or item link joins the target store,
+    // every item there that another item lists as a child has the last item (in list order) that
+    // lists it as parent, as LinkParents leaves them.
     QVManagementGroup* CloneObject(QVManagementGroup* source);
     QVManagementPropertySet* CloneObject(QVManagementPropertySet* source);
     QVManagementItem* CloneObject(QVManagementItem* source);
     QVManagementAssignment* CloneObject(QVManagementAssignment* source);
     QVManagementItemLink* CloneObject(QVManagementItemLink* source);
     QVManagementGroupLink* CloneObject(QVManagementGroupLink* source);
+
+private:
+    class ManagementCopy;
+
+public:
+    // While the outermost scope lives, the management entry points share one copy state: maps from
+    // identifier to the first object of each list of the target store, built once the walks they
+    // replace have cost a few passes over the list, and whether the store's parents are linked.
+    // Each outermost entry-point call opens its own scope; the store's CloneAll opens one for the
+    // whole store. Nothing but those entry points may change the target store while a scope lives.
+    class QV_API ManagementCopyScope
+    {
+    public:
+        explicit ManagementCopyScope(QVDataCloner& cloner);
+        ~ManagementCopyScope();
+        ManagementCopyScope(const ManagementCopyScope&) = delete;
+        ManagementCopyScope& operator=(const ManagementCopyScope&) = delete;
+
+    private:
+        QVDataCloner& m_cloner;
+        // Null when an outer scope holds the state.
+        std::unique_ptr<ManagementCopy> m_state;
+    };
 
     // dictionaries of the target: by second name (found: returned as it is, contents not merged);
     // a new one becomes the current target dictionary of its kind before it is filled.
@@ -283,8 +309,8 @@ private:
     void SelectSourceDataset(QVDataset* sourceDataset);
     // Records the copy in the slot when given, else through Record, before filling it.
     QVDataObject* BuildDataObject(QVDataObject* source, void** slot = nullptr);
-    template <class T, class Find, class Make, class Add>
-    T* CloneManagement(T* source, Find find, Make make, Add add);
+    template <class T, class Make, class Added>
+    T* CloneManagement(T* source, Make make, Added added);
     // An item of the current BIM or point-cloud dictionary: a shared copy added to the dictionary,
     // then filled; null without a dictionary.
     template <class T, class Dictionary, class Add, class Fill>
@@ -321,6 +347,8 @@ private:
     std::unique_ptr<CopyTable> m_copies;
     // Blocks copied without a place in the target.
     std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;
+    // The state of the management copy in progress (owned by its outermost scope), else null.
+    ManagementCopy* m_managementCopy = nullptr;
     // Library items that their library refused (kept alive for the references to them).
     std::vector<std::shared_ptr<void>> m_refused;
     // Data-object copies that no container took.

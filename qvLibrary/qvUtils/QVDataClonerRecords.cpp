@@ -36,8 +36,9 @@
 
 #include "zvlutils/Log.h"
 
+#include <cstring>
 #include <type_traits>
-
+#include <unordered_map>
 
 namespace zvl::qv {
 
@@ -391,8 +392,178 @@ QVXSectionTemplate* QVDataCloner::CloneObject(QVXSectionTemplate* source)
 // ---------------------------------------------------------------------------------------------
 // management objects
 
-template <class T, class Find, class Make, class Add>
-T* QVDataCloner::CloneManagement(T* source, Find find, Make make, Add add)
+namespace {
+
+struct ManagementIdHash
+{
+    std::size_t operator()(const QVManagementId& id) const noexcept
+    {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::memcpy(&low, id.bytes, 8);
+        std::memcpy(&high, id.bytes + 8, 8);
+        // Identifiers may be counters as well as random: mix every byte into the result.
+        std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
+        h ^= h >> 30;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        return static_cast<std::size_t>(h);
+    }
+};
+
+// Building the map costs about as much as a few walks over the list (both touch every object);
+// until the walks of one copy have cost this many passes, finds walk as the store does.
+constexpr std::size_t kWalkPassesBeforeMap = 4;
+
+// The first object of one list of the target store for each identifier.
+template <class T>
+class FirstById
+{
+public:
+    T* Find(const std::vector<std::shared_ptr<T>>& list, const QVManagementId& id)
+    {
+        if (m_built)
+        {
+            const auto it = m_map.find(id);
+            return it == m_map.end() ? nullptr : it->second;
+        }
+        T* found = nullptr;
+        std::size_t steps = 0;
+        for (const auto& object : list)
+        {
+            ++steps;
+            if (object && object->GetId() == id)
+            {
+                found = object.get();
+                break;
+            }
+        }
+        m_walked += steps;
+        if (m_walked >= kWalkPassesBeforeMap * list.size() && !list.empty())
+            Build(list);
+        return found;
+    }
+
+    // An object the store has just appended.
+    void Appended(T* object)
+    {
+        if (m_built)
+            m_map.emplace(object->GetId(), object);
+    }
+
+private:
+    void Build(const std::vector<std::shared_ptr<T>>& list)
+    {
+        m_map.reserve(list.size());
+        for (const auto& object : list)
+        {
+            if (object)
+                m_map.emplace(object->GetId(), object.get());
+        }
+        m_built = true;
+    }
+
+    std::unordered_map<QVManagementId, T*, ManagementIdHash> m_map;
+    std::size_t m_walked = 0;
+    bool m_built = false;
+};
+
+} // namespace
+
+class QVDataCloner::ManagementCopy
+{
+public:
+    // The state for that store, started afresh when the target's store is another one.
+    void Use(QVManagementStore& store)
+    {
+        if (m_store != &store)
+            *this = ManagementCopy(store);
+    }
+
+    QVManagementGroup* Find(const QVManagementGroup& source)
+    {
+        return m_groups.Find(m_store->m_groups, source.GetId());
+    }
+    QVManagementPropertySet* Find(const QVManagementPropertySet& source)
+    {
+        return m_propertySets.Find(m_store->m_propertySets, source.GetId());
+    }
+    QVManagementAssignment* Find(const QVManagementAssignment& source)
+    {
+        return m_assignments.Find(m_store->m_assignments, source.GetId());
+    }
+    QVManagementItem* Find(const QVManagementItem& source) { return m_items.Find(m_store->m_items, source.GetId()); }
+    QVManagementItemLink* Find(const QVManagementItemLink&) { return nullptr; }
+    QVManagementGroupLink* Find(const QVManagementGroupLink&) { return nullptr; }
+
+    void Appended(const std::shared_ptr<QVManagementGroup>& group) { m_groups.Appended(group.get()); }
+    void Appended(const std::shared_ptr<QVManagementPropertySet>& set) { m_propertySets.Appended(set.get()); }
+    void Appended(const std::shared_ptr<QVManagementAssignment>& assignment)
+    {
+        m_assignments.Appended(assignment.get());
+    }
+    // The item is the last of the list, so it becomes the parent of every child it lists; the
+    // other parents are as the last LinkParents left them. The first addition of a copy links the
+    // whole store, which may have been changed since the last copy.
+    void Appended(const std::shared_ptr<QVManagementItem>& item)
+    {
+        m_items.Appended(item.get());
+        if (!m_parentsLinked)
+        {
+            LinkAll();
+            return;
+        }
+        for (int i = 0; i < item->GetChildCount(); ++i)
+        {
+            if (auto child = item->GetChild(static_cast<std::uint64_t>(i)).lock())
+                child->SetParent(item);
+        }
+    }
+    void Appended(const std::shared_ptr<QVManagementItemLink>&)
+    {
+        if (!m_parentsLinked)
+            LinkAll();
+    }
+    void Appended(const std::shared_ptr<QVManagementGroupLink>&) {}
+
+private:
+    friend class QVDataCloner::ManagementCopyScope;
+    ManagementCopy() = default;
+    explicit ManagementCopy(QVManagementStore& store) : m_store(&store) {}
+
+    void LinkAll()
+    {
+        m_store->LinkParents();
+        m_parentsLinked = true;
+    }
+
+    QVManagementStore* m_store = nullptr;
+    FirstById<QVManagementGroup> m_groups;
+    FirstById<QVManagementPropertySet> m_propertySets;
+    FirstById<QVManagementAssignment> m_assignments;
+    FirstById<QVManagementItem> m_items;
+    bool m_parentsLinked = false;
+};
+
+QVDataCloner::ManagementCopyScope::ManagementCopyScope(QVDataCloner& cloner) : m_cloner(cloner)
+{
+    if (!m_cloner.m_managementCopy)
+    {
+        m_state.reset(new ManagementCopy());
+        m_cloner.m_managementCopy = m_state.get();
+    }
+}
+
+QVDataCloner::ManagementCopyScope::~ManagementCopyScope()
+{
+    if (m_state)
+        m_cloner.m_managementCopy = nullptr;
+}
+
+template <class T, class Make, class Add>
+T* QVDataCloner::CloneManagement(T* source, Make make, Add add)
 {
     if (!source)
         return nullptr;
@@ -405,32 +576,37 @@ T* QVDataCloner::CloneManagement(T* source, Find find, Make make, Add add)
         Record(source, nullptr);
         return nullptr;
     }
-    if (std::shared_ptr<T> found = find(*store))
+    ManagementCopyScope scope(*this);
+    ManagementCopy& state = *m_managementCopy;
+    state.Use(*store);
+    if (T* found = state.Find(*source))
     {
-        Record(source, found.get());
-        return found.get();
+        Record(source, found);
+        return found;
     }
     std::shared_ptr<T> copy = make();
     Record(source, copy.get());
     copy->CopyFrom(*source, this);
     if (!add(*store, copy))
+    {
         m_refused.push_back(copy);
+        return copy.get();
+    }
+    state.Appended(copy);
     return copy.get();
 }
 
 QVManagementGroup* QVDataCloner::CloneObject(QVManagementGroup* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindGroupById(source->GetId()); },
-        [] { return std::make_shared<QVManagementGroup>(); },
+        source, [] { return std::make_shared<QVManagementGroup>(); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementGroup>& copy) { return store.AddGroup(copy); });
 }
 
 QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindPropertySetById(source->GetId()); },
-        [] { return std::make_shared<QVManagementPropertySet>(); },
+        source, [] { return std::make_shared<QVManagementPropertySet>(); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementPropertySet>& copy) {
             return store.AddPropertySet(copy);
         });
@@ -439,21 +615,14 @@ QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* sour
 QVManagementItem* QVDataCloner::CloneObject(QVManagementItem* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindItemById(source->GetId()); },
-        [] { return std::make_shared<QVManagementItem>(); },
-        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) {
-            const bool added = store.AddItem(copy);
-            if (added)
-                store.LinkParents();
-            return added;
-        });
+        source, [] { return std::make_shared<QVManagementItem>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) { return store.AddItem(copy); });
 }
 
 QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindAssignmentById(source->GetId()); },
-        [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementAssignment>& copy) {
             return store.AddAssignment(copy);
         });
@@ -462,21 +631,16 @@ QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source
 QVManagementItemLink* QVDataCloner::CloneObject(QVManagementItemLink* source)
 {
     return CloneManagement(
-        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementItemLink>(); },
-        [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementItemLink>& copy) {
-            const bool added = store.AddItemLink(copy);
-            if (added)
-                store.LinkParents();
-            return added;
+            return store.AddItemLink(copy);
         });
 }
 
 QVManagementGroupLink* QVDataCloner::CloneObject(QVManagementGroupLink* source)
 {
     return CloneManagement(
-        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementGroupLink>(); },
-        [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementGroupLink>& copy) {
             return store.AddGroupLink(copy);
         });
