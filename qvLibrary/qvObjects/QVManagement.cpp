@@ -24,14 +24,24 @@ constexpr int kLineAddChildCycle = 585;
 constexpr int kLineAddAssignment = 634;
 constexpr int kLineItemPoint = 763;
 
-// The cloner's copy of a management object as a shared pointer.
+// The cloner's copy of a management object as a shared pointer; empty when the copy has no
+// shared owner (then shared_from_this throws, which copies in a store never do).
 template <class T>
 std::shared_ptr<T> CloneShared(QVDataCloner* cloner, const std::shared_ptr<T>& item)
 {
     if (!item)
         return nullptr;
     T* copy = cloner->CloneObject(item.get());
-    return copy ? copy->weak_from_this().lock() : nullptr;
+    if (!copy)
+        return nullptr;
+    try
+    {
+        return copy->shared_from_this();
+    }
+    catch (const std::bad_weak_ptr&)
+    {
+        return nullptr;
+    }
 }
 
 // The cloner's copies of the objects a group refers to, each made in the target dataset that
@@ -324,6 +334,7 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
         m_parent = source.m_parent;
 
     m_children.clear();
+    m_children.reserve(source.m_children.size());
     for (const auto& child : source.m_children)
     {
         if (!cloner)
@@ -343,6 +354,7 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
     m_extraValue = source.m_extraValue;
 
     m_assignments.clear();
+    m_assignments.reserve(source.m_assignments.size());
     for (const auto& assignment : source.m_assignments)
     {
         auto copy = cloner ? CloneShared(cloner, assignment) : assignment;
@@ -504,6 +516,8 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
     if (!cloner)
         return;
     QVDataCloner::ManagementCopyScope scope(*cloner);
+    cloner->ReserveCopies(m_groups.size() + m_propertySets.size() + m_assignments.size() + m_items.size() +
+                          m_itemLinks.size() + m_groupLinks.size());
     for (const auto& o : m_groups)
         cloner->CloneObject(o.get());
     for (const auto& o : m_propertySets)

@@ -298,6 +298,9 @@ private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
     void Record(const void* source, void* copy);
+    // The copy slot of a non-null source, inserted holding null when missing; valid until the next
+    // insertion.
+    void*& RecordSlot(const void* source, bool& inserted);
     void PrefetchCopy(const void* source) const;
     // Forgets every source whose copy is one of these (the copies are about to be destroyed).
     void ForgetCopies(const std::vector<const void*>& copies);

@@ -38,7 +38,6 @@
 
 #include <cstring>
 #include <type_traits>
-#include <unordered_map>
 
 namespace zvl::qv {
 
@@ -394,40 +393,38 @@ QVXSectionTemplate* QVDataCloner::CloneObject(QVXSectionTemplate* source)
 
 namespace {
 
-struct ManagementIdHash
+std::uint64_t HashOf(const QVManagementId& id)
 {
-    std::size_t operator()(const QVManagementId& id) const noexcept
-    {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        std::memcpy(&low, id.bytes, 8);
-        std::memcpy(&high, id.bytes + 8, 8);
-        // Identifiers may be counters as well as random: mix every byte into the result.
-        std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
-        h ^= h >> 30;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 27;
-        h *= 0x94D049BB133111EBull;
-        h ^= h >> 31;
-        return static_cast<std::size_t>(h);
-    }
-};
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, id.bytes, 8);
+    std::memcpy(&high, id.bytes + 8, 8);
+    // Identifiers may be counters as well as random: mix every byte into the result.
+    std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+}
 
 // Building the map costs about as much as a few walks over the list (both touch every object);
 // until the walks of one copy have cost this many passes, finds walk as the store does.
 constexpr std::size_t kWalkPassesBeforeMap = 4;
 
-// The first object of one list of the target store for each identifier.
+// The first object of one list of the target store for each identifier: open addressing with
+// linear probing, at most half full, the identifier kept in the slot.
 template <class T>
 class FirstById
 {
 public:
     T* Find(const std::vector<std::shared_ptr<T>>& list, const QVManagementId& id)
     {
-        if (m_built)
+        if (!m_slots.empty())
         {
-            const auto it = m_map.find(id);
-            return it == m_map.end() ? nullptr : it->second;
+            const Slot& slot = m_slots[SlotOf(id)];
+            return slot.object;
         }
         T* found = nullptr;
         std::size_t steps = 0;
@@ -449,25 +446,69 @@ public:
     // An object the store has just appended.
     void Appended(T* object)
     {
-        if (m_built)
-            m_map.emplace(object->GetId(), object);
+        if (!m_slots.empty())
+            Insert(object);
     }
 
 private:
+    struct Slot
+    {
+        QVManagementId id;
+        T* object = nullptr;
+    };
+
+    // The slot holding the identifier, else the empty slot where it would go.
+    std::size_t SlotOf(const QVManagementId& id) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(HashOf(id)) & mask;; i = (i + 1) & mask)
+        {
+            const Slot& slot = m_slots[i];
+            if (!slot.object || slot.id == id)
+                return i;
+        }
+    }
+
+    // Keeps an object already held under the identifier: that one comes first in the list.
+    void Insert(T* object)
+    {
+        if ((m_size + 1) * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        Slot& slot = m_slots[SlotOf(object->GetId())];
+        if (slot.object)
+            return;
+        slot.id = object->GetId();
+        slot.object = object;
+        ++m_size;
+    }
+
+    void Rehash(std::size_t slotCount)
+    {
+        std::vector<Slot> old(slotCount);
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+        {
+            if (slot.object)
+                m_slots[SlotOf(slot.id)] = slot;
+        }
+    }
+
     void Build(const std::vector<std::shared_ptr<T>>& list)
     {
-        m_map.reserve(list.size());
+        std::size_t slots = 16;
+        while (slots < 2 * list.size() + 2)
+            slots *= 2;
+        m_slots.resize(slots);
         for (const auto& object : list)
         {
             if (object)
-                m_map.emplace(object->GetId(), object.get());
+                Insert(object.get());
         }
-        m_built = true;
     }
 
-    std::unordered_map<QVManagementId, T*, ManagementIdHash> m_map;
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
     std::size_t m_walked = 0;
-    bool m_built = false;
 };
 
 } // namespace
@@ -567,25 +608,23 @@ T* QVDataCloner::CloneManagement(T* source, Make make, Add add)
 {
     if (!source)
         return nullptr;
-    void* known = nullptr;
-    if (Lookup(source, known))
-        return static_cast<T*>(known);
+    bool inserted = false;
+    void*& slot = RecordSlot(source, inserted);
+    if (!inserted)
+        return static_cast<T*>(slot);
     QVManagementStore* store = m_target ? m_target->GetManagement() : nullptr;
     if (!store)
-    {
-        Record(source, nullptr);
         return nullptr;
-    }
     ManagementCopyScope scope(*this);
     ManagementCopy& state = *m_managementCopy;
     state.Use(*store);
     if (T* found = state.Find(*source))
     {
-        Record(source, found);
+        slot = found;
         return found;
     }
     std::shared_ptr<T> copy = make();
-    Record(source, copy.get());
+    slot = copy.get();
     copy->CopyFrom(*source, this);
     if (!add(*store, copy))
     {
