@@ -414,17 +414,21 @@ std::uint64_t HashOf(const QVManagementId& id)
 constexpr std::size_t kWalkPassesBeforeMap = 4;
 
 // The first object of one list of the target store for each identifier: open addressing with
-// linear probing, at most half full, the identifier kept in the slot.
+// linear probing, at most half full. A slot keeps the low half of the identifier's hash (which
+// also places it) and the object's list position, so the table stays small; the object is read
+// only when the hashes match.
 template <class T>
 class FirstById
 {
 public:
-    T* Find(const std::vector<std::shared_ptr<T>>& list, const QVManagementId& id)
+    using List = std::vector<std::shared_ptr<T>>;
+
+    T* Find(const List& list, const QVManagementId& id)
     {
         if (!m_slots.empty())
         {
-            const Slot& slot = m_slots[SlotOf(id)];
-            return slot.object;
+            const Slot& slot = m_slots[SlotOf(list, id, static_cast<std::uint32_t>(HashOf(id)))];
+            return slot.position ? list[slot.position - 1].get() : nullptr;
         }
         T* found = nullptr;
         std::size_t steps = 0;
@@ -443,42 +447,47 @@ public:
         return found;
     }
 
-    // An object the store has just appended.
-    void Appended(T* object)
+    // The store has just appended an object to the list.
+    void Appended(const List& list)
     {
         if (!m_slots.empty())
-            Insert(object);
+            Insert(list, list.size() - 1);
     }
 
 private:
     struct Slot
     {
-        QVManagementId id;
-        T* object = nullptr;
+        std::uint32_t hash = 0;
+        // List position + 1; 0 for an empty slot.
+        std::uint32_t position = 0;
     };
 
     // The slot holding the identifier, else the empty slot where it would go.
-    std::size_t SlotOf(const QVManagementId& id) const
+    std::size_t SlotOf(const List& list, const QVManagementId& id, std::uint32_t hash) const
     {
         const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t i = static_cast<std::size_t>(HashOf(id)) & mask;; i = (i + 1) & mask)
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
         {
             const Slot& slot = m_slots[i];
-            if (!slot.object || slot.id == id)
+            if (!slot.position || (slot.hash == hash && list[slot.position - 1]->GetId() == id))
                 return i;
         }
     }
 
     // Keeps an object already held under the identifier: that one comes first in the list.
-    void Insert(T* object)
+    void Insert(const List& list, std::size_t position)
     {
+        const T* object = list[position].get();
+        if (!object)
+            return;
         if ((m_size + 1) * 2 > m_slots.size())
             Rehash(m_slots.size() * 2);
-        Slot& slot = m_slots[SlotOf(object->GetId())];
-        if (slot.object)
+        const auto hash = static_cast<std::uint32_t>(HashOf(object->GetId()));
+        Slot& slot = m_slots[SlotOf(list, object->GetId(), hash)];
+        if (slot.position)
             return;
-        slot.id = object->GetId();
-        slot.object = object;
+        slot.hash = hash;
+        slot.position = static_cast<std::uint32_t>(position + 1);
         ++m_size;
     }
 
@@ -486,24 +495,26 @@ private:
     {
         std::vector<Slot> old(slotCount);
         old.swap(m_slots);
+        const std::size_t mask = slotCount - 1;
         for (const Slot& slot : old)
         {
-            if (slot.object)
-                m_slots[SlotOf(slot.id)] = slot;
+            if (!slot.position)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].position)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
         }
     }
 
-    void Build(const std::vector<std::shared_ptr<T>>& list)
+    void Build(const List& list)
     {
         std::size_t slots = 16;
         while (slots < 2 * list.size() + 2)
             slots *= 2;
         m_slots.resize(slots);
-        for (const auto& object : list)
-        {
-            if (object)
-                Insert(object.get());
-        }
+        for (std::size_t i = 0; i < list.size(); ++i)
+            Insert(list, i);
     }
 
     std::vector<Slot> m_slots;
@@ -539,18 +550,15 @@ public:
     QVManagementItemLink* Find(const QVManagementItemLink&) { return nullptr; }
     QVManagementGroupLink* Find(const QVManagementGroupLink&) { return nullptr; }
 
-    void Appended(const std::shared_ptr<QVManagementGroup>& group) { m_groups.Appended(group.get()); }
-    void Appended(const std::shared_ptr<QVManagementPropertySet>& set) { m_propertySets.Appended(set.get()); }
-    void Appended(const std::shared_ptr<QVManagementAssignment>& assignment)
-    {
-        m_assignments.Appended(assignment.get());
-    }
+    void Appended(const std::shared_ptr<QVManagementGroup>&) { m_groups.Appended(m_store->m_groups); }
+    void Appended(const std::shared_ptr<QVManagementPropertySet>&) { m_propertySets.Appended(m_store->m_propertySets); }
+    void Appended(const std::shared_ptr<QVManagementAssignment>&) { m_assignments.Appended(m_store->m_assignments); }
     // The item is the last of the list, so it becomes the parent of every child it lists; the
     // other parents are as the last LinkParents left them. The first addition of a copy links the
     // whole store, which may have been changed since the last copy.
     void Appended(const std::shared_ptr<QVManagementItem>& item)
     {
-        m_items.Appended(item.get());
+        m_items.Appended(m_store->m_items);
         if (!m_parentsLinked)
         {
             LinkAll();
