@@ -8,6 +8,7 @@
 
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
@@ -344,8 +345,12 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
         }
         if (auto held = child.lock())
         {
-            if (auto copy = CloneShared(cloner, held))
-                m_children.push_back(copy);
+            // The reference straight from the copy's own, without a shared pointer in between.
+            if (QVManagementItem* copy = cloner->CloneObject(held.get()))
+            {
+                if (std::weak_ptr<QVManagementItem> reference = copy->weak_from_this(); !reference.expired())
+                    m_children.push_back(std::move(reference));
+            }
         }
     }
 
@@ -359,7 +364,7 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
     {
         auto copy = cloner ? CloneShared(cloner, assignment) : assignment;
         if (copy)
-            m_assignments.push_back(copy);
+            m_assignments.push_back(std::move(copy));
     }
 
     m_status = source.m_status;
