@@ -531,8 +531,16 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
         cloner->CloneObject(o.get());
     for (const auto& o : m_items)
         cloner->CloneObject(o.get());
-    for (const auto& o : m_itemLinks)
-        cloner->CloneObject(o.get());
+    // Each link reads the copies of two items, wherever they lie: load them a few links ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < m_itemLinks.size(); ++i)
+    {
+        if (i + 2 * kAhead < m_itemLinks.size())
+            cloner->PrefetchItemLink(m_itemLinks[i + 2 * kAhead].get(), false);
+        if (i + kAhead < m_itemLinks.size())
+            cloner->PrefetchItemLink(m_itemLinks[i + kAhead].get(), true);
+        cloner->CloneObject(m_itemLinks[i].get());
+    }
     for (const auto& o : m_groupLinks)
         cloner->CloneObject(o.get());
 }

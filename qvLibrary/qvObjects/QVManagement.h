@@ -251,6 +251,9 @@ public:
     void SetExtraValue2(const zvl::Value16& value) { m_extraValue2 = value; }
 
 private:
+    // The cloner's look-ahead reads the items in place.
+    friend class QVDataCloner;
+
     std::shared_ptr<QVManagementItem> m_itemA;
     std::shared_ptr<QVManagementItem> m_itemB;
     std::uint32_t m_code = 0;

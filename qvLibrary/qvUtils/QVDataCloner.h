@@ -225,6 +225,10 @@ public:
     QVManagementItemLink* CloneObject(QVManagementItemLink* source);
     QVManagementGroupLink* CloneObject(QVManagementGroupLink* source);
 
+    // Loads ahead what copying an item link reads: the identity-map entries of its items, and with
+    // copies also the copies found there. A hint, for loops that copy links in a row.
+    void PrefetchItemLink(const QVManagementItemLink* source, bool copies) const;
+
 private:
     class ManagementCopy;
 

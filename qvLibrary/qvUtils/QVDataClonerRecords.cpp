@@ -643,6 +643,29 @@ T* QVDataCloner::CloneManagement(T* source, Make make, Add add)
     return copy.get();
 }
 
+void QVDataCloner::PrefetchItemLink(const QVManagementItemLink* source, bool copies) const
+{
+    if (!source)
+        return;
+    for (const QVManagementItem* item : {source->m_itemA.get(), source->m_itemB.get()})
+    {
+        if (!item)
+            continue;
+        if (!copies)
+        {
+            PrefetchCopy(item);
+            continue;
+        }
+        void* copy = nullptr;
+        if (Lookup(item, copy) && copy)
+        {
+            // Its self reference, which leads to the counts of its shared owner.
+            const auto* object = static_cast<const QVManagementItem*>(copy);
+            __builtin_prefetch(static_cast<const std::enable_shared_from_this<QVManagementItem>*>(object));
+        }
+    }
+}
+
 QVManagementGroup* QVDataCloner::CloneObject(QVManagementGroup* source)
 {
     return CloneManagement(
