@@ -4,6 +4,7 @@
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVLayers.h"
+#include "qvObjects/QVManagement.h"
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVDataCloner.h"
 #include "qvUtils/QVFilter.h"
@@ -230,5 +231,149 @@ void BM_NumberedItemsCopy_Baseline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_NumberedItemsCopy_Baseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A management store of n items: a tree (four children an item), one item link per two items, and
+// one group, property set and assignment per hundred items that the items refer to. Every object
+// has its own identifier.
+QVManagementId BenchId(std::uint32_t kind, std::int64_t i)
+{
+    QVManagementId id;
+    for (int b = 0; b < 8; ++b)
+        id.bytes[b] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(i) >> (8 * b));
+    id.bytes[15] = static_cast<std::uint8_t>(kind);
+    return id;
+}
+
+const std::vector<zvl::WString>& ManagementNames(std::int64_t n)
+{
+    static std::vector<zvl::WString> names;
+    while (static_cast<std::int64_t>(names.size()) < n)
+        names.push_back(zvl::WString::Format(L"M%d", static_cast<int>(names.size())));
+    return names;
+}
+
+void BuildManagementStore(QVManagementStore& store, std::int64_t n)
+{
+    const auto& names = ManagementNames(n);
+    const std::int64_t shared = n / 100 + 1;
+    std::vector<std::shared_ptr<QVManagementGroup>> groups;
+    std::vector<std::shared_ptr<QVManagementPropertySet>> sets;
+    std::vector<std::shared_ptr<QVManagementAssignment>> assignments;
+    for (std::int64_t i = 0; i < shared; ++i)
+    {
+        const zvl::WString& name = names[static_cast<std::size_t>(i)];
+        auto group = std::make_shared<QVManagementGroup>();
+        group->SetName(name);
+        group->SetId(BenchId(1, i));
+        store.AddGroup(group);
+        groups.push_back(group);
+        auto set = std::make_shared<QVManagementPropertySet>();
+        set->SetName(name);
+        set->SetId(BenchId(2, i));
+        set->SetInteger(1, i);
+        store.AddPropertySet(set);
+        sets.push_back(set);
+        auto assignment = std::make_shared<QVManagementAssignment>(group, set);
+        assignment->SetName(name);
+        assignment->SetId(BenchId(3, i));
+        assignment->AddPoint(500000.0 + i, 6000000.0 + i, 100.0);
+        store.AddAssignment(assignment);
+        assignments.push_back(assignment);
+    }
+    // Item b of the tree has the children 4b+1 to 4b+4; the store lists them in preorder (an item,
+    // then its subtree), as a nested file gives them.
+    std::vector<std::int64_t> preorder;
+    std::vector<std::int64_t> position(static_cast<std::size_t>(n));
+    preorder.reserve(static_cast<std::size_t>(n));
+    for (std::vector<std::int64_t> pending{0}; !pending.empty();)
+    {
+        const std::int64_t b = pending.back();
+        pending.pop_back();
+        position[static_cast<std::size_t>(b)] = static_cast<std::int64_t>(preorder.size());
+        preorder.push_back(b);
+        for (std::int64_t c = 4 * b + 4; c > 4 * b; --c)
+        {
+            if (c < n)
+                pending.push_back(c);
+        }
+    }
+    std::vector<std::shared_ptr<QVManagementItem>> items;
+    items.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i)
+    {
+        auto item = std::make_shared<QVManagementItem>();
+        item->SetName(names[static_cast<std::size_t>(i)]);
+        item->SetId(BenchId(4, i));
+        item->SetCode(static_cast<std::uint32_t>(i));
+        const auto k = static_cast<std::size_t>(i % shared);
+        item->SetGroup(groups[k]);
+        item->SetPropertySet(sets[k]);
+        item->AddAssignment(assignments[k]);
+        item->AddPoint(500000.0 + i, 6000000.0 - i, 100.0);
+        if (const std::int64_t b = preorder[static_cast<std::size_t>(i)]; b > 0)
+        {
+            const auto& parent = items[static_cast<std::size_t>(position[static_cast<std::size_t>((b - 1) / 4)])];
+            parent->AddChild(item);
+            item->SetParent(parent);
+        }
+        store.AddItem(item);
+        items.push_back(item);
+    }
+    for (std::int64_t i = 0; i + 1 < n; i += 2)
+    {
+        auto link = std::make_shared<QVManagementItemLink>(items[static_cast<std::size_t>(i)],
+                                                           items[static_cast<std::size_t>(n - 1 - i)]);
+        link->SetCode(static_cast<std::uint32_t>(i));
+        store.AddItemLink(link);
+    }
+    for (std::int64_t i = 0; i + 1 < shared; ++i)
+    {
+        auto link = std::make_shared<QVManagementGroupLink>(groups[static_cast<std::size_t>(i)],
+                                                            groups[static_cast<std::size_t>(i + 1)]);
+        link->SetSecondName(names[static_cast<std::size_t>(i)]);
+        store.AddGroupLink(link);
+    }
+}
+
+// The job's management store copied into an empty target through the cloner.
+void BM_ManagementCopy(benchmark::State& state)
+{
+    QVDataOptions options;
+    QVData job(options);
+    BuildManagementStore(*job.GetManagement(), state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto target = std::make_unique<QVData>(options);
+        job.CreateCloner(target.get());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(job.CopyManagement());
+        state.PauseTiming();
+        job.CreateCloner(nullptr);
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ManagementCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Building the same store in the target directly.
+void BM_ManagementCopy_Baseline(benchmark::State& state)
+{
+    QVDataOptions options;
+    ManagementNames(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto target = std::make_unique<QVData>(options);
+        state.ResumeTiming();
+        BuildManagementStore(*target->GetManagement(), state.range(0));
+        state.PauseTiming();
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ManagementCopy_Baseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zvl::qv {
@@ -24,14 +25,24 @@ constexpr int kLineAddChildCycle = 585;
 constexpr int kLineAddAssignment = 634;
 constexpr int kLineItemPoint = 763;
 
-// The cloner's copy of a management object as a shared pointer.
+// The cloner's copy of a management object as a shared pointer; empty when the copy has no
+// shared owner (then shared_from_this throws, which copies in a store never do).
 template <class T>
 std::shared_ptr<T> CloneShared(QVDataCloner* cloner, const std::shared_ptr<T>& item)
 {
     if (!item)
         return nullptr;
     T* copy = cloner->CloneObject(item.get());
-    return copy ? copy->weak_from_this().lock() : nullptr;
+    if (!copy)
+        return nullptr;
+    try
+    {
+        return copy->shared_from_this();
+    }
+    catch (const std::bad_weak_ptr&)
+    {
+        return nullptr;
+    }
 }
 
 // The cloner's copies of the objects a group refers to, each made in the target dataset that
@@ -324,6 +335,7 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
         m_parent = source.m_parent;
 
     m_children.clear();
+    m_children.reserve(source.m_children.size());
     for (const auto& child : source.m_children)
     {
         if (!cloner)
@@ -333,8 +345,12 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
         }
         if (auto held = child.lock())
         {
-            if (auto copy = CloneShared(cloner, held))
-                m_children.push_back(copy);
+            // The reference straight from the copy's own, without a shared pointer in between.
+            if (QVManagementItem* copy = cloner->CloneObject(held.get()))
+            {
+                if (std::weak_ptr<QVManagementItem> reference = copy->weak_from_this(); !reference.expired())
+                    m_children.push_back(std::move(reference));
+            }
         }
     }
 
@@ -343,11 +359,12 @@ void QVManagementItem::CopyFrom(const QVManagementItem& source, QVDataCloner* cl
     m_extraValue = source.m_extraValue;
 
     m_assignments.clear();
+    m_assignments.reserve(source.m_assignments.size());
     for (const auto& assignment : source.m_assignments)
     {
         auto copy = cloner ? CloneShared(cloner, assignment) : assignment;
         if (copy)
-            m_assignments.push_back(copy);
+            m_assignments.push_back(std::move(copy));
     }
 
     m_status = source.m_status;
@@ -503,6 +520,9 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
 {
     if (!cloner)
         return;
+    QVDataCloner::ManagementCopyScope scope(*cloner);
+    cloner->ReserveCopies(m_groups.size() + m_propertySets.size() + m_assignments.size() + m_items.size() +
+                          m_itemLinks.size() + m_groupLinks.size());
     for (const auto& o : m_groups)
         cloner->CloneObject(o.get());
     for (const auto& o : m_propertySets)
@@ -511,8 +531,16 @@ void QVManagementStore::CloneAll(QVDataCloner* cloner) const
         cloner->CloneObject(o.get());
     for (const auto& o : m_items)
         cloner->CloneObject(o.get());
-    for (const auto& o : m_itemLinks)
-        cloner->CloneObject(o.get());
+    // Each link reads the copies of two items, wherever they lie: load them a few links ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < m_itemLinks.size(); ++i)
+    {
+        if (i + 2 * kAhead < m_itemLinks.size())
+            cloner->PrefetchItemLink(m_itemLinks[i + 2 * kAhead].get(), false);
+        if (i + kAhead < m_itemLinks.size())
+            cloner->PrefetchItemLink(m_itemLinks[i + kAhead].get(), true);
+        cloner->CloneObject(m_itemLinks[i].get());
+    }
     for (const auto& o : m_groupLinks)
         cloner->CloneObject(o.get());
 }

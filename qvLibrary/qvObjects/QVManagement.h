@@ -195,6 +195,18 @@ public:
     std::shared_ptr<QVManagementPropertySet> GetPropertySet() const { return m_propertySet; }
     void SetPropertySet(const std::shared_ptr<QVManagementPropertySet>& set) { m_propertySet = set; }
 
+    // Plain values the library keeps and copies but never reads; the date-times start unset.
+    const zvl::DateTime& GetDateTime1() const { return m_dateTime1; }
+    void SetDateTime1(const zvl::DateTime& dateTime) { m_dateTime1 = dateTime; }
+    const zvl::DateTime& GetDateTime2() const { return m_dateTime2; }
+    void SetDateTime2(const zvl::DateTime& dateTime) { m_dateTime2 = dateTime; }
+    const zvl::DateTime& GetDateTime3() const { return m_dateTime3; }
+    void SetDateTime3(const zvl::DateTime& dateTime) { m_dateTime3 = dateTime; }
+    const zvl::DateTime& GetDateTime4() const { return m_dateTime4; }
+    void SetDateTime4(const zvl::DateTime& dateTime) { m_dateTime4 = dateTime; }
+    const zvl::Value16& GetExtraValue() const { return m_extraValue; }
+    void SetExtraValue(const zvl::Value16& value) { m_extraValue = value; }
+
 private:
     QVManagementId m_id;
     std::weak_ptr<QVManagementItem> m_parent;
@@ -228,11 +240,20 @@ public:
     std::shared_ptr<QVManagementItemLink> Clone() const;
 
     std::shared_ptr<QVManagementItem> GetItemA() const { return m_itemA; }
+    void SetItemA(const std::shared_ptr<QVManagementItem>& item) { m_itemA = item; }
     std::shared_ptr<QVManagementItem> GetItemB() const { return m_itemB; }
+    void SetItemB(const std::shared_ptr<QVManagementItem>& item) { m_itemB = item; }
     std::uint32_t GetCode() const { return m_code; }
     void SetCode(std::uint32_t code) { m_code = code; }
+    const zvl::Value16& GetExtraValue1() const { return m_extraValue1; }
+    void SetExtraValue1(const zvl::Value16& value) { m_extraValue1 = value; }
+    const zvl::Value16& GetExtraValue2() const { return m_extraValue2; }
+    void SetExtraValue2(const zvl::Value16& value) { m_extraValue2 = value; }
 
 private:
+    // The cloner's look-ahead reads the items in place.
+    friend class QVDataCloner;
+
     std::shared_ptr<QVManagementItem> m_itemA;
     std::shared_ptr<QVManagementItem> m_itemB;
     std::uint32_t m_code = 0;
@@ -254,7 +275,9 @@ public:
     std::shared_ptr<QVManagementGroupLink> Clone() const;
 
     std::shared_ptr<QVManagementGroup> GetGroupA() const { return m_groupA; }
+    void SetGroupA(const std::shared_ptr<QVManagementGroup>& group) { m_groupA = group; }
     std::shared_ptr<QVManagementGroup> GetGroupB() const { return m_groupB; }
+    void SetGroupB(const std::shared_ptr<QVManagementGroup>& group) { m_groupB = group; }
     double GetValue(int index) const { return index >= 0 && index < 3 ? m_values[index] : 0.0; }
     bool IsValueSet(int index) const { return index >= 0 && index < 3 && m_valueSet[index]; }
     void SetValue(int index, double value)
@@ -311,12 +334,16 @@ public:
     std::shared_ptr<QVManagementItemLink> GetItemLink(std::uint64_t i) const { return At(m_itemLinks, i); }
     std::shared_ptr<QVManagementGroupLink> GetGroupLink(std::uint64_t i) const { return At(m_groupLinks, i); }
 
-    // Hands every object to the cloner, list by list.
+    // Hands every object to the cloner, list by list, as one management copy (see
+    // QVDataCloner::ManagementCopyScope).
     void CloneAll(QVDataCloner* cloner) const;
     // Every listed child gets the item that lists it as parent.
     void LinkParents();
 
 private:
+    // The cloner's management copy reads the lists in place.
+    friend class QVDataCloner;
+
     template <class T>
     static std::shared_ptr<T> At(const std::vector<std::shared_ptr<T>>& list, std::uint64_t i)
     {

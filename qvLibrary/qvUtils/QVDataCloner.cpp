@@ -284,6 +284,11 @@ void QVDataCloner::Record(const void* source, void* copy)
     m_copies->FindOrInsert(source, inserted) = copy;
 }
 
+void*& QVDataCloner::RecordSlot(const void* source, bool& inserted)
+{
+    return m_copies->FindOrInsert(source, inserted);
+}
+
 void QVDataCloner::ReserveCopies(std::size_t count) { m_copies->Reserve(count); }
 
 void QVDataCloner::PrefetchCopy(const void* source) const { m_copies->Prefetch(source); }

@@ -213,14 +213,44 @@ public:
     QVObsSession* CloneObject(QVObsSession* source);
     // By key (the source's name) in the target's templates, created with the source's flag.
     QVXSectionTemplate* CloneObject(QVXSectionTemplate* source);
-    // Management objects: groups, property sets, items and assignments by identifier; links are
-    // always copied. A copy the store refuses stays with the cloner.
+    // Management objects: groups, property sets, items and assignments by identifier (the first
+    // of the target store's list, in list order); links are always copied. A copy the store
+    // refuses stays with the cloner. After a copied item or item link joins the target store,
+    // every item there that another item lists as a child has the last item (in list order) that
+    // lists it as parent, as LinkParents leaves them.
     QVManagementGroup* CloneObject(QVManagementGroup* source);
     QVManagementPropertySet* CloneObject(QVManagementPropertySet* source);
     QVManagementItem* CloneObject(QVManagementItem* source);
     QVManagementAssignment* CloneObject(QVManagementAssignment* source);
     QVManagementItemLink* CloneObject(QVManagementItemLink* source);
     QVManagementGroupLink* CloneObject(QVManagementGroupLink* source);
+
+    // Loads ahead what copying an item link reads: the identity-map entries of its items, and with
+    // copies also the copies found there. A hint, for loops that copy links in a row.
+    void PrefetchItemLink(const QVManagementItemLink* source, bool copies) const;
+
+private:
+    class ManagementCopy;
+
+public:
+    // While the outermost scope lives, the management entry points share one copy state: maps from
+    // identifier to the first object of each list of the target store, built once the walks they
+    // replace have cost a few passes over the list, and whether the store's parents are linked.
+    // Each outermost entry-point call opens its own scope; the store's CloneAll opens one for the
+    // whole store. Nothing but those entry points may change the target store while a scope lives.
+    class QV_API ManagementCopyScope
+    {
+    public:
+        explicit ManagementCopyScope(QVDataCloner& cloner);
+        ~ManagementCopyScope();
+        ManagementCopyScope(const ManagementCopyScope&) = delete;
+        ManagementCopyScope& operator=(const ManagementCopyScope&) = delete;
+
+    private:
+        QVDataCloner& m_cloner;
+        // Null when an outer scope holds the state.
+        std::unique_ptr<ManagementCopy> m_state;
+    };
 
     // dictionaries of the target: by second name (found: returned as it is, contents not merged);
     // a new one becomes the current target dictionary of its kind before it is filled.
@@ -272,6 +302,9 @@ private:
     // The recorded copy, or false when the source has none yet.
     bool Lookup(const void* source, void*& copy) const;
     void Record(const void* source, void* copy);
+    // The copy slot of a non-null source, inserted holding null when missing; valid until the next
+    // insertion.
+    void*& RecordSlot(const void* source, bool& inserted);
     void PrefetchCopy(const void* source) const;
     // Forgets every source whose copy is one of these (the copies are about to be destroyed).
     void ForgetCopies(const std::vector<const void*>& copies);
@@ -283,8 +316,8 @@ private:
     void SelectSourceDataset(QVDataset* sourceDataset);
     // Records the copy in the slot when given, else through Record, before filling it.
     QVDataObject* BuildDataObject(QVDataObject* source, void** slot = nullptr);
-    template <class T, class Find, class Make, class Add>
-    T* CloneManagement(T* source, Find find, Make make, Add add);
+    template <class T, class Make, class Added>
+    T* CloneManagement(T* source, Make make, Added added);
     // An item of the current BIM or point-cloud dictionary: a shared copy added to the dictionary,
     // then filled; null without a dictionary.
     template <class T, class Dictionary, class Add, class Fill>
@@ -321,6 +354,8 @@ private:
     std::unique_ptr<CopyTable> m_copies;
     // Blocks copied without a place in the target.
     std::vector<std::shared_ptr<QVBlockDefinition>> m_blocks;
+    // The state of the management copy in progress (owned by its outermost scope), else null.
+    ManagementCopy* m_managementCopy = nullptr;
     // Library items that their library refused (kept alive for the references to them).
     std::vector<std::shared_ptr<void>> m_refused;
     // Data-object copies that no container took.

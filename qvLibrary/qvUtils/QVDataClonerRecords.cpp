@@ -36,8 +36,8 @@
 
 #include "zvlutils/Log.h"
 
+#include <cstring>
 #include <type_traits>
-
 
 namespace zvl::qv {
 
@@ -391,46 +391,292 @@ QVXSectionTemplate* QVDataCloner::CloneObject(QVXSectionTemplate* source)
 // ---------------------------------------------------------------------------------------------
 // management objects
 
-template <class T, class Find, class Make, class Add>
-T* QVDataCloner::CloneManagement(T* source, Find find, Make make, Add add)
+namespace {
+
+std::uint64_t HashOf(const QVManagementId& id)
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, id.bytes, 8);
+    std::memcpy(&high, id.bytes + 8, 8);
+    // Identifiers may be counters as well as random: mix every byte into the result.
+    std::uint64_t h = low ^ (high * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+}
+
+// Building the map costs about as much as a few walks over the list (both touch every object);
+// until the walks of one copy have cost this many passes, finds walk as the store does.
+constexpr std::size_t kWalkPassesBeforeMap = 4;
+
+// The first object of one list of the target store for each identifier: open addressing with
+// linear probing, at most half full. A slot keeps the low half of the identifier's hash (which
+// also places it) and the object's list position, so the table stays small; the object is read
+// only when the hashes match.
+template <class T>
+class FirstById
+{
+public:
+    using List = std::vector<std::shared_ptr<T>>;
+
+    T* Find(const List& list, const QVManagementId& id)
+    {
+        if (!m_slots.empty())
+        {
+            const Slot& slot = m_slots[SlotOf(list, id, static_cast<std::uint32_t>(HashOf(id)))];
+            return slot.position ? list[slot.position - 1].get() : nullptr;
+        }
+        T* found = nullptr;
+        std::size_t steps = 0;
+        for (const auto& object : list)
+        {
+            ++steps;
+            if (object && object->GetId() == id)
+            {
+                found = object.get();
+                break;
+            }
+        }
+        m_walked += steps;
+        if (m_walked >= kWalkPassesBeforeMap * list.size() && !list.empty())
+            Build(list);
+        return found;
+    }
+
+    // The store has just appended an object to the list.
+    void Appended(const List& list)
+    {
+        if (!m_slots.empty())
+            Insert(list, list.size() - 1);
+    }
+
+private:
+    struct Slot
+    {
+        std::uint32_t hash = 0;
+        // List position + 1; 0 for an empty slot.
+        std::uint32_t position = 0;
+    };
+
+    // The slot holding the identifier, else the empty slot where it would go.
+    std::size_t SlotOf(const List& list, const QVManagementId& id, std::uint32_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            const Slot& slot = m_slots[i];
+            if (!slot.position || (slot.hash == hash && list[slot.position - 1]->GetId() == id))
+                return i;
+        }
+    }
+
+    // Keeps an object already held under the identifier: that one comes first in the list.
+    void Insert(const List& list, std::size_t position)
+    {
+        const T* object = list[position].get();
+        if (!object)
+            return;
+        if ((m_size + 1) * 2 > m_slots.size())
+            Rehash(m_slots.size() * 2);
+        const auto hash = static_cast<std::uint32_t>(HashOf(object->GetId()));
+        Slot& slot = m_slots[SlotOf(list, object->GetId(), hash)];
+        if (slot.position)
+            return;
+        slot.hash = hash;
+        slot.position = static_cast<std::uint32_t>(position + 1);
+        ++m_size;
+    }
+
+    void Rehash(std::size_t slotCount)
+    {
+        std::vector<Slot> old(slotCount);
+        old.swap(m_slots);
+        const std::size_t mask = slotCount - 1;
+        for (const Slot& slot : old)
+        {
+            if (!slot.position)
+                continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].position)
+                i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    void Build(const List& list)
+    {
+        std::size_t slots = 16;
+        while (slots < 2 * list.size() + 2)
+            slots *= 2;
+        m_slots.resize(slots);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            Insert(list, i);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_size = 0;
+    std::size_t m_walked = 0;
+};
+
+} // namespace
+
+class QVDataCloner::ManagementCopy
+{
+public:
+    // The state for that store, started afresh when the target's store is another one.
+    void Use(QVManagementStore& store)
+    {
+        if (m_store != &store)
+            *this = ManagementCopy(store);
+    }
+
+    QVManagementGroup* Find(const QVManagementGroup& source)
+    {
+        return m_groups.Find(m_store->m_groups, source.GetId());
+    }
+    QVManagementPropertySet* Find(const QVManagementPropertySet& source)
+    {
+        return m_propertySets.Find(m_store->m_propertySets, source.GetId());
+    }
+    QVManagementAssignment* Find(const QVManagementAssignment& source)
+    {
+        return m_assignments.Find(m_store->m_assignments, source.GetId());
+    }
+    QVManagementItem* Find(const QVManagementItem& source) { return m_items.Find(m_store->m_items, source.GetId()); }
+    QVManagementItemLink* Find(const QVManagementItemLink&) { return nullptr; }
+    QVManagementGroupLink* Find(const QVManagementGroupLink&) { return nullptr; }
+
+    void Appended(const std::shared_ptr<QVManagementGroup>&) { m_groups.Appended(m_store->m_groups); }
+    void Appended(const std::shared_ptr<QVManagementPropertySet>&) { m_propertySets.Appended(m_store->m_propertySets); }
+    void Appended(const std::shared_ptr<QVManagementAssignment>&) { m_assignments.Appended(m_store->m_assignments); }
+    // The item is the last of the list, so it becomes the parent of every child it lists; the
+    // other parents are as the last LinkParents left them. The first addition of a copy links the
+    // whole store, which may have been changed since the last copy.
+    void Appended(const std::shared_ptr<QVManagementItem>& item)
+    {
+        m_items.Appended(m_store->m_items);
+        if (!m_parentsLinked)
+        {
+            LinkAll();
+            return;
+        }
+        for (int i = 0; i < item->GetChildCount(); ++i)
+        {
+            if (auto child = item->GetChild(static_cast<std::uint64_t>(i)).lock())
+                child->SetParent(item);
+        }
+    }
+    void Appended(const std::shared_ptr<QVManagementItemLink>&)
+    {
+        if (!m_parentsLinked)
+            LinkAll();
+    }
+    void Appended(const std::shared_ptr<QVManagementGroupLink>&) {}
+
+private:
+    friend class QVDataCloner::ManagementCopyScope;
+    ManagementCopy() = default;
+    explicit ManagementCopy(QVManagementStore& store) : m_store(&store) {}
+
+    void LinkAll()
+    {
+        m_store->LinkParents();
+        m_parentsLinked = true;
+    }
+
+    QVManagementStore* m_store = nullptr;
+    FirstById<QVManagementGroup> m_groups;
+    FirstById<QVManagementPropertySet> m_propertySets;
+    FirstById<QVManagementAssignment> m_assignments;
+    FirstById<QVManagementItem> m_items;
+    bool m_parentsLinked = false;
+};
+
+QVDataCloner::ManagementCopyScope::ManagementCopyScope(QVDataCloner& cloner) : m_cloner(cloner)
+{
+    if (!m_cloner.m_managementCopy)
+    {
+        m_state.reset(new ManagementCopy());
+        m_cloner.m_managementCopy = m_state.get();
+    }
+}
+
+QVDataCloner::ManagementCopyScope::~ManagementCopyScope()
+{
+    if (m_state)
+        m_cloner.m_managementCopy = nullptr;
+}
+
+template <class T, class Make, class Add>
+T* QVDataCloner::CloneManagement(T* source, Make make, Add add)
 {
     if (!source)
         return nullptr;
-    void* known = nullptr;
-    if (Lookup(source, known))
-        return static_cast<T*>(known);
+    bool inserted = false;
+    void*& slot = RecordSlot(source, inserted);
+    if (!inserted)
+        return static_cast<T*>(slot);
     QVManagementStore* store = m_target ? m_target->GetManagement() : nullptr;
     if (!store)
-    {
-        Record(source, nullptr);
         return nullptr;
-    }
-    if (std::shared_ptr<T> found = find(*store))
+    ManagementCopyScope scope(*this);
+    ManagementCopy& state = *m_managementCopy;
+    state.Use(*store);
+    if (T* found = state.Find(*source))
     {
-        Record(source, found.get());
-        return found.get();
+        slot = found;
+        return found;
     }
     std::shared_ptr<T> copy = make();
-    Record(source, copy.get());
+    slot = copy.get();
     copy->CopyFrom(*source, this);
     if (!add(*store, copy))
+    {
         m_refused.push_back(copy);
+        return copy.get();
+    }
+    state.Appended(copy);
     return copy.get();
+}
+
+void QVDataCloner::PrefetchItemLink(const QVManagementItemLink* source, bool copies) const
+{
+    if (!source)
+        return;
+    for (const QVManagementItem* item : {source->m_itemA.get(), source->m_itemB.get()})
+    {
+        if (!item)
+            continue;
+        if (!copies)
+        {
+            PrefetchCopy(item);
+            continue;
+        }
+        void* copy = nullptr;
+        if (Lookup(item, copy) && copy)
+        {
+            // Its self reference, which leads to the counts of its shared owner.
+            const auto* object = static_cast<const QVManagementItem*>(copy);
+            __builtin_prefetch(static_cast<const std::enable_shared_from_this<QVManagementItem>*>(object));
+        }
+    }
 }
 
 QVManagementGroup* QVDataCloner::CloneObject(QVManagementGroup* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindGroupById(source->GetId()); },
-        [] { return std::make_shared<QVManagementGroup>(); },
+        source, [] { return std::make_shared<QVManagementGroup>(); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementGroup>& copy) { return store.AddGroup(copy); });
 }
 
 QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindPropertySetById(source->GetId()); },
-        [] { return std::make_shared<QVManagementPropertySet>(); },
+        source, [] { return std::make_shared<QVManagementPropertySet>(); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementPropertySet>& copy) {
             return store.AddPropertySet(copy);
         });
@@ -439,21 +685,14 @@ QVManagementPropertySet* QVDataCloner::CloneObject(QVManagementPropertySet* sour
 QVManagementItem* QVDataCloner::CloneObject(QVManagementItem* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindItemById(source->GetId()); },
-        [] { return std::make_shared<QVManagementItem>(); },
-        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) {
-            const bool added = store.AddItem(copy);
-            if (added)
-                store.LinkParents();
-            return added;
-        });
+        source, [] { return std::make_shared<QVManagementItem>(); },
+        [](QVManagementStore& store, const std::shared_ptr<QVManagementItem>& copy) { return store.AddItem(copy); });
 }
 
 QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source)
 {
     return CloneManagement(
-        source, [&](QVManagementStore& store) { return store.FindAssignmentById(source->GetId()); },
-        [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementAssignment>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementAssignment>& copy) {
             return store.AddAssignment(copy);
         });
@@ -462,21 +701,16 @@ QVManagementAssignment* QVDataCloner::CloneObject(QVManagementAssignment* source
 QVManagementItemLink* QVDataCloner::CloneObject(QVManagementItemLink* source)
 {
     return CloneManagement(
-        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementItemLink>(); },
-        [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementItemLink>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementItemLink>& copy) {
-            const bool added = store.AddItemLink(copy);
-            if (added)
-                store.LinkParents();
-            return added;
+            return store.AddItemLink(copy);
         });
 }
 
 QVManagementGroupLink* QVDataCloner::CloneObject(QVManagementGroupLink* source)
 {
     return CloneManagement(
-        source, [](QVManagementStore&) { return std::shared_ptr<QVManagementGroupLink>(); },
-        [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
+        source, [] { return std::make_shared<QVManagementGroupLink>(nullptr, nullptr); },
         [](QVManagementStore& store, const std::shared_ptr<QVManagementGroupLink>& copy) {
             return store.AddGroupLink(copy);
         });
