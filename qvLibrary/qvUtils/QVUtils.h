@@ -192,8 +192,9 @@ QV_API std::int32_t AnsiByteLength(const zvl::WString& text);
 // ending on a whole character; text keeps the rest and remaining the bytes left over (never
 // below 0).
 QV_API zvl::WString TruncateToCodePageBytes(zvl::WString& text, std::int32_t byteLimit, std::int32_t& remaining);
-// Zeroes the buffer and copies at most size bytes of the text's ANSI form into it (no
-// terminator when the text fills it). Nothing for a null buffer or a size below 1.
+// Zeroes the buffer and copies the longest head of the text's ANSI form that fits in size bytes
+// and ends on a whole character (no terminator when the text fills it). Nothing for a null buffer
+// or a size below 1.
 QV_API void CopyToNarrowBuffer(const zvl::WString& text, char* buffer, std::int32_t size);
 // 42 both, 24 only the first, 23 only the second, 22 neither.
 QV_API std::int32_t CombineCheckResults(bool first, bool second);
