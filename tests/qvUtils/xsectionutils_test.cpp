@@ -256,8 +256,9 @@ TEST(XSectionLayers, ConvertEndToSlope)
         ExpectNear(Of(p), c.out);
         EXPECT_EQ(p.risingSlope, c.rising);
         EXPECT_EQ(p.fallingSlope, c.falling);
-        if (c.start >= 0)
+        if (c.start >= 0) {
             EXPECT_EQ(p.slopeStart, c.start == 0.0 ? -1.0 : c.start);
+        }
         EXPECT_EQ(p.pointNames.size(), p.Size());
     }
     CrossSectionPolyline ending = Layer({{0, 10}, {2, 10}});
@@ -504,20 +505,17 @@ TEST(XSectionBuild, RandomLinesAlwaysEndWithFiniteTemplates)
             }
         }
         EXPECT_TRUE(BuildCrossSections(&data, &alignment, inputs, round % 4 == 1, nullptr));
-        if (QVXSectionTemplates* templates = data.GetXSectionTemplates())
+        for (int k = 0; k < alignment.GetCrossSectionSetCount(); ++k)
         {
-            for (int k = 0; k < alignment.GetCrossSectionSetCount(); ++k)
+            auto* set = static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(k));
+            for (int e = 0; e < set->GetEntryCount(); ++e)
             {
-                auto* set = static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(k));
-                for (int e = 0; e < set->GetEntryCount(); ++e)
-                {
-                    const QVXSectionTemplate* t = set->GetEntry(e)->GetTemplate(0);
-                    ASSERT_NE(t, nullptr);
-                    EXPECT_TRUE(std::isfinite(t->GetSlope(0)) && std::isfinite(t->GetSlope(1)));
-                    for (int i = 0; i < t->GetPointCount(); ++i)
-                        EXPECT_TRUE(std::isfinite(t->GetPoint(i)->GetValue(0))
-                                    && std::isfinite(t->GetPoint(i)->GetValue(1)));
-                }
+                const QVXSectionTemplate* t = set->GetEntry(e)->GetTemplate(0);
+                ASSERT_NE(t, nullptr);
+                EXPECT_TRUE(std::isfinite(t->GetSlope(0)) && std::isfinite(t->GetSlope(1)));
+                for (int i = 0; i < t->GetPointCount(); ++i)
+                    EXPECT_TRUE(std::isfinite(t->GetPoint(i)->GetValue(0))
+                                && std::isfinite(t->GetPoint(i)->GetValue(1)));
             }
         }
     }
