@@ -25,7 +25,8 @@ std::atomic<long long> chunks{0};
 std::atomic<long long> bytes{0};
 } // namespace heapcount
 
-void* operator new(std::size_t size)
+// Kept out of line: inlined into a caller, GCC would pair that caller's new with the free below.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     void* p = std::malloc(size ? size : 1);
     if (!p)
@@ -35,7 +36,7 @@ void* operator new(std::size_t size)
     return p;
 }
 
-void operator delete(void* p) noexcept
+[[gnu::noinline]] void operator delete(void* p) noexcept
 {
     if (!p)
         return;

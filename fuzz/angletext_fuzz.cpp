@@ -1,6 +1,6 @@
-// Angle text of every format: ParseAngle and ParseAngleState agree, a text read as an angle
-// writes and reads back to the same angle, FormatAngle takes any decimals count, and the
-// platform's own angle reading and texts hold the same promises.
+// Angle text of every format: ParseAngle and ParseAngleState agree, success is a finite angle
+// read from digits, a text read as an angle writes and reads back to the same angle, FormatAngle
+// takes any decimals count, and the platform's own angle reading and texts hold the same promises.
 #include "qvUtils/QVUtils.h"
 #include "zvlmath/Angle.h"
 #include "zvlmath/Units.h"
@@ -47,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!ok)
         Check(value == 0.0);
+    // Success is a finite angle read from digits.
+    if (ok) {
+        Check(std::isfinite(value));
+        if (format == 3 || format == 6) {
+            bool digit = false;
+            for (const wchar_t c : text.str())
+                digit = digit || (c >= L'0' && c <= L'9');
+            Check(digit);
+        }
+    }
 
     // Short and long texts take different ways through formats 3 and 6: blanks after the text
     // change nothing once its separators are in it.

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto* set = dynamic_cast<const QVCrossSectionSet*>(alignment.GetCrossSectionSet(k));
         for (int e = 0; set && e < set->GetEntryCount(); ++e) {
             const QVXSectionTemplate* t = set->GetEntry(e)->GetTemplate(0);
-            if (!t)
+            if (!t || !std::isfinite(t->GetSlope(0)) || !std::isfinite(t->GetSlope(1)))
                 std::abort();
             for (int i = 0; i < t->GetPointCount(); ++i)
                 if (!std::isfinite(t->GetPoint(i)->GetValue(0)) || !std::isfinite(t->GetPoint(i)->GetValue(1)))

@@ -2,7 +2,9 @@
 
 #include "zvlutils/Files.h"
 
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -22,17 +24,10 @@ void AppendValue(std::string& out, double value)
     out.push_back('\n');
 }
 
-bool WriteFile(const WString& path, const std::string& text)
+bool WriteAll(int fd, const std::string& text)
 {
-    if (path.IsEmpty() || path.Find(L'\0') >= 0)
-        return false;
-    const std::string sys = NormalizePath(path).ToUtf8();
-    const int fd = ::open(sys.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
     const char* p = text.data();
     std::size_t n = text.size();
-    bool ok = true;
     while (n > 0)
     {
         const ssize_t w = ::write(fd, p, n);
@@ -40,16 +35,50 @@ bool WriteFile(const WString& path, const std::string& text)
         {
             if (errno == EINTR)
                 continue;
-            ok = false;
-            break;
+            return false;
         }
         p += w;
         n -= static_cast<std::size_t>(w);
     }
+    return true;
+}
+
+// Writes a new file in the target's folder and renames it over the target, so whatever lies at the
+// name (a symbolic link, a hard link, a file of another owner) is replaced, never written through.
+// Nothing is left behind on failure; an existing file stays as it was.
+bool WriteFile(const WString& path, const std::string& text)
+{
+    if (path.IsEmpty() || path.Find(L'\0') >= 0)
+        return false;
+    const std::string sys = NormalizePath(path).ToUtf8();
+    const std::size_t slash = sys.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : sys.substr(0, slash + 1);
+
+    // O_EXCL with O_CREAT refuses any existing entry, a symbolic link included.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        const unsigned long long tag =
+            (static_cast<unsigned long long>(::getpid()) << 32) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull) ^
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx", tag);
+        temp = folder + ".wld" + suffix;
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, text);
     if (::close(fd) != 0)
         ok = false;
+    if (ok && ::rename(temp.c_str(), sys.c_str()) != 0)
+        ok = false;
     if (!ok)
-        ::unlink(sys.c_str());
+        ::unlink(temp.c_str());
     return ok;
 }
 

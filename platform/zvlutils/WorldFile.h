@@ -14,6 +14,10 @@ namespace zvl {
 // name is the image's with the extension made of the first and last letter of the image's
 // extension followed by 'w' ("tif" -> "tfw", "jpg" -> "jgw"), or ".wld" appended for an image
 // name without an extension or one whose world-file name would be its own ("a.www").
+//
+// The file is written as a new file in the image's folder and renamed over the name: whatever lies
+// there (a symbolic link, a hard link) is replaced, never written through. On failure nothing new
+// is left in the folder and a file already there stays as it was.
 class ZVLUTILS_API WorldFile
 {
 public:

@@ -80,9 +80,18 @@ void QVBlockDefinition::CopyFrom(const QVBlockDefinition& source, QVDataCloner* 
     for (const auto& object : source.m_objects)
     {
         if (!cloner)
+        {
             AddObject(object);
-        else if (object)
-            cloner->CloneObject(object.get(), this);
+            continue;
+        }
+        if (!object)
+            continue;
+        const std::size_t before = m_objects.size();
+        QVDataObject* copy = cloner->CloneObject(object.get(), this);
+        // Copied before: shared when a block holds that copy, as the sources share the object; a
+        // copy that a dataset or the cloner owns is left out (it gets no second owner).
+        if (copy && m_objects.size() == before)
+            AddObject(cloner->GetBlockElementOwner(copy));
     }
 }
 

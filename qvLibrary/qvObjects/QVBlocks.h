@@ -43,8 +43,9 @@ public:
     void SetOrigin(const QVCoordTriple& origin);
 
     std::shared_ptr<QVBlockDefinition> Clone() const;
-    // Names and origin; the objects are shared without a cloner, else copied through it (an object
-    // the cloner copied before is not appended again).
+    // Names and origin; the objects are shared without a cloner, else copied through it. An object
+    // the cloner copied before as an element of a block is shared with that block's copy; one it
+    // copied otherwise (into a dataset) is left out.
     void CopyFrom(const QVBlockDefinition& source, QVDataCloner* cloner);
 
 private:

@@ -46,12 +46,32 @@ QVDrawProperties* QVPlane::GetDrawProperties(int index) const
     return m_drawProperties[index];
 }
 
+bool QVPlane::Holds(const QVDrawProperties* properties) const
+{
+    for (const QVDrawProperties* held : m_drawProperties)
+    {
+        if (held == properties)
+            return true;
+    }
+    return m_outline && m_outline->GetStyle() == properties;
+}
+
 void QVPlane::SetDrawProperties(int index, QVDrawProperties* properties)
 {
-    if (index < 0 || index > 2 || m_drawProperties[index] == properties)
-        return;
-    delete m_drawProperties[index];
-    m_drawProperties[index] = properties;
+    if (index >= 0 && index <= 2)
+    {
+        if (m_drawProperties[index] == properties)
+            return;
+        if (!properties || !Holds(properties))
+        {
+            delete m_drawProperties[index];
+            m_drawProperties[index] = properties;
+            return;
+        }
+    }
+    // Refused: freed unless the plane holds it.
+    if (!Holds(properties))
+        delete properties;
 }
 
 const QVCoordRecord& QVPlane::GetPosition() const
@@ -72,9 +92,14 @@ void QVPlane::SetPosition(const QVCoordRecord& position)
 
 void QVPlane::SetOutline(const std::shared_ptr<QVLine>& outline, QVLineDrawProperties* properties)
 {
+    // Decided before the outline changes: the old outline may hold the object.
+    const bool held = properties && Holds(properties);
+    const bool taken = properties && outline && (!held || outline->GetStyle() == properties);
     m_outline = outline;
-    if (m_outline && properties)
+    if (taken)
         m_outline->SetStyle(properties);
+    else if (properties && !held)
+        delete properties;
 }
 
 QVDrawProperties* QVPlane::GetOutlineDrawProperties() const

@@ -40,8 +40,10 @@ public:
     void SetVisibilityMode(std::uint32_t mode) { m_visibility = mode; }
     bool IsVisible() const;
 
-    // Draw properties 0, 1 and 2: null out of range. Setting takes ownership and frees the one
-    // replaced (the held object again changes nothing).
+    // Draw properties 0, 1 and 2: null out of range. Setting takes ownership in every case and
+    // frees the one replaced (the held object again changes nothing). An object that cannot be
+    // held (index outside 0..2, or one the plane holds elsewhere: another slot, the outline's style)
+    // changes nothing on the plane and is deleted, unless the plane already holds it.
     QVDrawProperties* GetDrawProperties(int index) const;
     void SetDrawProperties(int index, QVDrawProperties* properties);
 
@@ -55,7 +57,9 @@ public:
     double GetHeight() const { return GetPosition().GetHeight(); }
 
     std::shared_ptr<QVLine> GetOutline() const { return m_outline; }
-    // With draw properties and a non-empty outline, the outline takes them as its own style.
+    // With draw properties and a non-empty outline, the outline takes them as its own style. The
+    // properties are taken in every case: without an outline, or when the plane already holds them
+    // elsewhere (a slot, the old outline's style), they are not set, and deleted unless held.
     void SetOutline(const std::shared_ptr<QVLine>& outline, QVLineDrawProperties* properties = nullptr);
     QVDrawProperties* GetOutlineDrawProperties() const;
 
@@ -86,6 +90,9 @@ public:
     void CopyFrom(const QVPlane& source, QVDataCloner* cloner);
 
 private:
+    // One of the three draw properties or the outline's style.
+    bool Holds(const QVDrawProperties* properties) const;
+
     QVLayer* m_layer = nullptr;
     std::uint32_t m_value = 0;
     std::uint32_t m_visibility = 0;

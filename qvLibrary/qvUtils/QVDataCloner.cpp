@@ -435,11 +435,24 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition*
     m_currentTargetDataset = nullptr;
     QVDataObject* copy = BuildDataObject(source);
     if (copy && ReleaseCopy(copy))
-        block->AddObject(copy);
+    {
+        std::shared_ptr<QVDataObject> owner(copy);
+        block->AddObject(owner);
+        m_blockElements[copy] = owner;
+    }
     Record(source, copy);
     m_currentSourceDataset = savedSource;
     m_currentTargetDataset = savedTarget;
     return copy;
+}
+
+std::shared_ptr<QVDataObject> QVDataCloner::GetBlockElementOwner(const QVDataObject* copy) const
+{
+    const auto it = m_blockElements.find(copy);
+    if (it == m_blockElements.end())
+        return nullptr;
+    // Expired when the blocks holding it let it go (its address may be another object's since).
+    return it->second.lock();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -113,8 +113,12 @@ public:
     // of that dataset's name (found or created).
     QVDataObject* CloneObject(QVDataObject* source, QVDataset* sourceDataset);
     // The copy of an element of a block, appended to the given block and to no dataset; null, and
-    // nothing recorded, without a block.
+    // nothing recorded, without a block. A source copied before gives its recorded copy and leaves
+    // the block alone.
     QVDataObject* CloneObject(QVDataObject* source, QVBlockDefinition* block);
+    // The shared owner of a copy that the entry above appended to a block (the block still holds
+    // it); empty for any other copy.
+    std::shared_ptr<QVDataObject> GetBlockElementOwner(const QVDataObject* copy) const;
     // Hands a copy the cloner holds (see above) to the caller; false when the cloner does not hold it.
     bool ReleaseCopy(const QVDataObject* copy);
     // True when the cloner holds that copy.
@@ -360,6 +364,9 @@ private:
     std::vector<std::shared_ptr<void>> m_refused;
     // Data-object copies that no container took.
     std::unordered_map<const QVDataObject*, std::unique_ptr<QVDataObject>> m_unowned;
+    // Copies made as elements of a block, by copy: the block's shared owner (weak, so a block
+    // released since leaves an expired entry).
+    std::unordered_map<const QVDataObject*, std::weak_ptr<QVDataObject>> m_blockElements;
 };
 
 } // namespace zvl::qv

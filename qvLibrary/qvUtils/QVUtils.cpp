@@ -818,7 +818,9 @@ double ParseSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& 
 
 } // namespace
 
-double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+namespace {
+
+double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
 {
     if (format != 3 && format != 6) {
         double value = 0.0;
@@ -885,6 +887,26 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
     if (value == kUnsetQuantity)
         return value;
     return zvl::math::DmsToDegrees(value) * sign;
+}
+
+} // namespace
+
+double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+{
+    // The separated forms pad missing minutes with zeros: a text of separators alone is no angle.
+    if (format == 3 || format == 6) {
+        const std::wstring& t = text.str();
+        if (std::none_of(t.begin(), t.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+            ok = false;
+            return 0.0;
+        }
+    }
+    const double value = ReadAngleText(format, text, ok);
+    if (ok && !std::isfinite(value)) {
+        ok = false;
+        return 0.0;
+    }
+    return value;
 }
 
 double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state)

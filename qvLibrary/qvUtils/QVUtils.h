@@ -126,6 +126,9 @@ QV_API double ParseDistanceState(std::uint32_t code, const zvl::WString& text, s
 // (12, 12, 9, 9, 4, 3, 9); formats 2, 3 and 6 use at least 4. Hemisphere of format 6: 0 none,
 // 1 "N"/"S", any other "E"/"W" (the second letter for negative values).
 QV_API zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimals, std::int32_t hemisphere);
+// Reads an angle text of a format above into degrees; ok false (and 0) when it is not one. A value
+// that is not finite is refused, as is a text of format 3 or 6 without a digit. Blank text of the
+// other formats gives the unset value, as ParseDouble does.
 QV_API double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok);
 QV_API double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state);
 // One number, white space before and after allowed. Empty text (or white space) gives the unset
@@ -192,8 +195,9 @@ QV_API std::int32_t AnsiByteLength(const zvl::WString& text);
 // ending on a whole character; text keeps the rest and remaining the bytes left over (never
 // below 0).
 QV_API zvl::WString TruncateToCodePageBytes(zvl::WString& text, std::int32_t byteLimit, std::int32_t& remaining);
-// Zeroes the buffer and copies at most size bytes of the text's ANSI form into it (no
-// terminator when the text fills it). Nothing for a null buffer or a size below 1.
+// Zeroes the buffer and copies the longest head of the text's ANSI form that fits in size bytes
+// and ends on a whole character (no terminator when the text fills it). Nothing for a null buffer
+// or a size below 1.
 QV_API void CopyToNarrowBuffer(const zvl::WString& text, char* buffer, std::int32_t size);
 // 42 both, 24 only the first, 23 only the second, 22 neither.
 QV_API std::int32_t CombineCheckResults(bool first, bool second);

@@ -219,9 +219,17 @@ void CopyToNarrowBuffer(const zvl::WString& text, char* buffer, std::int32_t siz
     if (!buffer || size < 1)
         return;
     std::memset(buffer, 0, static_cast<std::size_t>(size));
-    const zvl::AString narrow(text, zvl::AString::AStringAnsi);
+    const std::size_t room = static_cast<std::size_t>(size);
+    zvl::AString narrow(text, zvl::AString::AStringAnsi);
+    if (static_cast<std::size_t>(narrow.GetLength()) > room) {
+        // Whole characters only: a lead byte without its trail would join the next field's first
+        // byte. The head is encoded on its own (a code page may end a text with a shift back).
+        std::size_t bytes = 0;
+        const std::size_t k = zvl::AnsiFittingChars(text, room, bytes);
+        narrow = zvl::AString(zvl::WString(std::wstring(text.str(), 0, k)), zvl::AString::AStringAnsi);
+    }
     const std::size_t n = static_cast<std::size_t>(narrow.GetLength());
-    std::memcpy(buffer, narrow.c_str(), n < static_cast<std::size_t>(size) ? n : static_cast<std::size_t>(size));
+    std::memcpy(buffer, narrow.c_str(), n < room ? n : room);
 }
 
 std::int32_t CombineCheckResults(bool first, bool second)

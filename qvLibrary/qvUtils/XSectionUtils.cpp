@@ -694,11 +694,13 @@ bool AddCrossSectionLine(const std::vector<QVCoord2D>& points, const std::vector
         zvl_err_log(kSource, kLineSideOrCount, "");
         return false;
     }
-    bool finite = std::isfinite(station);
+    // NaN fails the comparison, infinity the bound.
+    const auto carried = [](double v) { return std::fabs(v) <= kCrossSectionValueLimit; };
+    bool finite = carried(station);
     for (const QVCoord2D& p : points)
-        finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+        finite = finite && carried(p.x) && carried(p.y);
     for (int i = 0; i < 4 && slopes; ++i)
-        finite = finite && std::isfinite(slopes[i]);
+        finite = finite && carried(slopes[i]);
     if (!finite)
     {
         zvl_err_log(kSource, kLineNotFinite, "");

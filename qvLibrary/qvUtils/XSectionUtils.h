@@ -3,12 +3,12 @@
 // Cross sections from plug-in lines: per-station records with one graph per side, layer tracing,
 // building along an alignment and writing templates and cross-section sets into the data.
 //
-// Log lines (source "qvUtils/XSectionUtils", empty message): 101 shape reference of a null polyline,
-// 102 edge index out of range, 103 side above 1 or point and name counts that differ, 104 line with
-// values that are not finite, 105 layer trace stopped without progress, 106 break flag on the last
-// vertex before a slope, 107 IsTopSegment inconsistency, 108 null record, 109 missing other half,
-// 110 interpolation stations out of order or equal, 111 side outside 0 and 1, 112 shape refused
-// after re-keying, 113 missing following record.
+// Log lines (source "qvUtils/XSectionUtils", empty message): 101 shape reference of a null
+// polyline, 102 edge index out of range, 103 side above 1 or point and name counts that differ, 104
+// line with values that are not finite or too large, 105 layer trace stopped without progress, 106
+// break flag on the last vertex before a slope, 107 IsTopSegment inconsistency, 108 null record,
+// 109 missing other half, 110 interpolation stations out of order or equal, 111 side outside 0 and
+// 1, 112 shape refused after re-keying, 113 missing following record.
 
 #include "QVExport.h"
 #include "qvObjects/QVCoords.h"
@@ -243,7 +243,8 @@ private:
     void DeleteLists();
 };
 
-// Answers the centreline elevation of a station, when it can.
+// Answers the centreline elevation of a station, when it can. An answer of a magnitude above
+// kCrossSectionValueLimit (or not finite) is taken as no answer.
 class QV_API CrossSectionElevationProvider
 {
 public:
@@ -294,8 +295,14 @@ QV_API void SplitAtCentreline(bool extendToCentre, int side, std::vector<QVCoord
                               CrossSectionHalfLine& right);
 QV_API void AddHalfLine(const CrossSectionHalfLine& half, int side, const zvl::WString& name, double station,
                         bool design, bool closed, CrossSectionRecordMap& records);
+// The largest magnitude of a station, coordinate or slope of an input line. The building divides
+// differences by small differences (a slope over 1e-12 of height) and multiplies values together;
+// below this bound every such result stays far inside the double range.
+inline constexpr double kCrossSectionValueLimit = 1e12;
+
 // The plug-in entry: splits the line at the centreline into the records of the station. A line
-// with values that are not finite, or point and name counts that differ, is refused with a log.
+// with values that are not finite or of a magnitude above kCrossSectionValueLimit, or point and
+// name counts that differ, is refused with a log (104 for the values).
 QV_API bool AddCrossSectionLine(const std::vector<QVCoord2D>& points, const std::vector<zvl::WString>& pointNames,
                                 const zvl::WString& name, double station, bool design, bool closed, int side,
                                 const double slopes[4], CrossSectionRecordMap& records);

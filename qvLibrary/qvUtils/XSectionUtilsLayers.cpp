@@ -747,7 +747,7 @@ void ShiftToCentre(CrossSectionRecord& record, double station, CrossSectionEleva
 {
     double reference = CentrelineElevation(record);
     double supplied = 0.0;
-    if (provider && provider->GetElevation(station, supplied) && std::isfinite(supplied)
+    if (provider && provider->GetElevation(station, supplied) && std::fabs(supplied) <= kCrossSectionValueLimit
         && zvl::Round(std::fabs(supplied - reference) / 2.0, 3) != 0.0)
         reference = supplied;
     ShiftElevations(record, reference);

@@ -2,11 +2,14 @@
 
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
+#include "qvObjects/QVDataset.h"
 #include "qvUtils/QVDataCloner.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace zvl::qv;
 
@@ -62,30 +65,63 @@ TEST(Blocks, ObjectsFoundByPointNameAndType)
     EXPECT_EQ(block.GetObjectCount(), 1);
 }
 
-TEST(Blocks, AnObjectCopiedBeforeIsNotAppendedAgain)
+namespace {
+
+std::vector<std::wstring> Names(const QVBlock& block)
+{
+    std::vector<std::wstring> names;
+    for (int i = 0; i < block.GetObjectCount(); ++i)
+        names.push_back(block.GetObject(i)->GetName().str());
+    return names;
+}
+
+} // namespace
+
+TEST(Blocks, ObjectsSharedBetweenBlocksStaySharedInTheCopies)
 {
     QVDataOptions options;
     QVData source(options);
     QVData target(options);
     auto shared = Point(L"P");
+    auto inDataset = Point(L"D");
     auto first = Block(L"B1");
     auto second = Block(L"B2");
+    auto third = Block(L"B3");
     first->AddObject(shared);
     second->AddObject(shared);
     second->AddObject(Point(L"Q"));
-    source.GetBlockDefinitions()->AddBlock(first, false);
-    source.GetBlockDefinitions()->AddBlock(second, false);
+    second->AddObject(shared);   // twice in one block
+    third->AddObject(inDataset);
+    third->AddObject(Point(L"R"));
+    for (const auto& block : {first, second, third})
+        source.GetBlockDefinitions()->AddBlock(block, false);
+    QVDataset* sourceDataset = new QVDataset(zvl::WString(L"S"), 0, false);
+    source.AddDataset(sourceDataset);
 
     QVDataCloner cloner(&source, &target);
+    // D is copied into a dataset first: the dataset owns that copy.
+    QVDataObject* datasetCopy = cloner.CloneObject(inDataset.get(), sourceDataset);
+    ASSERT_NE(datasetCopy, nullptr);
     source.GetBlockDefinitions()->CopyAll(&cloner);
     auto copy1 = target.GetBlockDefinitions()->FindBlock(L"B1", false);
     auto copy2 = target.GetBlockDefinitions()->FindBlock(L"B2", false);
+    auto copy3 = target.GetBlockDefinitions()->FindBlock(L"B3", false);
     ASSERT_NE(copy1, nullptr);
     ASSERT_NE(copy2, nullptr);
-    ASSERT_EQ(copy1->GetObjectCount(), 1);
+    ASSERT_NE(copy3, nullptr);
+
+    EXPECT_EQ(Names(*copy1), Names(*first));
+    EXPECT_EQ(Names(*copy2), Names(*second));
     EXPECT_NE(copy1->GetObject(0), shared);
-    ASSERT_EQ(copy2->GetObjectCount(), 1);
-    EXPECT_EQ(copy2->GetObject(0)->GetName(), zvl::WString(L"Q"));
+    EXPECT_EQ(copy2->GetObject(0), copy1->GetObject(0));
+    EXPECT_EQ(copy2->GetObject(2), copy1->GetObject(0));
+    EXPECT_EQ(copy1->GetObject(0).use_count(), shared.use_count());
+
+    // The dataset's copy gets no second owner: the block's copy goes without it.
+    EXPECT_EQ(Names(*copy3), std::vector<std::wstring>{L"R"});
+    QVDataset* targetDataset = target.FindDataset(zvl::WString(L"S"));
+    ASSERT_NE(targetDataset, nullptr);
+    EXPECT_EQ(targetDataset->GetObjectCount(), 1);
 
     auto plain = first->Clone();
     EXPECT_EQ(plain->GetObject(0), shared);

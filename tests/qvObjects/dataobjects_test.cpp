@@ -594,10 +594,11 @@ TEST(DataObjects, BlockReferenceCopySharesOrClonesTheBlock)
     EXPECT_NE(copy.GetBlock(), block);
     EXPECT_EQ(copy.GetBlock(), second.GetBlock());
     EXPECT_EQ(copy.GetBlock()->GetName(), zvl::WString(L"TREE"));
-    // The shared point went with the first block copied; the second block gets only the circle.
+    // The point copied with the first block is shared by the second block's copy, as in the sources.
     ASSERT_EQ(viaOther.GetBlock()->GetObjectCount(), 1);
-    ASSERT_EQ(copy.GetBlock()->GetObjectCount(), 1);
-    EXPECT_EQ(copy.GetBlock()->GetObject(0)->GetObjectType(), 11u);
+    ASSERT_EQ(copy.GetBlock()->GetObjectCount(), 2);
+    EXPECT_EQ(copy.GetBlock()->GetObject(0), viaOther.GetBlock()->GetObject(0));
+    EXPECT_EQ(copy.GetBlock()->GetObject(1)->GetObjectType(), 11u);
 
     // A block reference without a block copies as one without a block.
     QVBlockReference empty, emptyCopy;

@@ -163,7 +163,8 @@ TEST(JobHistoryDates, FieldsTakenAsUtcAndShownLocally)
     {
         const char* text;
         bool set;
-        int year, month, day, hour, minute, second;
+        // Left 0 by the texts that are refused.
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     };
     const Case cases[] = {
         {"12/31/2015 23:10:05", true, 2016, 1, 1, 0, 10, 5},

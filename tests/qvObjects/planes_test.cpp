@@ -301,3 +301,55 @@ TEST(DatasetWalk, VisitsPlanesRegionsAndImagePlacements)
     EXPECT_EQ(visitor.triples, 2);
     EXPECT_EQ(visitor.points, 1);
 }
+
+// Handed-over draw properties are owned by the plane whatever it does with them: the leak checker
+// sees one that is dropped, the address checker one that is freed twice or while still held.
+TEST(Plane, RefusedDrawPropertiesAreFreedUnlessHeld)
+{
+    QVPlane plane;
+    auto* point = new QVPointDrawProperties();
+    point->SetFlag(7);
+    plane.SetDrawProperties(0, point);
+    auto* outlineStyle = new QVLineDrawProperties();
+    outlineStyle->SetFlag(9);
+    std::shared_ptr<QVLine> outline = MakeOutline(2);
+    plane.SetOutline(outline, outlineStyle);
+    ASSERT_EQ(plane.GetOutlineDrawProperties(), outlineStyle);
+
+    // Not held anywhere: refused and freed.
+    plane.SetDrawProperties(-1, new QVAreaDrawProperties());
+    plane.SetDrawProperties(3, new QVAreaDrawProperties());
+    plane.SetOutline(nullptr, new QVLineDrawProperties());
+    EXPECT_EQ(plane.GetOutline(), nullptr);
+    plane.SetOutline(outline, nullptr);
+
+    // Held by the plane: refused, kept where it is.
+    auto* slotLine = new QVLineDrawProperties();
+    slotLine->SetFlag(5);
+    plane.SetDrawProperties(1, slotLine);
+    plane.SetDrawProperties(3, point);
+    plane.SetDrawProperties(2, point);           // held by slot 0
+    plane.SetDrawProperties(0, slotLine);        // held by slot 1
+    plane.SetDrawProperties(2, outlineStyle);    // held by the outline
+    EXPECT_EQ(plane.GetDrawProperties(0), point);
+    EXPECT_EQ(plane.GetDrawProperties(1), slotLine);
+    EXPECT_EQ(plane.GetDrawProperties(2), nullptr);
+    std::shared_ptr<QVLine> other = MakeOutline(3);
+    plane.SetOutline(other, slotLine);           // held by slot 1
+    EXPECT_EQ(plane.GetOutline(), other);
+    EXPECT_EQ(other->GetStyle(), nullptr);
+    plane.SetOutline(outline, nullptr);
+    plane.SetOutline(nullptr, outlineStyle);     // held by the outline being replaced
+    EXPECT_EQ(plane.GetOutline(), nullptr);
+    EXPECT_EQ(outline->GetStyle(), outlineStyle);
+    EXPECT_EQ(point->GetFlag(), 7);
+    EXPECT_EQ(slotLine->GetFlag(), 5);
+    EXPECT_EQ(outlineStyle->GetFlag(), 9);
+
+    // The same object again, or the new outline's own style, changes nothing.
+    plane.SetOutline(outline, outlineStyle);
+    EXPECT_EQ(plane.GetOutlineDrawProperties(), outlineStyle);
+    plane.SetDrawProperties(0, point);
+    EXPECT_EQ(plane.GetDrawProperties(0), point);
+    EXPECT_EQ(outlineStyle->GetFlag(), 9);
+}

@@ -473,10 +473,12 @@ TEST_F(RsmFixture, ElementCopiesKeepKindAndMapThePoint)
         std::unique_ptr<QVRsmSubElement> copy(s->Clone(&cloner));
         EXPECT_EQ(copy->GetKind(), s->GetKind());
         EXPECT_EQ(copy->GetPoint(), s->GetPoint() ? mapped : nullptr);
-        if (auto* k0 = dynamic_cast<QVRsmSubElement0*>(copy.get()))
+        if (auto* k0 = dynamic_cast<QVRsmSubElement0*>(copy.get())) {
             EXPECT_EQ(k0->GetNumber(), 3u);
-        if (auto* k1 = dynamic_cast<QVRsmSubElement1*>(copy.get()))
+        }
+        if (auto* k1 = dynamic_cast<QVRsmSubElement1*>(copy.get())) {
             EXPECT_EQ(k1->GetNumber(), 4u);
+        }
     }
     // Without a cloner the references stay.
     std::unique_ptr<QVRsmSubElement> same(subs[0]->Clone(nullptr));

@@ -71,8 +71,9 @@ TEST(ManagementItem, StatusDateOnlyFromTwoAndKeptByLowerCopies)
         // With status 2 and no date the date is unset but readable.
         const bool readable = item.GetStatusDate(out);
         EXPECT_EQ(readable, c.status >= 2) << c.status;
-        if (c.hasDate)
+        if (c.hasDate) {
             EXPECT_EQ(out, date);
+        }
     }
 
     QVManagementItem destination;

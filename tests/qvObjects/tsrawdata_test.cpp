@@ -633,7 +633,9 @@ TEST(RawRecordFactory, EveryFamily)
         std::unique_ptr<QVRawRecord> made(CreateRawRecord(c.source.get()));
         ASSERT_NE(made, nullptr) << c.family;
         EXPECT_EQ(made->GetRawKind(), c.family);
-        EXPECT_EQ(typeid(*made), typeid(*c.source));
+        const QVRawRecord& madeRecord = *made;
+        const QVRawRecord& sourceRecord = *c.source;
+        EXPECT_EQ(typeid(madeRecord), typeid(sourceRecord));
     }
     std::unique_ptr<QVRawRecord> shot(CreateRawRecord(cases[0].source.get()));
     EXPECT_EQ(static_cast<QVTSShot*>(shot.get())->GetShotType(), 3u);

@@ -152,6 +152,20 @@ TEST(ParseAngle, TextsOfEveryFormat)
         {6, L"47 30 15", false, 0.0},        // no degree sign
         {6, L"47°30", false, 0.0},           // no minute mark
         {6, L"47°30.5'15\"", false, 0.0},
+        // Neither a number that is not finite nor separators without a digit are an angle.
+        {3, L"47 30 1e400", false, 0.0},
+        {3, L"47 30 1e400                                                                                  ", false, 0.0},
+        {3, L"  ", false, 0.0},
+        {6, L"°'", false, 0.0},
+        {6, L"'°", false, 0.0},
+        {6, L"°'.\"S", false, 0.0},
+        {6, L"°'                                                                                   ", false, 0.0},
+        {0, L"1e400", false, 0.0},
+        {0, L"-inf", false, 0.0},
+        {5, L"nan", false, 0.0},
+        {1, L"inf", false, 0.0},
+        {2, L"1e999", false, 0.0},
+        {6, L"°5'", true, 5.0 / 60},
     };
     for (const Case& c : cases)
     {

@@ -198,9 +198,14 @@ TEST_F(ClonerFixture, BlockElementEntryPoint)
     EXPECT_EQ(cloner.GetCurrentSourceDataset(), a);
     EXPECT_EQ(cloner.GetCurrentTargetDataset(), targetA);
 
-    // A hit leaves the block alone.
+    // A hit leaves the block alone; the block's owner is there for a block copy to share.
     EXPECT_EQ(cloner.CloneObject(&element, block.get()), copy);
     EXPECT_EQ(block->GetObjectCount(), 1);
+    EXPECT_EQ(cloner.GetBlockElementOwner(copy), block->GetObject(0));
+    EXPECT_EQ(cloner.GetBlockElementOwner(cloner.CloneObject(inDataset, a)), nullptr);
+    QVDataObject* released = block->GetObject(0).get();
+    block->ClearObjects();
+    EXPECT_EQ(cloner.GetBlockElementOwner(released), nullptr);
 }
 
 TEST_F(ClonerFixture, BlockThatRefersToItselfIsCopiedOnce)

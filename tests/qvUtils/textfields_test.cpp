@@ -204,6 +204,36 @@ TEST(CodePageBytes, CopiesIntoANarrowBuffer)
     CopyToNarrowBuffer(L"abc", nullptr, 4);
 }
 
+TEST(CodePageBytes, NarrowBufferEndsOnAWholeCharacter)
+{
+    // "a日本b一" character by character, in each code page's bytes.
+    struct Page
+    {
+        const wchar_t* name;
+        std::vector<std::string> chars;
+    };
+    const Page pages[] = {
+        {L"CP932", {"a", "\x93\xfa", "\x96\x7b", "b", "\x88\xea"}},
+        {L"CP936", {"a", "\xc8\xd5", "\xb1\xbe", "b", "\xd2\xbb"}},
+    };
+    for (const Page& page : pages) {
+        CodePageScope cp(page.name);
+        for (int size = 1; size <= 10; ++size) {
+            // The whole characters that fit, then zero bytes.
+            std::string want;
+            for (const std::string& c : page.chars) {
+                if (want.size() + c.size() > static_cast<std::size_t>(size))
+                    break;
+                want += c;
+            }
+            want.resize(static_cast<std::size_t>(size), '\0');
+            std::string buffer(static_cast<std::size_t>(size), 'x');
+            CopyToNarrowBuffer(L"a\u65e5\u672cb\u4e00", buffer.data(), size);
+            EXPECT_EQ(buffer, want) << WString(page.name).ToUtf8() << " size " << size;
+        }
+    }
+}
+
 TEST(CodePageBytes, ConvertsLongTextAndFollowsTheSetting)
 {
     std::wstring text;

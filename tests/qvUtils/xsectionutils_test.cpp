@@ -256,8 +256,9 @@ TEST(XSectionLayers, ConvertEndToSlope)
         ExpectNear(Of(p), c.out);
         EXPECT_EQ(p.risingSlope, c.rising);
         EXPECT_EQ(p.fallingSlope, c.falling);
-        if (c.start >= 0)
+        if (c.start >= 0) {
             EXPECT_EQ(p.slopeStart, c.start == 0.0 ? -1.0 : c.start);
+        }
         EXPECT_EQ(p.pointNames.size(), p.Size());
     }
     CrossSectionPolyline ending = Layer({{0, 10}, {2, 10}});
@@ -451,7 +452,7 @@ TEST(XSectionBuild, MergedGroundNamesAndProvider)
     {
         double providerDelta;
         double wantElevation;
-    } cases[] = {{0.0004, -1.0}, {0.004, -1.004}};
+    } cases[] = {{0.0004, -1.0}, {0.004, -1.004}, {1e300, -1.0}, {std::numeric_limits<double>::infinity(), -1.0}};
     for (const Case& c : cases)
     {
         QVData data{QVDataOptions()};
@@ -504,8 +505,78 @@ TEST(XSectionBuild, RandomLinesAlwaysEndWithFiniteTemplates)
             }
         }
         EXPECT_TRUE(BuildCrossSections(&data, &alignment, inputs, round % 4 == 1, nullptr));
-        if (QVXSectionTemplates* templates = data.GetXSectionTemplates())
+        for (int k = 0; k < alignment.GetCrossSectionSetCount(); ++k)
         {
+            auto* set = static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(k));
+            for (int e = 0; e < set->GetEntryCount(); ++e)
+            {
+                const QVXSectionTemplate* t = set->GetEntry(e)->GetTemplate(0);
+                ASSERT_NE(t, nullptr);
+                EXPECT_TRUE(std::isfinite(t->GetSlope(0)) && std::isfinite(t->GetSlope(1)));
+                for (int i = 0; i < t->GetPointCount(); ++i)
+                    EXPECT_TRUE(std::isfinite(t->GetPoint(i)->GetValue(0))
+                                && std::isfinite(t->GetPoint(i)->GetValue(1)));
+            }
+        }
+    }
+}
+
+// Values beyond the limit are refused at the entry; at the limit, building with every option
+// writes finite templates (a slope is a difference over a height difference of 0.01 here).
+TEST(XSectionBuild, ValuesTheBuildingCannotCarryAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double value;
+        int where;   // 0 first offset, 1 last elevation, 2 station, 3 a slope
+        bool accepted;
+    };
+    const Case cases[] = {
+        {-7.3e307, 0, false}, {-kCrossSectionValueLimit, 0, true}, {kCrossSectionValueLimit, 1, true},
+        {1.0000001e12, 1, false}, {-1e13, 2, false}, {1e12, 2, true}, {2e12, 3, false}, {-1e12, 3, true},
+        {std::nan(""), 0, false}, {-inf, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        for (int options = 0; options < 8; ++options)
+        {
+            QVData data{QVDataOptions()};
+            data.GetOptions().SetMergeCrossSections((options & 1) != 0);
+            data.GetOptions().SetCrossSectionSlopes((options & 2) != 0);
+            QVAlignment alignment;
+            alignment.SetName(L"R");
+            std::vector<CrossSectionInputSet> inputs(1);
+            bool added = true;
+            for (double station : {0.0, 10.0, 20.0})
+            {
+                Pts pts = {{-4, 10}, {-2, 10.01}, {0, 11}, {2, 10.01}, {4, 10}};
+                double slopes[4] = {0, 0, 0, 0};
+                double at = station;
+                if (station == 10.0)
+                {
+                    if (c.where == 0)
+                        pts.front().first = c.value;
+                    else if (c.where == 1)
+                        pts.back().second = c.value;
+                    else if (c.where == 2)
+                        at = c.value;
+                    else
+                        slopes[1] = c.value;
+                }
+                std::vector<WString> names(pts.size());
+                LogCapture cap;
+                const bool ok = AddCrossSectionLine(Coords(pts), names, L"A", at, (options & 4) != 0, false, 2,
+                                                    slopes, inputs[0][at]);
+                if (station == 10.0)
+                {
+                    added = ok;
+                    EXPECT_EQ(cap.Has(kSource, 104), !ok);
+                }
+            }
+            EXPECT_EQ(added, c.accepted) << c.value << " at " << c.where;
+            BuildCrossSections(&data, &alignment, inputs, true, nullptr);
+            ASSERT_GE(alignment.GetCrossSectionSetCount(), 1);
             for (int k = 0; k < alignment.GetCrossSectionSetCount(); ++k)
             {
                 auto* set = static_cast<QVCrossSectionSet*>(alignment.GetCrossSectionSet(k));
@@ -516,7 +587,8 @@ TEST(XSectionBuild, RandomLinesAlwaysEndWithFiniteTemplates)
                     EXPECT_TRUE(std::isfinite(t->GetSlope(0)) && std::isfinite(t->GetSlope(1)));
                     for (int i = 0; i < t->GetPointCount(); ++i)
                         EXPECT_TRUE(std::isfinite(t->GetPoint(i)->GetValue(0))
-                                    && std::isfinite(t->GetPoint(i)->GetValue(1)));
+                                    && std::isfinite(t->GetPoint(i)->GetValue(1)))
+                            << c.value << " at " << c.where << " options " << options;
                 }
             }
         }

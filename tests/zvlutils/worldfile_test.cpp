@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using zvl::WString;
 using zvl::WorldFile;
@@ -75,5 +79,76 @@ TEST(WorldFile, WritesNothingForValuesThatAreNotFiniteOrAFolderThatIsMissing)
 
     WorldFile missing(0.1, -0.1, 0.0, 0.0, 0.0, 0.0, WString::FromUtf8(folder + "/no/such/map.png"));
     EXPECT_TRUE(missing.GetPath().IsEmpty());
+    ::rmdir(folder.c_str());
+}
+
+namespace {
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path);
+    out << text;
+}
+
+std::vector<std::string> Entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// Whatever lies at the world file's name is replaced by a regular file; a link's target is never
+// written, and a failed write leaves the folder as it was.
+TEST(WorldFile, ReplacesLinksAtTheNameWithoutWritingThroughThem)
+{
+    const std::string folder = TempFolder();
+    const std::string world = folder + "/map.pgw";
+    const WString image = WString::FromUtf8(folder + "/map.png");
+    const std::string lines = "0.5\n0\n0\n-0.5\n1000.25\n1999.75\n";
+    enum Kind { SymbolicLink, DanglingLink, HardLink, OldFile };
+    for (const Kind kind : {SymbolicLink, DanglingLink, HardLink, OldFile}) {
+        const std::string victim = folder + "/victim.txt";
+        if (kind != DanglingLink)
+            WriteText(victim, "keep me\n");
+        if (kind == SymbolicLink || kind == DanglingLink)
+            ASSERT_EQ(::symlink(victim.c_str(), world.c_str()), 0);
+        else if (kind == HardLink)
+            ASSERT_EQ(::link(victim.c_str(), world.c_str()), 0);
+        else
+            WriteText(world, "old\n");
+
+        WorldFile file(0.5, -0.5, 0.0, 0.0, 1000.0, 2000.0, image);
+        EXPECT_EQ(file.GetPath(), WString::FromUtf8(world)) << kind;
+        struct stat st {};
+        ASSERT_EQ(::lstat(world.c_str(), &st), 0) << kind;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << kind;
+        EXPECT_EQ(st.st_nlink, 1u) << kind;
+        EXPECT_EQ(ReadAll(WString::FromUtf8(world)), lines) << kind;
+        if (kind == DanglingLink) {
+            EXPECT_NE(::access(victim.c_str(), F_OK), 0);
+        } else {
+            EXPECT_EQ(ReadAll(WString::FromUtf8(victim)), "keep me\n") << kind;
+        }
+        EXPECT_EQ(Entries(folder).size(), kind == DanglingLink ? 1u : 2u) << kind;
+        ::unlink(world.c_str());
+        ::unlink(victim.c_str());
+    }
+
+    // A folder at the name cannot be replaced: nothing is written and nothing is left behind.
+    ASSERT_EQ(::mkdir(world.c_str(), 0755), 0);
+    WorldFile refused(0.5, -0.5, 0.0, 0.0, 1000.0, 2000.0, image);
+    EXPECT_TRUE(refused.GetPath().IsEmpty());
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"map.pgw"});
+    ::rmdir(world.c_str());
     ::rmdir(folder.c_str());
 }
