@@ -235,7 +235,7 @@ public:
 
     double GetValue() const { return m_value; }
     // 0.0 while unset.
-    double GetSecondValue() const { return m_secondValue.value_or(0.0); }
+    double GetSecondValue() const { return m_secondValue.has_value() ? *m_secondValue : 0.0; }
     bool HasSecondValue() const { return m_secondValue.has_value(); }
     void SetSecondValue(double value) { m_secondValue = value; }
 
