@@ -235,13 +235,18 @@ public:
 
     double GetValue() const { return m_value; }
     // 0.0 while unset.
-    double GetSecondValue() const { return m_secondValue.has_value() ? *m_secondValue : 0.0; }
-    bool HasSecondValue() const { return m_secondValue.has_value(); }
-    void SetSecondValue(double value) { m_secondValue = value; }
+    double GetSecondValue() const { return m_secondValue; }
+    bool HasSecondValue() const { return m_hasSecondValue; }
+    void SetSecondValue(double value)
+    {
+        m_secondValue = value;
+        m_hasSecondValue = true;
+    }
 
 private:
     double m_value = 0.0;
-    std::optional<double> m_secondValue;
+    double m_secondValue = 0.0;
+    bool m_hasSecondValue = false;
 };
 
 // Base of the second element family (the root's sub-element list, pointed at by survey items).
