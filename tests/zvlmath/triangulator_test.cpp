@@ -621,4 +621,25 @@ TEST(Triangulator, MeshChecksChangeNothingAndSuccessLeavesNoCause)
     EXPECT_EQ(on.triangles, off.triangles);
 }
 
+// Two hundred slightly tilted breaklines each way at projected coordinates: every one of the
+// 40,000 crossings becomes a vertex of both lines, within the work budget.
+TEST(Triangulator, GridOfCrossingBreaklines)
+{
+    constexpr int kLines = 200;
+    const double x0 = 500000, y0 = 4500000;
+    Triangulator t;
+    std::vector<std::array<std::uint32_t, 2>> segments;
+    for (int k = 0; k < kLines; ++k)
+    {
+        ASSERT_TRUE(t.AddBreakline({x0 - 1, y0 + k + 0.3, 0, x0 + kLines, y0 + k + 0.7, 0}, 0, false, 0));
+        ASSERT_TRUE(t.AddBreakline({x0 + k + 0.6, y0 - 1, 0, x0 + k + 0.2, y0 + kLines, 0}, 0, false, 0));
+        const auto a = static_cast<std::uint32_t>(4 * k);
+        segments.push_back({a, a + 1});
+        segments.push_back({a + 2, a + 3});
+    }
+    ASSERT_TRUE(t.Triangulate(0));
+    EXPECT_EQ(t.GetPointCount(), 4u * kLines + kLines * kLines);
+    ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), segments));
+}
+
 } // namespace
