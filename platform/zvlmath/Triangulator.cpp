@@ -151,6 +151,12 @@ struct Triangulator::Impl
     std::vector<std::vector<std::uint32_t>> holes;
     std::vector<std::uint64_t> constrainedEdges; // sorted (min, max) keys of the last run
     std::size_t peakBytes = 0;
+    TriangulateFailure failure = TriangulateFailure::None;
+#ifdef NDEBUG
+    bool meshChecks = false;
+#else
+    bool meshChecks = true;
+#endif
 
     // Mesh: triangle t has vertices tv[3t..3t+2] counter-clockwise; edge i is opposite vertex i;
     // tn[3t+i] is the half-edge across edge i; tf holds its flags.
@@ -1182,6 +1188,7 @@ bool Triangulator::Impl::Run()
             if (budget-- == 0)
             {
                 ResetMesh();
+                failure = TriangulateFailure::WorkBudget;
                 return false;
             }
             const Segment next = work.back();
@@ -1189,6 +1196,7 @@ bool Triangulator::Impl::Run()
             if (!InsertSegment(next))
             {
                 ResetMesh();
+                failure = TriangulateFailure::Inconsistent;
                 return false;
             }
         }
@@ -1277,6 +1285,7 @@ bool Triangulator::AddBreakline(const std::vector<double>& xyz, int type, bool c
 bool Triangulator::Triangulate(int /*flags*/)
 {
     m_impl->peakBytes = 0;
+    m_impl->failure = TriangulateFailure::None;
     return m_impl->Run();
 }
 
@@ -1312,6 +1321,10 @@ bool Triangulator::IsConstrainedEdge(std::uint32_t a, std::uint32_t b) const
 }
 
 std::size_t Triangulator::GetPeakBytes() const { return m_impl->peakBytes; }
+
+TriangulateFailure Triangulator::GetLastFailure() const { return m_impl->failure; }
+
+void Triangulator::SetMeshChecks(bool on) { m_impl->meshChecks = on; }
 
 bool Triangulator::BuildBoundaries()
 {

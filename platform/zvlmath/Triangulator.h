@@ -18,6 +18,16 @@ namespace zvl::math {
 ZVLMATH_API int Orient2d(const double* a, const double* b, const double* c);
 ZVLMATH_API int InCircle(const double* a, const double* b, const double* c, const double* d);
 
+// Why the last Triangulate answered false: BadInput for input it does not take, WorkBudget when
+// constraint insertion ran out of steps, Inconsistent when the mesh failed a check.
+enum class TriangulateFailure
+{
+    None,
+    BadInput,
+    WorkBudget,
+    Inconsistent
+};
+
 // Points, triangles and breaklines in; triangles, points, boundaries and holes out.
 //
 // Points are numbered from 0 in the order added. The result of Triangulate lists the added points
@@ -76,6 +86,13 @@ public:
 
     // Bytes the last Triangulate held at its peak.
     std::size_t GetPeakBytes() const;
+
+    // Cause of the last Triangulate that answered false; None after a success.
+    TriangulateFailure GetLastFailure() const;
+    // Checks the mesh after it is built and after each constraint (twins agree, triangles
+    // counter-clockwise, unconstrained edges locally Delaunay, each vertex in its triangle); a
+    // failed check ends Triangulate with false and Inconsistent. On by default without NDEBUG.
+    void SetMeshChecks(bool on);
 
 private:
     struct Impl;
