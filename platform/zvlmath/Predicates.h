@@ -6,12 +6,24 @@
 #include "zvlmath/Export.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace zvl::math::detail {
 
 // Exact signs by expansion arithmetic, without a filter.
 ZVLMATH_API int OrientExact(const double* a, const double* b, const double* c);
 ZVLMATH_API int InCircleExact(const double* a, const double* b, const double* c, const double* d);
+
+// Where the segment c-d crosses the line through a and b, for c and d strictly on either side of
+// it: the fraction along c-d is the exact ratio of the orientations of c and d, and out (x, y) is
+// c + f (d - c) evaluated in double-double, so each coordinate is the nearest double but in
+// cases within 2^-100 of a tie. f is the fraction rounded to a double.
+ZVLMATH_API void Crossing(const double* a, const double* b, const double* c, const double* d, double* out,
+                          double& f);
+
+// Exact sign of the area of the closed polygon of n points xy (x, y pairs): positive when it
+// runs counter-clockwise. Translating every point by the same exact offset keeps the sign.
+ZVLMATH_API int LoopOrientation(const double* xy, std::size_t n);
 
 // Integer coordinates below 2^24 make every difference, product and sum of orient exact, and of
 // in-circle too while its permanent stays below 2^53.

@@ -13,11 +13,25 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kGhost = 0xFFFFFFFEu;
+// Vertex indices stay below the two marks above and below the 0x80000000 of the point count.
+constexpr std::uint32_t kMaxVertices = 0x7FFFFFFFu;
 constexpr std::uint8_t kConstrained = 1;
 constexpr std::uint8_t kLoopEdge = 2;
+// The predicates are exact for magnitudes in this range: no product of differences of such
+// coordinates (nor of their squares) overflows or underflows.
 constexpr double kRangeHigh = 1e60;
 constexpr double kRangeLow = 1e-60;
 constexpr double kTwoPi = 6.283185307179586476925286766559;
+// A vertex this close to a constraint lies on it, so the constraint runs through it: a crossing
+// rounded to doubles misses the exact line by rounding, and so does a later constraint through an
+// earlier crossing. The reach is a fraction of the segment's length, or a few ulps of its largest
+// coordinate where that is larger (short segments far from the origin).
+constexpr double kOnSegmentRelative = 1e-12;
+constexpr double kOnSegmentUlps = 4.0;
+// Constraint insertion takes at most this many segment steps per point and constraint (each
+// crossing or vertex on a constraint adds a few); beyond it Triangulate gives up.
+constexpr std::size_t kWorkPerItem = 64;
+constexpr std::size_t kWorkBase = 1024;
 
 inline std::uint32_t Next(std::uint32_t i) { return i == 2 ? 0 : i + 1; }
 inline std::uint32_t Prev(std::uint32_t i) { return i == 0 ? 2 : i - 1; }
@@ -136,6 +150,68 @@ struct Segment
     std::uint8_t flags;
 };
 
+// An edge on the border of a region being retriangulated, as the new triangle inside runs it
+// (from, to), with the half-edge outside it and its flags.
+struct BorderEdge
+{
+    std::uint32_t from, to;
+    std::uint32_t outside;
+    std::uint8_t flags;
+};
+
+// A half-edge of a new triangle, or a border edge, under its undirected key, for pairing.
+struct EdgeEnd
+{
+    std::uint64_t key;
+    std::uint32_t halfEdge; // kNone for a border edge
+    std::uint32_t border;   // index into the border edges, or kNone
+    bool operator<(const EdgeEnd& o) const
+    {
+        return key != o.key ? key < o.key : halfEdge < o.halfEdge;
+    }
+};
+
+// One stable counting pass over 16 bits of the keys: out lists in by the digit at shift.
+void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std::vector<std::uint32_t>& in,
+               std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& count)
+{
+    count.assign(65536, 0);
+    for (std::uint32_t v : in)
+        ++count[(keys[v] >> shift) & 0xFFFFu];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count)
+    {
+        const std::uint32_t c0 = c;
+        c = sum;
+        sum += c0;
+    }
+    for (std::uint32_t v : in)
+        out[count[(keys[v] >> shift) & 0xFFFFu]++] = v;
+}
+
+// How far from the line through a and b a point may lie and still be on the segment.
+double OnSegmentReach(const double* a, const double* b)
+{
+    const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+    const double largest = std::max(std::max(std::fabs(a[0]), std::fabs(a[1])), std::max(std::fabs(b[0]), std::fabs(b[1])));
+    const double ulp = largest > 0.0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0;
+    return std::max(kOnSegmentRelative * length, kOnSegmentUlps * ulp);
+}
+
+// u lies within the reach of the segment a-b and strictly between its ends.
+bool NearlyOn(const double* a, const double* b, const double* u)
+{
+    const double dx = b[0] - a[0];
+    const double dy = b[1] - a[1];
+    const double length2 = dx * dx + dy * dy;
+    const double ux = u[0] - a[0];
+    const double uy = u[1] - a[1];
+    const double along = ux * dx + uy * dy;
+    if (!(along > 0.0 && along < length2))
+        return false;
+    return std::fabs(ux * dy - uy * dx) <= OnSegmentReach(a, b) * std::sqrt(length2);
+}
+
 } // namespace
 
 struct Triangulator::Impl
@@ -158,8 +234,9 @@ struct Triangulator::Impl
     bool meshChecks = true;
 #endif
 
-    // Mesh: triangle t has vertices tv[3t..3t+2] counter-clockwise; edge i is opposite vertex i;
-    // tn[3t+i] is the half-edge across edge i; tf holds its flags.
+    // Mesh: triangle t has vertices tv[3t..3t+2] counter-clockwise; half-edge h = 3t + i is the
+    // edge of t opposite its vertex i, running from tv[3t + i + 1] to tv[3t + i + 2]; tn[h] is its
+    // twin in the neighbouring triangle and tf[h] its flags. A free triangle has tv[3t] = kNone.
     Buffer<std::uint32_t> tv;
     Buffer<std::uint32_t> tn;
     Buffer<std::uint8_t> tf;
@@ -174,11 +251,22 @@ struct Triangulator::Impl
 
     // Scratch.
     std::vector<std::uint32_t> cavity;
-    std::vector<std::uint32_t> boundary;
     std::vector<std::uint32_t> stack;
     std::vector<std::uint32_t> made;
+    std::vector<BorderEdge> border;
+    std::vector<EdgeEnd> ends;
     std::vector<Segment> work;
-    std::unordered_map<std::uint64_t, std::uint32_t> edgeMap;
+
+    // Half-edge arithmetic.
+    static std::uint32_t HalfEdge(std::uint32_t t, std::uint32_t i) { return 3 * t + i; }
+    static std::uint32_t Tri(std::uint32_t h) { return h / 3; }
+    static std::uint32_t NextEdge(std::uint32_t h) { return 3 * (h / 3) + Next(h % 3); }
+    static std::uint32_t PrevEdge(std::uint32_t h) { return 3 * (h / 3) + Prev(h % 3); }
+    std::uint32_t Twin(std::uint32_t h) const { return tn[h]; }
+    std::uint32_t Apex(std::uint32_t h) const { return tv[h]; }
+    std::uint32_t From(std::uint32_t h) const { return tv[NextEdge(h)]; }
+    std::uint32_t To(std::uint32_t h) const { return tv[PrevEdge(h)]; }
+    bool IsFree(std::uint32_t t) const { return tv[3 * t] == kNone; }
 
     const double* P(std::uint32_t v) const { return &ixy[2 * static_cast<std::size_t>(v)]; }
     double Z(std::uint32_t v) const { return xyz[3 * static_cast<std::size_t>(orig[v]) + 2]; }
@@ -196,6 +284,20 @@ struct Triangulator::Impl
         xyz.push_back(y);
         xyz.push_back(z);
         return PointCount() - 1;
+    }
+
+    // A new internal vertex at (x, y) with a new result point; kNone past the index space.
+    std::uint32_t NewVertex(double x, double y, double z)
+    {
+        if (PointCount() >= kMaxVertices)
+            return kNone;
+        const std::uint32_t v = VertexCount();
+        orig.push_back(AddPointRaw(x, y, z));
+        ixy.push_back(x);
+        ixy.push_back(y);
+        vtri.push_back(kNone);
+        rep.push_back(v);
+        return v;
     }
 
     void Grow(std::size_t capacity)
@@ -222,6 +324,12 @@ struct Triangulator::Impl
         return t;
     }
 
+    void FreeTri(std::uint32_t t)
+    {
+        tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
+        freeTris.push_back(t);
+    }
+
     void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
     {
         tv[3 * t] = a;
@@ -241,6 +349,12 @@ struct Triangulator::Impl
         tn[h2] = h1;
     }
 
+    void SetEdgeFlags(std::uint32_t h, std::uint8_t flags)
+    {
+        tf[h] |= flags;
+        tf[Twin(h)] |= flags;
+    }
+
     std::uint32_t NextEpoch()
     {
         if (++epoch == 0)
@@ -252,13 +366,14 @@ struct Triangulator::Impl
     }
 
     // p lies strictly between u and w, all three collinear.
-    bool Between(const double* u, const double* w, const double* p) const
+    static bool Between(const double* u, const double* w, const double* p)
     {
         if (u[0] != w[0])
             return (u[0] < p[0] && p[0] < w[0]) || (w[0] < p[0] && p[0] < u[0]);
         return (u[1] < p[1] && p[1] < w[1]) || (w[1] < p[1] && p[1] < u[1]);
     }
 
+    // p lies in the circumcircle of t, or for a ghost triangle beyond its hull edge.
     bool Conflict(std::uint32_t t, const double* p) const
     {
         const std::uint32_t* v = &tv[3 * t];
@@ -275,6 +390,8 @@ struct Triangulator::Impl
         return detail::Circle(P(v[0]), P(v[1]), P(v[2]), p) > 0;
     }
 
+    // A triangle holding p (inside or on its border), or a ghost triangle whose hull edge p lies
+    // beyond; kNone when there is none.
     std::uint32_t Locate(const double* p, std::uint32_t t)
     {
         if (IsGhost(t))
@@ -282,8 +399,10 @@ struct Triangulator::Impl
             const std::uint32_t* v = &tv[3 * t];
             for (std::uint32_t i = 0; i < 3; ++i)
                 if (v[i] == kGhost)
-                    t = tn[3 * t + i] / 3;
+                    t = Tri(Twin(HalfEdge(t, i)));
         }
+        // A visibility walk ends within a few steps per triangle on any valid mesh; a longer one
+        // means a cycle, and the scan below answers instead.
         const std::size_t limit = 4 * static_cast<std::size_t>(triCount) + 64;
         std::uint32_t from = 3; // the edge the walk came in by: p is not beyond it
         for (std::size_t steps = 0; steps < limit; ++steps)
@@ -299,8 +418,8 @@ struct Triangulator::Impl
                     continue;
                 if (detail::Orient(P(v[Next(i)]), P(v[Prev(i)]), p) < 0)
                 {
-                    const std::uint32_t g = tn[3 * t + i];
-                    t = g / 3;
+                    const std::uint32_t g = Twin(HalfEdge(t, i));
+                    t = Tri(g);
                     from = g % 3;
                     moved = true;
                     break;
@@ -309,11 +428,10 @@ struct Triangulator::Impl
             if (!moved)
                 return t;
         }
-        // Not reached for a Delaunay mesh; fall back to a scan.
         const std::uint32_t count = triCount;
         for (std::uint32_t s = 0; s < count; ++s)
         {
-            if (tv[3 * s] == kNone || IsGhost(s))
+            if (IsFree(s) || IsGhost(s))
                 continue;
             const std::uint32_t* v = &tv[3 * s];
             if (detail::Orient(P(v[0]), P(v[1]), p) >= 0 && detail::Orient(P(v[1]), P(v[2]), p) >= 0 &&
@@ -321,39 +439,39 @@ struct Triangulator::Impl
                 return s;
         }
         for (std::uint32_t s = 0; s < count; ++s)
-            if (tv[3 * s] != kNone && IsGhost(s) && Conflict(s, p))
+            if (!IsFree(s) && IsGhost(s) && Conflict(s, p))
                 return s;
         return kNone;
     }
 
-    // Bowyer-Watson insertion of point v (no constraints are present yet).
-    void InsertPoint(std::uint32_t v)
+    // The vertex of triangle t at the x and y of p, or kNone.
+    std::uint32_t VertexAt(std::uint32_t t, const double* p) const
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+        {
+            const std::uint32_t u = tv[3 * t + i];
+            if (u != kGhost && P(u)[0] == p[0] && P(u)[1] == p[1])
+                return u;
+        }
+        return kNone;
+    }
+
+    // Bowyer-Watson insertion of vertex v, found in triangle t0 and at no vertex's position: the
+    // triangles whose circumcircle holds v, reached from t0 without crossing a constraint, become a
+    // fan around v. A constraint through v is crossed, and its two halves stay constraints. False
+    // when the cavity is not a disk (an inconsistent mesh).
+    bool InsertVertex(std::uint32_t v, std::uint32_t t0)
     {
         const double* p = P(v);
-        const std::uint32_t t0 = Locate(p, last);
-        if (t0 == kNone)
-        {
-            rep[v] = kNone;
-            return;
-        }
-        if (!IsGhost(t0))
-        {
-            for (std::uint32_t i = 0; i < 3; ++i)
-            {
-                const double* q = P(tv[3 * t0 + i]);
-                if (q[0] == p[0] && q[1] == p[1])
-                {
-                    rep[v] = tv[3 * t0 + i];
-                    return;
-                }
-            }
-        }
         NextEpoch();
         cavity.clear();
         stack.clear();
         stack.push_back(t0);
         stamp[t0] = epoch;
         std::uint32_t first = kNone;
+        std::uint32_t splitFrom = kNone;
+        std::uint32_t splitTo = kNone;
+        std::uint8_t splitFlags = 0;
         while (!stack.empty())
         {
             const std::uint32_t t = stack.back();
@@ -361,11 +479,24 @@ struct Triangulator::Impl
             cavity.push_back(t);
             for (std::uint32_t i = 0; i < 3; ++i)
             {
-                const std::uint32_t h = 3 * t + i;
-                const std::uint32_t n = tn[h] / 3;
+                const std::uint32_t h = HalfEdge(t, i);
+                const std::uint32_t n = Tri(Twin(h));
                 if (stamp[n] == epoch)
                     continue;
-                if (Conflict(n, p))
+                bool open = true;
+                if (tf[h] & kConstrained)
+                {
+                    const double* u = P(From(h));
+                    const double* w = P(To(h));
+                    open = detail::Orient(u, w, p) == 0 && Between(u, w, p);
+                    if (open)
+                    {
+                        splitFrom = From(h);
+                        splitTo = To(h);
+                        splitFlags = tf[h];
+                    }
+                }
+                if (open && Conflict(n, p))
                 {
                     stamp[n] = epoch;
                     stack.push_back(n);
@@ -374,103 +505,103 @@ struct Triangulator::Impl
                     first = h;
             }
         }
-        // Walk the cavity's boundary once around, in order: (start, end, outer half-edge, flag).
-        stack.clear();
+        if (first == kNone)
+            return false;
+        // Walk the cavity's border once around, in order. Each border edge is met once, and
+        // finding the next one turns around a vertex inside the cavity.
+        border.clear();
+        std::size_t guard = 4 * cavity.size() + 8;
         for (std::uint32_t h = first;;)
         {
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t e = tv[3 * t + Prev(i)];
-            stack.push_back(tv[3 * t + Next(i)]);
-            stack.push_back(e);
-            stack.push_back(tn[h]);
-            stack.push_back(tf[h]);
-            // The next boundary edge starts at e: turn around e inside the cavity.
-            std::uint32_t g = 3 * t + Next(i);
-            while (stamp[tn[g] / 3] == epoch)
+            border.push_back({From(h), To(h), Twin(h), tf[h]});
+            std::uint32_t g = NextEdge(h);
+            while (stamp[Tri(Twin(g))] == epoch)
             {
-                const std::uint32_t g2 = tn[g];
-                g = 3 * (g2 / 3) + Next(g2 % 3);
+                g = NextEdge(Twin(g));
+                if (guard-- == 0)
+                    return false;
             }
             h = g;
             if (h == first)
                 break;
+            if (guard-- == 0)
+                return false;
         }
-        const std::size_t nb = stack.size() / 4;
+        const std::size_t nb = border.size();
         for (std::uint32_t t : cavity)
-            freeTris.push_back(t);
+            FreeTri(t);
         std::uint32_t lastReal = kNone;
         made.resize(nb);
         for (std::size_t k = 0; k < nb; ++k)
         {
-            const std::uint32_t s = stack[4 * k];
-            const std::uint32_t e = stack[4 * k + 1];
-            const std::uint32_t outer = stack[4 * k + 2];
-            const auto flag = static_cast<std::uint8_t>(stack[4 * k + 3]);
+            const BorderEdge& b = border[k];
             const std::uint32_t t = NewTri();
-            SetTri(t, s, e, v);
-            Link(3 * t + 2, outer);
-            tf[3 * t + 2] = flag;
-            tf[3 * t] = 0;
-            tf[3 * t + 1] = 0;
+            SetTri(t, b.from, b.to, v);
+            Link(HalfEdge(t, 2), b.outside);
+            tf[HalfEdge(t, 2)] = b.flags;
+            tf[HalfEdge(t, 0)] = 0;
+            tf[HalfEdge(t, 1)] = 0;
             made[k] = t;
-            if (s != kGhost && e != kGhost)
+            if (b.from != kGhost && b.to != kGhost)
                 lastReal = t;
         }
         // Triangle k (s, e, v) meets triangle k + 1, which starts at e.
         for (std::size_t k = 0; k < nb; ++k)
-            Link(3 * made[k], 3 * made[k + 1 == nb ? 0 : k + 1] + 1);
+            Link(HalfEdge(made[k], 0), HalfEdge(made[k + 1 == nb ? 0 : k + 1], 1));
+        if (splitFrom != kNone)
+            for (std::size_t k = 0; k < nb; ++k)
+                if (border[k].to == splitFrom || border[k].to == splitTo)
+                    SetEdgeFlags(HalfEdge(made[k], 0), splitFlags);
         last = lastReal != kNone ? lastReal : made[0];
+        return true;
     }
 
-    // Links new triangles with each other and with the given outer half-edges.
-    // outer: (u, v, half-edge, flag) per boundary edge as seen from inside.
-    void Rebuild(const std::vector<std::uint32_t>& slots, const std::vector<std::uint32_t>& verts,
-                 const std::vector<std::uint32_t>& outer)
+    // Sets the triangles in slots to verts (three per slot) and links their edges: with each other
+    // where two of them share an edge, else with the border edge they run along. False when an
+    // edge pairs with neither or with more than one.
+    bool Rebuild(const std::vector<std::uint32_t>& slots, const std::vector<std::uint32_t>& verts,
+                 const std::vector<BorderEdge>& outer)
     {
-        edgeMap.clear();
-        for (std::size_t k = 0; k + 4 <= outer.size(); k += 4)
-            edgeMap[EdgeKey(outer[k], outer[k + 1])] = 0x80000000u | static_cast<std::uint32_t>(k / 4);
+        auto key = [](std::uint32_t u, std::uint32_t w) { return u < w ? EdgeKey(u, w) : EdgeKey(w, u); };
+        ends.clear();
+        for (std::size_t k = 0; k < outer.size(); ++k)
+            ends.push_back({key(outer[k].from, outer[k].to), kNone, static_cast<std::uint32_t>(k)});
         for (std::size_t j = 0; j < slots.size(); ++j)
         {
             const std::uint32_t t = slots[j];
             SetTri(t, verts[3 * j], verts[3 * j + 1], verts[3 * j + 2]);
-        }
-        std::unordered_map<std::uint64_t, std::uint32_t> inner;
-        for (std::size_t j = 0; j < slots.size(); ++j)
-        {
-            const std::uint32_t t = slots[j];
             for (std::uint32_t i = 0; i < 3; ++i)
             {
-                const std::uint32_t u = tv[3 * t + Next(i)];
-                const std::uint32_t w = tv[3 * t + Prev(i)];
-                const std::uint32_t h = 3 * t + i;
-                auto it = edgeMap.find(EdgeKey(u, w));
-                if (it != edgeMap.end() && (it->second & 0x80000000u))
-                {
-                    const std::uint32_t k = it->second & 0x7FFFFFFFu;
-                    Link(h, outer[4 * k + 2]);
-                    tf[h] = static_cast<std::uint8_t>(outer[4 * k + 3]);
-                    continue;
-                }
-                auto twin = inner.find(EdgeKey(w, u));
-                if (twin != inner.end())
-                {
-                    Link(h, twin->second);
-                    tf[h] = 0;
-                    tf[twin->second] = 0;
-                    inner.erase(twin);
-                }
-                else
-                    inner[EdgeKey(u, w)] = h;
+                const std::uint32_t h = HalfEdge(t, i);
+                ends.push_back({key(From(h), To(h)), h, kNone});
             }
         }
-    }
-
-    void SetEdgeFlags(std::uint32_t h, std::uint8_t flags)
-    {
-        tf[h] |= flags;
-        tf[tn[h]] |= flags;
+        std::sort(ends.begin(), ends.end());
+        for (std::size_t k = 0; k < ends.size(); k += 2)
+        {
+            if (k + 1 == ends.size() || ends[k].key != ends[k + 1].key ||
+                (k + 2 < ends.size() && ends[k + 2].key == ends[k].key))
+                return false;
+            const EdgeEnd& x = ends[k];
+            const EdgeEnd& y = ends[k + 1];
+            if (x.halfEdge == kNone) // two border edges (a border end sorts last)
+                return false;
+            if (y.halfEdge == kNone)
+            {
+                const BorderEdge& b = outer[y.border];
+                if (From(x.halfEdge) != b.from)
+                    return false;
+                Link(x.halfEdge, b.outside);
+                tf[x.halfEdge] = b.flags;
+                continue;
+            }
+            if (From(x.halfEdge) != To(y.halfEdge))
+                return false;
+            Link(x.halfEdge, y.halfEdge);
+            tf[x.halfEdge] = 0;
+            tf[y.halfEdge] = 0;
+        }
+        return true;
     }
 
     // Half-edge of the triangle edge u->w, or kNone.
@@ -478,21 +609,25 @@ struct Triangulator::Impl
     {
         std::uint32_t t = vtri[u];
         const std::uint32_t start = t;
-        for (int guard = 0; guard < 1 << 20; ++guard)
+        for (std::uint32_t guard = 0; guard <= triCount; ++guard)
         {
             std::uint32_t i = 0;
-            while (tv[3 * t + i] != u)
+            while (i < 3 && tv[3 * t + i] != u)
                 ++i;
+            if (i == 3)
+                return kNone;
             if (tv[3 * t + Next(i)] == w)
-                return 3 * t + Prev(i);
-            // Next triangle counter-clockwise around u shares the edge u->tv[i+2].
-            t = tn[3 * t + Next(i)] / 3;
+                return HalfEdge(t, Prev(i));
+            // The next triangle counter-clockwise around u shares the edge u->tv[i+2].
+            t = Tri(Twin(HalfEdge(t, Next(i))));
             if (t == start)
                 break;
         }
         return kNone;
     }
 
+    // Flips the unconstrained edges of the list that are not locally Delaunay, and then the four
+    // edges around each flipped one.
     void Legalize(std::vector<std::uint32_t>& edges)
     {
         while (!edges.empty())
@@ -501,136 +636,75 @@ struct Triangulator::Impl
             edges.pop_back();
             if (tf[h] & kConstrained)
                 continue;
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t g = tn[h];
-            const std::uint32_t n = g / 3;
-            const std::uint32_t j = g % 3;
+            const std::uint32_t g = Twin(h);
+            const std::uint32_t t = Tri(h);
+            const std::uint32_t n = Tri(g);
             if (IsGhost(t) || IsGhost(n))
                 continue;
-            const std::uint32_t q = tv[3 * t + i];
-            const std::uint32_t s = tv[3 * t + Next(i)];
-            const std::uint32_t e = tv[3 * t + Prev(i)];
-            const std::uint32_t y = tv[3 * n + j];
+            const std::uint32_t q = Apex(h);
+            const std::uint32_t s = From(h);
+            const std::uint32_t e = To(h);
+            const std::uint32_t y = Apex(g);
             if (detail::Circle(P(q), P(s), P(e), P(y)) <= 0)
                 continue;
             // t = (q, s, e), n = (y, e, s) -> t = (q, s, y), n = (q, y, e).
-            const std::uint32_t tEQ = tn[3 * t + Next(i)]; // edge e->q, opposite s
-            const std::uint8_t fEQ = tf[3 * t + Next(i)];
-            const std::uint32_t tQS = tn[3 * t + Prev(i)]; // edge q->s, opposite e
-            const std::uint8_t fQS = tf[3 * t + Prev(i)];
-            const std::uint32_t nSY = tn[3 * n + Next(j)]; // edge s->y, opposite e
-            const std::uint8_t fSY = tf[3 * n + Next(j)];
-            const std::uint32_t nYE = tn[3 * n + Prev(j)]; // edge y->e, opposite s
-            const std::uint8_t fYE = tf[3 * n + Prev(j)];
+            const std::uint32_t eq = NextEdge(h); // e->q
+            const std::uint32_t qs = PrevEdge(h); // q->s
+            const std::uint32_t sy = NextEdge(g); // s->y
+            const std::uint32_t ye = PrevEdge(g); // y->e
+            const std::uint32_t outEQ = Twin(eq), outQS = Twin(qs), outSY = Twin(sy), outYE = Twin(ye);
+            const std::uint8_t fEQ = tf[eq], fQS = tf[qs], fSY = tf[sy], fYE = tf[ye];
             SetTri(t, q, s, y);
             SetTri(n, q, y, e);
-            Link(3 * t + 0, nSY);
-            tf[3 * t + 0] = fSY;
-            Link(3 * t + 2, tQS);
-            tf[3 * t + 2] = fQS;
-            Link(3 * t + 1, 3 * n + 2);
-            tf[3 * t + 1] = 0;
-            tf[3 * n + 2] = 0;
-            Link(3 * n + 0, nYE);
-            tf[3 * n + 0] = fYE;
-            Link(3 * n + 1, tEQ);
-            tf[3 * n + 1] = fEQ;
-            edges.push_back(3 * t + 0);
-            edges.push_back(3 * n + 0);
+            Link(HalfEdge(t, 0), outSY);
+            tf[HalfEdge(t, 0)] = fSY;
+            Link(HalfEdge(t, 2), outQS);
+            tf[HalfEdge(t, 2)] = fQS;
+            Link(HalfEdge(t, 1), HalfEdge(n, 2));
+            tf[HalfEdge(t, 1)] = 0;
+            tf[HalfEdge(n, 2)] = 0;
+            Link(HalfEdge(n, 0), outYE);
+            tf[HalfEdge(n, 0)] = fYE;
+            Link(HalfEdge(n, 1), outEQ);
+            tf[HalfEdge(n, 1)] = fEQ;
+            edges.push_back(HalfEdge(t, 0));
+            edges.push_back(HalfEdge(n, 0));
+            edges.push_back(HalfEdge(t, 2));
+            edges.push_back(HalfEdge(n, 1));
         }
-    }
-
-    // Splits the constrained edge h at a new point (x, y, z). kNone when the four triangles would
-    // not all turn counter-clockwise.
-    std::uint32_t SplitEdge(std::uint32_t h, double x, double y, double z)
-    {
-        const std::uint32_t t1 = h / 3;
-        const std::uint32_t i1 = h % 3;
-        const std::uint32_t h2 = tn[h];
-        const std::uint32_t t2 = h2 / 3;
-        const std::uint32_t i2 = h2 % 3;
-        if (IsGhost(t1) || IsGhost(t2))
-            return kNone;
-        const std::uint32_t e = tv[3 * t1 + i1];
-        const std::uint32_t c = tv[3 * t1 + Next(i1)];
-        const std::uint32_t d = tv[3 * t1 + Prev(i1)];
-        const std::uint32_t f = tv[3 * t2 + i2];
-        const double q[2] = {x, y};
-        if (detail::Orient(P(e), P(c), q) <= 0 || detail::Orient(P(e), q, P(d)) <= 0 || detail::Orient(P(f), P(d), q) <= 0 ||
-            detail::Orient(P(f), q, P(c)) <= 0)
-            return kNone;
-        const std::uint8_t flag = tf[h];
-        const std::uint32_t v = VertexCount();
-        orig.push_back(AddPointRaw(x, y, z));
-        ixy.push_back(x);
-        ixy.push_back(y);
-        vtri.push_back(kNone);
-        rep.push_back(v);
-        // Outer half-edges: t1 = (e, c, d), t2 = (f, d, c).
-        std::vector<std::uint32_t> outer = {
-            e, c, tn[3 * t1 + Prev(i1)], tf[3 * t1 + Prev(i1)],  // e->c, opposite d
-            d, e, tn[3 * t1 + Next(i1)], tf[3 * t1 + Next(i1)],  // d->e, opposite c
-            f, d, tn[3 * t2 + Prev(i2)], tf[3 * t2 + Prev(i2)],  // f->d, opposite c
-            c, f, tn[3 * t2 + Next(i2)], tf[3 * t2 + Next(i2)]}; // c->f, opposite d
-        const std::uint32_t t3 = NewTri();
-        const std::uint32_t t4 = NewTri();
-        std::vector<std::uint32_t> slots = {t1, t3, t2, t4};
-        std::vector<std::uint32_t> verts = {e, c, v, e, v, d, f, d, v, f, v, c};
-        Rebuild(slots, verts, outer);
-        SetEdgeFlags(3 * t1 + 0, flag); // c->v in (e, c, v)
-        SetEdgeFlags(3 * t3 + 0, flag); // v->d in (e, v, d)
-        std::vector<std::uint32_t> edges = {3 * t1 + 2, 3 * t3 + 1, 3 * t2 + 2, 3 * t4 + 1};
-        // Opposite v: in (e, c, v) edge 2; in (e, v, d) edge 1; in (f, d, v) edge 2; in (f, v, c) edge 1.
-        // Legalize expects the new point at the edge's opposite vertex, so rotate to (v, ...) form.
-        for (std::uint32_t& g : edges)
-        {
-            const std::uint32_t t = g / 3;
-            std::uint32_t k = 0;
-            while (tv[3 * t + k] != v)
-                ++k;
-            g = 3 * t + k;
-        }
-        Legalize(edges);
-        return v;
     }
 
     // Retriangulates the triangles crossed by the new edge a->x (crossed: the crossed half-edges in
-    // order from a) and marks the edge.
-    void InsertEdgeThrough(std::uint32_t a, std::uint32_t x, const std::vector<std::uint32_t>& crossed,
+    // order from a, x exactly on the segment) and marks the edge. False on an inconsistency.
+    bool InsertEdgeThrough(std::uint32_t a, std::uint32_t x, const std::vector<std::uint32_t>& crossed,
                            std::uint8_t flags)
     {
         NextEpoch();
         std::vector<std::uint32_t> removed;
-        removed.push_back(crossed[0] / 3);
+        removed.push_back(Tri(crossed[0]));
         for (std::uint32_t h : crossed)
-            removed.push_back(tn[h] / 3);
+            removed.push_back(Tri(Twin(h)));
         for (std::uint32_t t : removed)
             stamp[t] = epoch;
+        // The vertices right and left of a->x, in order from a.
         std::vector<std::uint32_t> left, right;
         for (std::uint32_t h : crossed)
         {
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t r = tv[3 * t + Next(i)];
-            const std::uint32_t l = tv[3 * t + Prev(i)];
+            const std::uint32_t r = From(h);
+            const std::uint32_t l = To(h);
             if (right.empty() || right.back() != r)
                 right.push_back(r);
             if (left.empty() || left.back() != l)
                 left.push_back(l);
         }
-        std::vector<std::uint32_t> outer;
+        border.clear();
         for (std::uint32_t t : removed)
         {
             for (std::uint32_t i = 0; i < 3; ++i)
             {
-                const std::uint32_t h = 3 * t + i;
-                if (stamp[tn[h] / 3] == epoch)
-                    continue;
-                outer.push_back(tv[3 * t + Next(i)]);
-                outer.push_back(tv[3 * t + Prev(i)]);
-                outer.push_back(tn[h]);
-                outer.push_back(tf[h]);
+                const std::uint32_t h = HalfEdge(t, i);
+                if (stamp[Tri(Twin(h))] != epoch)
+                    border.push_back({From(h), To(h), Twin(h), tf[h]});
             }
         }
         std::vector<std::uint32_t> verts;
@@ -639,6 +713,8 @@ struct Triangulator::Impl
             std::uint32_t u, v;
             std::size_t lo, hi;
         };
+        // Each side is a polygon on the base edge (u, v); the chain vertex whose circle with the
+        // base holds no other one makes its triangle, and the two sub-polygons follow.
         auto fill = [&](std::uint32_t u0, std::uint32_t v0, const std::vector<std::uint32_t>& chain) {
             std::vector<Job> jobs = {{u0, v0, 0, chain.size()}};
             while (!jobs.empty())
@@ -654,12 +730,11 @@ struct Triangulator::Impl
                 verts.push_back(job.u);
                 verts.push_back(job.v);
                 verts.push_back(chain[m]);
-                // Sub-polygons in counter-clockwise order after their base edge.
                 jobs.push_back({chain[m], job.v, job.lo, m});
                 jobs.push_back({job.u, chain[m], m + 1, job.hi});
             }
         };
-        std::vector<std::uint32_t> leftChain(left.rbegin(), left.rend());
+        const std::vector<std::uint32_t> leftChain(left.rbegin(), left.rend());
         fill(a, x, leftChain);
         fill(x, a, right);
         const std::size_t count = verts.size() / 3;
@@ -668,17 +743,16 @@ struct Triangulator::Impl
             slots.push_back(NewTri());
         while (slots.size() > count)
         {
-            const std::uint32_t t = slots.back();
+            FreeTri(slots.back());
             slots.pop_back();
-            tv[3 * t] = kNone;
-            tv[3 * t + 1] = kNone;
-            tv[3 * t + 2] = kNone;
-            freeTris.push_back(t);
         }
-        Rebuild(slots, verts, outer);
+        if (!Rebuild(slots, verts, border))
+            return false;
         const std::uint32_t h = FindHalfEdge(a, x);
-        if (h != kNone)
-            SetEdgeFlags(h, flags);
+        if (h == kNone)
+            return false;
+        SetEdgeFlags(h, flags);
+        return true;
     }
 
     // Processes one constraint segment; pushes follow-up segments. False on an inconsistency.
@@ -690,204 +764,214 @@ struct Triangulator::Impl
             return true;
         const double* pa = P(a);
         const double* pb = P(b);
+        const std::uint8_t flags = s.flags | kConstrained;
         auto sameDirection = [&](const double* u) {
             if (u[0] != pa[0])
                 return (u[0] > pa[0]) == (pb[0] > pa[0]);
             return (u[1] > pa[1]) == (pb[1] > pa[1]);
         };
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double length2 = dx * dx + dy * dy;
-        const double reach = 1e-12 * std::sqrt(length2);
-        // u lies on the segment within rounding (a crossing made earlier) and before b.
-        auto nearlyOn = [&](const double* u) {
-            const double ux = u[0] - pa[0];
-            const double uy = u[1] - pa[1];
-            const double along = ux * dx + uy * dy;
-            return along > 0 && along < length2 && std::fabs(ux * dy - uy * dx) <= reach * std::sqrt(length2);
-        };
+        // Around a, counter-clockwise: the edge to b, an edge along the segment, or the triangle
+        // the segment leaves a through.
         std::uint32_t t = vtri[a];
         const std::uint32_t start = t;
-        for (int guard = 0; guard < 1 << 22; ++guard)
+        for (std::uint32_t guard = 0; guard <= triCount; ++guard)
         {
             std::uint32_t i = 0;
-            while (tv[3 * t + i] != a)
+            while (i < 3 && tv[3 * t + i] != a)
                 ++i;
+            if (i == 3)
+                return false;
             const std::uint32_t u = tv[3 * t + Next(i)];
             const std::uint32_t w = tv[3 * t + Prev(i)];
+            const std::uint32_t toU = HalfEdge(t, Prev(i)); // a->u
+            const std::uint32_t toW = HalfEdge(t, Next(i)); // w->a
             if (u != kGhost && w != kGhost)
             {
                 if (u == b)
                 {
-                    SetEdgeFlags(3 * t + Prev(i), s.flags | kConstrained);
+                    SetEdgeFlags(toU, flags);
                     return true;
                 }
                 if (w == b)
                 {
-                    SetEdgeFlags(3 * t + Next(i), s.flags | kConstrained);
+                    SetEdgeFlags(toW, flags);
                     return true;
                 }
                 int o1 = detail::Orient(pa, P(u), pb);
                 int o2 = detail::Orient(pa, P(w), pb);
-                if (o1 != 0 && nearlyOn(P(u)))
+                if (o1 != 0 && NearlyOn(pa, pb, P(u)))
                     o1 = 0;
-                if (o2 != 0 && nearlyOn(P(w)))
+                if (o2 != 0 && NearlyOn(pa, pb, P(w)))
                     o2 = 0;
                 if (o1 == 0 && sameDirection(P(u)))
                 {
-                    SetEdgeFlags(3 * t + Prev(i), s.flags | kConstrained);
+                    SetEdgeFlags(toU, flags);
                     work.push_back({u, b, s.flags});
                     return true;
                 }
                 if (o2 == 0 && sameDirection(P(w)))
                 {
-                    SetEdgeFlags(3 * t + Next(i), s.flags | kConstrained);
+                    SetEdgeFlags(toW, flags);
                     work.push_back({w, b, s.flags});
                     return true;
                 }
                 if (o1 > 0 && o2 < 0)
                     return Cross(s, t, i);
             }
-            t = tn[3 * t + Next(i)] / 3;
+            t = Tri(Twin(toW));
             if (t == start)
                 break;
         }
         return false;
     }
 
-    // The segment leaves a through the edge opposite a in triangle t.
+    // The segment leaves a through the edge opposite a in triangle t: walk along it to b, to a
+    // vertex on it, or to a constraint it crosses.
     bool Cross(const Segment& s, std::uint32_t t, std::uint32_t i)
     {
         const std::uint32_t a = s.a;
         const std::uint32_t b = s.b;
         const double* pa = P(a);
         const double* pb = P(b);
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double length = std::hypot(dx, dy);
-        const double reach = 1e-12 * length;
+        const std::uint8_t flags = s.flags | kConstrained;
         std::vector<std::uint32_t> crossed;
-        std::uint32_t h = 3 * t + i;
+        std::uint32_t h = HalfEdge(t, i);
         for (std::size_t guard = 0; guard <= 3 * static_cast<std::size_t>(triCount); ++guard)
         {
-            const std::uint32_t ht = h / 3;
-            const std::uint32_t hi = h % 3;
-            const std::uint32_t r = tv[3 * ht + Next(hi)];
-            const std::uint32_t l = tv[3 * ht + Prev(hi)];
             if (tf[h] & kConstrained)
-                return Intersect(s, h, r, l);
+                return Intersect(s, h);
             crossed.push_back(h);
-            const std::uint32_t g = tn[h];
-            const std::uint32_t nt = g / 3;
-            const std::uint32_t ni = g % 3;
-            const std::uint32_t x = tv[3 * nt + ni];
+            const std::uint32_t g = Twin(h);
+            const std::uint32_t x = Apex(g);
             if (x == kGhost)
                 return false;
             if (x == b)
-            {
-                InsertEdgeThrough(a, b, crossed, s.flags | kConstrained);
-                return true;
-            }
-            int o = detail::Orient(pa, pb, P(x));
-            // A vertex within rounding of the segment (a crossing made earlier) is on it.
-            if (o != 0 && std::fabs((P(x)[0] - pa[0]) * dy - (P(x)[1] - pa[1]) * dx) <= reach * length)
-                o = 0;
+                return InsertEdgeThrough(a, b, crossed, flags);
+            const int o = detail::Orient(pa, pb, P(x));
             if (o == 0)
             {
-                InsertEdgeThrough(a, x, crossed, s.flags | kConstrained);
+                if (!InsertEdgeThrough(a, x, crossed, flags))
+                    return false;
                 work.push_back({x, b, s.flags});
                 return true;
             }
-            // In nt = (x, l, r): edge r->x is opposite l, edge x->l opposite r.
-            h = o > 0 ? 3 * nt + Next(ni) : 3 * nt + Prev(ni);
+            if (NearlyOn(pa, pb, P(x)))
+            {
+                // Through x as two segments, each inserted exactly.
+                work.push_back({x, b, s.flags});
+                work.push_back({a, x, s.flags});
+                return true;
+            }
+            // The triangle across is (x, l, r): the segment leaves it by r->x or by x->l.
+            h = o > 0 ? NextEdge(g) : PrevEdge(g);
         }
         return false;
     }
 
-    bool Intersect(const Segment& s, std::uint32_t h, std::uint32_t r, std::uint32_t l)
+    // Replaces the constraint on the edge r-l by the two segments r-m and m-l.
+    void Reroute(std::uint32_t r, std::uint32_t l, std::uint32_t m, std::uint8_t flags)
     {
+        const std::uint32_t h = FindHalfEdge(r, l);
+        if (h != kNone)
+        {
+            tf[h] = 0;
+            tf[Twin(h)] = 0;
+            stack.assign(1, h);
+            Legalize(stack);
+        }
+        work.push_back({m, l, flags});
+        work.push_back({r, m, flags});
+    }
+
+    // The segment s crosses the constraint on the half-edge h. Both run through the crossing
+    // afterwards: an end of one within reach of the other, or a vertex at the crossing rounded
+    // to doubles, wherever that lies.
+    bool Intersect(const Segment& s, std::uint32_t h)
+    {
+        const std::uint32_t r = From(h);
+        const std::uint32_t l = To(h);
         const double* pa = P(s.a);
         const double* pb = P(s.b);
         const double* pr = P(r);
         const double* pl = P(l);
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double ex = pl[0] - pr[0];
-        const double ey = pl[1] - pr[1];
-        const double denom = ex * dy - ey * dx;
-        double f = denom != 0.0 ? ((pa[0] - pr[0]) * dy - (pa[1] - pr[1]) * dx) / denom : 0.5;
-        if (!(f > 0.0 && f < 1.0))
-            f = 0.5;
-        double x = pr[0] + f * ex;
-        double y = pr[1] + f * ey;
-        const double z = Z(r) + f * (Z(l) - Z(r));
-        if (std::fabs(x) < kRangeLow)
-            x = 0.0;
-        if (std::fabs(y) < kRangeLow)
-            y = 0.0;
-        // A crossing within rounding of an end of the crossed edge is that end, so that repeated or
-        // overlapping constraints through a split point do not add near-copies of it.
-        const double reach = 1e-12 * std::max(std::hypot(dx, dy), std::hypot(ex, ey));
-        const double dr = std::hypot(x - pr[0], y - pr[1]);
-        const double dl = std::hypot(x - pl[0], y - pl[1]);
-        std::uint32_t v = kNone;
-        if (dr <= reach && dr <= dl)
-            v = r;
-        else if (dl <= reach)
-            v = l;
+        const std::uint8_t crossedFlags = tf[h];
+        std::uint32_t w = kNone;
+        if (NearlyOn(pa, pb, pr))
+            w = r;
+        else if (NearlyOn(pa, pb, pl))
+            w = l;
+        else if (NearlyOn(pr, pl, pa))
+            w = s.a;
+        else if (NearlyOn(pr, pl, pb))
+            w = s.b;
         else
-            v = SplitEdge(h, x, y, z);
-        if (v == kNone)
         {
-            // The nearest vertex of the two triangles at the crossed edge.
-            v = dr <= dl ? r : l;
-            double best = std::min(dr, dl);
-            for (std::uint32_t g : {h, tn[h]})
+            double q[2];
+            double f;
+            detail::Crossing(pa, pb, pr, pl, q, f);
+            for (double& c : q)
+                if (std::fabs(c) < kRangeLow)
+                    c = 0.0;
+            const double z = Z(r) + f * (Z(l) - Z(r));
+            const std::uint32_t t0 = Locate(q, Tri(h));
+            if (t0 == kNone)
+                return false;
+            w = VertexAt(t0, q);
+            if (w == kNone)
             {
-                const std::uint32_t apex = tv[3 * (g / 3) + g % 3];
-                if (apex == kGhost || apex == s.a || apex == s.b)
-                    continue;
-                const double d = std::hypot(x - P(apex)[0], y - P(apex)[1]);
-                if (d < best)
+                w = NewVertex(q[0], q[1], z);
+                if (w == kNone)
                 {
-                    best = d;
-                    v = apex;
+                    failure = TriangulateFailure::BadInput;
+                    return false;
                 }
+                if (!InsertVertex(w, t0))
+                    return false;
             }
         }
-        work.push_back({v, s.b, s.flags});
-        work.push_back({s.a, v, s.flags});
+        work.push_back({w, s.b, s.flags});
+        work.push_back({s.a, w, s.flags});
+        if (w != r && w != l)
+            Reroute(r, l, w, crossedFlags);
         return true;
     }
 
-    bool BuildMesh(const std::vector<std::uint32_t>& order)
+    enum class MeshBuild
+    {
+        Built,
+        Collinear,
+        Broken
+    };
+
+    // Delaunay triangulation of the vertices in their order, with ghost triangles on the hull.
+    MeshBuild BuildMesh()
     {
         const std::uint32_t n = VertexCount();
         // First three points in insertion order that are not collinear.
-        std::size_t ia = 0;
-        std::size_t ib = kNone;
-        std::size_t ic = kNone;
-        const double* pa = P(order[0]);
-        for (std::size_t k = 1; k < order.size(); ++k)
+        const std::uint32_t ia = 0;
+        std::uint32_t ib = kNone;
+        std::uint32_t ic = kNone;
+        const double* pa = P(ia);
+        for (std::uint32_t k = 1; k < n; ++k)
         {
-            const double* q = P(order[k]);
+            const double* q = P(k);
             if (ib == kNone)
             {
                 if (q[0] != pa[0] || q[1] != pa[1])
                     ib = k;
                 continue;
             }
-            if (detail::Orient(pa, P(order[ib]), q) != 0)
+            if (detail::Orient(pa, P(ib), q) != 0)
             {
                 ic = k;
                 break;
             }
         }
         if (ic == kNone)
-            return false;
-        std::uint32_t a = order[ia];
-        std::uint32_t b = order[ib];
-        const std::uint32_t c = order[ic];
+            return MeshBuild::Collinear;
+        std::uint32_t a = ia;
+        std::uint32_t b = ib;
+        const std::uint32_t c = ic;
         if (detail::Orient(P(a), P(b), P(c)) < 0)
             std::swap(a, b);
         vtri.assign(n, kNone);
@@ -903,38 +987,110 @@ struct Triangulator::Impl
         SetTri(g0, c, b, kGhost); // across b->c
         SetTri(g1, a, c, kGhost); // across c->a
         SetTri(g2, b, a, kGhost); // across a->b
-        Link(3 * t0 + 0, 3 * g0 + 2);
-        Link(3 * t0 + 1, 3 * g1 + 2);
-        Link(3 * t0 + 2, 3 * g2 + 2);
+        Link(HalfEdge(t0, 0), HalfEdge(g0, 2));
+        Link(HalfEdge(t0, 1), HalfEdge(g1, 2));
+        Link(HalfEdge(t0, 2), HalfEdge(g2, 2));
         // Ghost (s, e, G): edge 0 is e->G, edge 1 is G->s.
-        Link(3 * g0 + 0, 3 * g2 + 1); // b->G with G->b
-        Link(3 * g2 + 0, 3 * g1 + 1); // a->G with G->a
-        Link(3 * g1 + 0, 3 * g0 + 1); // c->G with G->c
+        Link(HalfEdge(g0, 0), HalfEdge(g2, 1)); // b->G with G->b
+        Link(HalfEdge(g2, 0), HalfEdge(g1, 1)); // a->G with G->a
+        Link(HalfEdge(g1, 0), HalfEdge(g0, 1)); // c->G with G->c
         last = t0;
-        for (std::size_t k = 0; k < order.size(); ++k)
+        for (std::uint32_t v = 0; v < n; ++v)
         {
-            if (k == ia || k == ib || k == ic)
+            if (v == ia || v == ib || v == ic)
                 continue;
-            const std::uint32_t v = order[k];
+            const std::uint32_t t = Locate(P(v), last);
+            if (t == kNone)
+                return MeshBuild::Broken;
+            const std::uint32_t same = VertexAt(t, P(v));
+            if (same != kNone)
+            {
+                rep[v] = same;
+                continue;
+            }
             rep[v] = v;
-            InsertPoint(v);
+            if (!InsertVertex(v, t))
+                return MeshBuild::Broken;
+        }
+        return MeshBuild::Built;
+    }
+
+    // The mesh is consistent: twins agree and carry the same flags, real triangles turn
+    // counter-clockwise, unconstrained edges between real triangles are locally Delaunay, the
+    // hull turns one way, and each used vertex's triangle holds it.
+    bool CheckMesh() const
+    {
+        const std::uint32_t count = triCount;
+        for (std::uint32_t t = 0; t < count; ++t)
+        {
+            if (IsFree(t))
+                continue;
+            const std::uint32_t* v = &tv[3 * t];
+            const int ghosts = (v[0] == kGhost) + (v[1] == kGhost) + (v[2] == kGhost);
+            if (ghosts > 1)
+                return false;
+            for (std::uint32_t i = 0; i < 3; ++i)
+            {
+                const std::uint32_t h = HalfEdge(t, i);
+                const std::uint32_t g = Twin(h);
+                if (g >= 3 * count || IsFree(Tri(g)) || Twin(g) != h || From(g) != To(h) || To(g) != From(h) ||
+                    tf[g] != tf[h])
+                    return false;
+            }
+            if (ghosts == 0)
+            {
+                if (detail::Orient(P(v[0]), P(v[1]), P(v[2])) <= 0)
+                    return false;
+                for (std::uint32_t i = 0; i < 3; ++i)
+                {
+                    const std::uint32_t h = HalfEdge(t, i);
+                    const std::uint32_t g = Twin(h);
+                    if (g < h || (tf[h] & kConstrained) || IsGhost(Tri(g)))
+                        continue;
+                    if (detail::Circle(P(v[0]), P(v[1]), P(v[2]), P(Apex(g))) > 0)
+                        return false;
+                }
+                continue;
+            }
+            // Ghost triangle: its hull edge s->e and the next one e->f turn clockwise or go straight.
+            std::uint32_t i = 0;
+            while (v[i] != kGhost)
+                ++i;
+            const std::uint32_t hull = HalfEdge(t, i);
+            const std::uint32_t nextGhost = Tri(Twin(NextEdge(hull)));
+            std::uint32_t j = 0;
+            while (j < 3 && tv[3 * nextGhost + j] != kGhost)
+                ++j;
+            if (j == 3 || From(HalfEdge(nextGhost, j)) != To(hull))
+                return false;
+            if (detail::Orient(P(From(hull)), P(To(hull)), P(To(HalfEdge(nextGhost, j)))) > 0)
+                return false;
+        }
+        for (std::uint32_t v = 0; v < VertexCount(); ++v)
+        {
+            if (rep[v] != v)
+                continue;
+            const std::uint32_t t = vtri[v];
+            if (t >= count || IsFree(t) || (tv[3 * t] != v && tv[3 * t + 1] != v && tv[3 * t + 2] != v))
+                return false;
         }
         return true;
     }
 
-    // Even-odd test of p against a loop of (x, y, z) points.
-    static bool InsideLoop(const std::vector<double>& loop, double px, double py)
+    // Even-odd test of p against a loop of (x, y, z) points, by exact orientation; p on the loop
+    // counts as outside.
+    static bool InsideLoop(const std::vector<double>& loop, const double* p)
     {
         const std::size_t n = loop.size() / 3;
         bool inside = false;
         for (std::size_t i = 0, j = n - 1; i < n; j = i++)
         {
-            const double xi = loop[3 * i], yi = loop[3 * i + 1];
-            const double xj = loop[3 * j], yj = loop[3 * j + 1];
-            if ((yi > py) != (yj > py))
+            const double* u = &loop[3 * j];
+            const double* w = &loop[3 * i];
+            if ((w[1] > p[1]) != (u[1] > p[1]))
             {
-                const double xc = xj + (py - yj) * (xi - xj) / (yi - yj);
-                if (px < xc)
+                const bool up = w[1] > u[1];
+                if (detail::Orient(up ? u : w, up ? w : u, p) > 0)
                     inside = !inside;
             }
         }
@@ -955,9 +1111,10 @@ struct Triangulator::Impl
                 anyOuter = true;
         }
         std::vector<std::uint8_t> seen(count, 0);
+        std::vector<std::uint32_t> region;
         for (std::uint32_t t = 0; t < count; ++t)
         {
-            if (tv[3 * t] == kNone || IsGhost(t))
+            if (IsFree(t) || IsGhost(t))
                 continue;
             if (!anyLoop)
             {
@@ -966,13 +1123,15 @@ struct Triangulator::Impl
             }
             if (seen[t])
                 continue;
-            // Flood the region of t; its largest triangle decides.
-            std::vector<std::uint32_t> region;
+            // Flood the region of t; the centroid of its largest triangle decides, taken among the
+            // triangles whose rounded centroid lies inside them.
+            region.clear();
             stack.clear();
             stack.push_back(t);
             seen[t] = 1;
-            std::uint32_t best = t;
+            double sample[2] = {0.0, 0.0};
             double bestArea = -1.0;
+            bool bestInside = false;
             while (!stack.empty())
             {
                 const std::uint32_t r = stack.back();
@@ -981,38 +1140,40 @@ struct Triangulator::Impl
                 const double* p0 = P(tv[3 * r]);
                 const double* p1 = P(tv[3 * r + 1]);
                 const double* p2 = P(tv[3 * r + 2]);
-                const double area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]);
-                if (area > bestArea)
+                const double ux = p1[0] - p0[0], uy = p1[1] - p0[1];
+                const double wx = p2[0] - p0[0], wy = p2[1] - p0[1];
+                const double area = ux * wy - uy * wx;
+                const double c[2] = {p0[0] + (ux + wx) / 3.0, p0[1] + (uy + wy) / 3.0};
+                const bool inside = detail::Orient(p0, p1, c) > 0 && detail::Orient(p1, p2, c) > 0 &&
+                                    detail::Orient(p2, p0, c) > 0;
+                if ((inside && !bestInside) || (inside == bestInside && area > bestArea))
                 {
                     bestArea = area;
-                    best = r;
+                    bestInside = inside;
+                    sample[0] = c[0];
+                    sample[1] = c[1];
                 }
                 for (std::uint32_t i = 0; i < 3; ++i)
                 {
-                    const std::uint32_t h = 3 * r + i;
+                    const std::uint32_t h = HalfEdge(r, i);
                     if (tf[h] & kLoopEdge)
                         continue;
-                    const std::uint32_t nt = tn[h] / 3;
+                    const std::uint32_t nt = Tri(Twin(h));
                     if (seen[nt] || IsGhost(nt))
                         continue;
                     seen[nt] = 1;
                     stack.push_back(nt);
                 }
             }
-            const double* p0 = P(tv[3 * best]);
-            const double* p1 = P(tv[3 * best + 1]);
-            const double* p2 = P(tv[3 * best + 2]);
-            const double cx = (p0[0] + p1[0] + p2[0]) / 3.0;
-            const double cy = (p0[1] + p1[1] + p2[1]) / 3.0;
             bool inOuter = !anyOuter;
             bool inHole = false;
             for (const Breakline& line : breaklines)
             {
                 if (line.xyz.size() < 9)
                     continue;
-                if (line.type == 1 && !inOuter && InsideLoop(line.xyz, cx, cy))
+                if (line.type == 1 && !inOuter && InsideLoop(line.xyz, sample))
                     inOuter = true;
-                if (line.type == 2 && !inHole && InsideLoop(line.xyz, cx, cy))
+                if (line.type == 2 && !inHole && InsideLoop(line.xyz, sample))
                     inHole = true;
             }
             if (inOuter && !inHole)
@@ -1031,10 +1192,10 @@ struct Triangulator::Impl
         rep.clear();
         freeTris.clear();
         cavity.clear();
-        boundary.clear();
         stack.clear();
+        border.clear();
+        ends.clear();
         work.clear();
-        edgeMap.clear();
         epoch = 0;
         triCount = 0;
         last = kNone;
@@ -1047,57 +1208,71 @@ struct Triangulator::Impl
                xyz.capacity() * 8 + tris.capacity() * 4 + ixy.capacity() * 8 + orig.capacity() * 4;
     }
 
+    // Ends a Triangulate that answers false: no triangles, no added points.
+    bool Fail(TriangulateFailure cause)
+    {
+        ResetMesh();
+        tris.clear();
+        constrainedEdges.clear();
+        xyz.resize(3 * static_cast<std::size_t>(inputCount));
+        ixy.clear();
+        orig.clear();
+        if (failure == TriangulateFailure::None)
+            failure = cause;
+        return false;
+    }
+
+    std::vector<Segment> MapBreaklineVertices();
+    void OrderVertices();
+    bool InsertConstraints(const std::vector<Segment>& segments);
+    void CollectResult();
     bool Run();
 };
 
-bool Triangulator::Impl::Run()
+// Breakline vertices: the first point at the same x and y, else a new point. Returns the
+// constraint segments between result points.
+std::vector<Segment> Triangulator::Impl::MapBreaklineVertices()
 {
-    ResetMesh();
-    tris.clear();
-    constrainedEdges.clear();
-    ixy.clear();
-    orig.clear();
-    xyz.resize(3 * static_cast<std::size_t>(inputCount));
-
-    // Breakline vertices: the first point at the same x and y, else a new point.
     std::vector<Segment> segments;
-    if (!breaklines.empty())
+    if (breaklines.empty())
+        return segments;
+    std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
+    for (const Breakline& line : breaklines)
+        for (std::size_t k = 0; k + 2 < line.xyz.size(); k += 3)
+            byPosition.emplace(XYKey{line.xyz[k] + 0.0, line.xyz[k + 1] + 0.0}, kNone);
+    for (std::uint32_t v = 0; v < inputCount; ++v)
     {
-        std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
-        for (const Breakline& line : breaklines)
-            for (std::size_t k = 0; k + 2 < line.xyz.size(); k += 3)
-                byPosition.emplace(XYKey{line.xyz[k] + 0.0, line.xyz[k + 1] + 0.0}, kNone);
-        for (std::uint32_t v = 0; v < inputCount; ++v)
-        {
-            auto it = byPosition.find(XYKey{PO(v)[0] + 0.0, PO(v)[1] + 0.0});
-            if (it != byPosition.end() && it->second == kNone)
-                it->second = v;
-        }
-        for (const Breakline& line : breaklines)
-        {
-            const std::size_t n = line.xyz.size() / 3;
-            if (n < 2)
-                continue;
-            std::vector<std::uint32_t> ids(n);
-            for (std::size_t k = 0; k < n; ++k)
-            {
-                std::uint32_t& id = byPosition[XYKey{line.xyz[3 * k] + 0.0, line.xyz[3 * k + 1] + 0.0}];
-                if (id == kNone)
-                    id = AddPointRaw(line.xyz[3 * k], line.xyz[3 * k + 1], line.xyz[3 * k + 2]);
-                ids[k] = id;
-            }
-            const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
-            for (std::size_t k = 0; k + 1 < n; ++k)
-                segments.push_back({ids[k], ids[k + 1], flags});
-            if (line.type != 0 || line.closed)
-                segments.push_back({ids[n - 1], ids[0], flags});
-        }
+        auto it = byPosition.find(XYKey{PO(v)[0] + 0.0, PO(v)[1] + 0.0});
+        if (it != byPosition.end() && it->second == kNone)
+            it->second = v;
     }
+    for (const Breakline& line : breaklines)
+    {
+        const std::size_t n = line.xyz.size() / 3;
+        if (n < 2)
+            continue;
+        std::vector<std::uint32_t> ids(n);
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            std::uint32_t& id = byPosition[XYKey{line.xyz[3 * k] + 0.0, line.xyz[3 * k + 1] + 0.0}];
+            if (id == kNone)
+                id = AddPointRaw(line.xyz[3 * k], line.xyz[3 * k + 1], line.xyz[3 * k + 2]);
+            ids[k] = id;
+        }
+        const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
+        for (std::size_t k = 0; k + 1 < n; ++k)
+            segments.push_back({ids[k], ids[k + 1], flags});
+        if (line.type != 0 || line.closed)
+            segments.push_back({ids[n - 1], ids[0], flags});
+    }
+    return segments;
+}
 
+// Internal vertices in the order of a Hilbert curve over the points' box: orig maps each to its
+// result point and ixy holds its x and y.
+void Triangulator::Impl::OrderVertices()
+{
     const std::uint32_t n = PointCount();
-    if (n < 3)
-        return true;
-    // Insertion order along a Hilbert curve; internal vertices are numbered in that order.
     double minX = PO(0)[0], maxX = minX, minY = PO(0)[1], maxY = minY;
     for (std::uint32_t v = 1; v < n; ++v)
     {
@@ -1108,8 +1283,6 @@ bool Triangulator::Impl::Run()
     }
     const double span = std::max(maxX - minX, maxY - minY);
     const double scale = span > 0.0 && std::isfinite(span) ? 65535.0 / span : 0.0;
-    // Stable radix sort of the 32-bit curve keys (two passes of 16 bits): equal keys keep their
-    // point order, so the first of equal points is inserted first.
     std::vector<std::uint32_t> keys(n);
     for (std::uint32_t v = 0; v < n; ++v)
     {
@@ -1117,39 +1290,19 @@ bool Triangulator::Impl::Run()
         const auto qy = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[1] - minY) * scale)));
         keys[v] = HilbertKey(qx, qy);
     }
+    // Stable radix sort of the 32-bit keys, low half first: equal keys keep their point order, so
+    // the first of equal points is inserted first.
+    std::vector<std::uint32_t> in(n);
+    for (std::uint32_t v = 0; v < n; ++v)
+        in[v] = v;
+    std::vector<std::uint32_t> low(n);
+    std::vector<std::uint32_t> count;
+    RadixPass(keys, 0, in, low, count);
+    in.clear();
+    in.shrink_to_fit();
     orig.resize(n);
-    {
-        std::vector<std::uint32_t> tmp(n);
-        std::vector<std::uint32_t> count(65536);
-        for (std::uint32_t v = 0; v < n; ++v)
-            ++count[keys[v] & 0xFFFFu];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& c : count)
-        {
-            const std::uint32_t c0 = c;
-            c = sum;
-            sum += c0;
-        }
-        for (std::uint32_t v = 0; v < n; ++v)
-            tmp[count[keys[v] & 0xFFFFu]++] = v;
-        std::fill(count.begin(), count.end(), 0);
-        for (std::uint32_t v = 0; v < n; ++v)
-            ++count[keys[v] >> 16];
-        sum = 0;
-        for (std::uint32_t& c : count)
-        {
-            const std::uint32_t c0 = c;
-            c = sum;
-            sum += c0;
-        }
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            const std::uint32_t v = tmp[k];
-            orig[count[keys[v] >> 16]++] = v;
-        }
-    }
-    keys.clear();
-    keys.shrink_to_fit();
+    RadixPass(keys, 16, low, orig, count);
+    peakBytes = std::max(peakBytes, MeshBytes() + (keys.capacity() + low.capacity() + count.capacity()) * 4);
     ixy.resize(2 * static_cast<std::size_t>(n));
     for (std::uint32_t k = 0; k < n; ++k)
     {
@@ -1157,25 +1310,16 @@ bool Triangulator::Impl::Run()
         ixy[2 * static_cast<std::size_t>(k)] = PO(v)[0];
         ixy[2 * static_cast<std::size_t>(k) + 1] = PO(v)[1];
     }
-    std::vector<std::uint32_t> order(n);
-    for (std::uint32_t k = 0; k < n; ++k)
-        order[k] = k;
-    const std::size_t reserveTris = 2 * static_cast<std::size_t>(n) + 16;
-    Grow(reserveTris);
-    if (!BuildMesh(order))
-    {
-        ResetMesh();
-        return true; // all collinear: no triangles
-    }
-    peakBytes = std::max(peakBytes, MeshBytes() + order.capacity() * 4);
-    order.clear();
-    order.shrink_to_fit();
+}
+
+// Inserts the constraint segments one by one, each with the follow-up segments it makes.
+bool Triangulator::Impl::InsertConstraints(const std::vector<Segment>& segments)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(ixy.size() / 2);
     std::vector<std::uint32_t> rank(segments.empty() ? 0 : n);
     for (std::uint32_t k = 0; k < rank.size(); ++k)
         rank[orig[k]] = k;
-
-    // Constraints, endpoints mapped to the vertex used at their position.
-    std::size_t budget = 64 * (segments.size() + static_cast<std::size_t>(n)) + 1024;
+    std::size_t budget = kWorkPerItem * (segments.size() + static_cast<std::size_t>(n)) + kWorkBase;
     for (const Segment& s : segments)
     {
         const std::uint32_t a = rep[rank[s.a]];
@@ -1186,25 +1330,22 @@ bool Triangulator::Impl::Run()
         while (!work.empty())
         {
             if (budget-- == 0)
-            {
-                ResetMesh();
-                failure = TriangulateFailure::WorkBudget;
-                return false;
-            }
+                return Fail(TriangulateFailure::WorkBudget);
             const Segment next = work.back();
             work.pop_back();
             if (!InsertSegment(next))
-            {
-                ResetMesh();
-                failure = TriangulateFailure::Inconsistent;
-                return false;
-            }
+                return Fail(TriangulateFailure::Inconsistent);
         }
+        if (meshChecks && !CheckMesh())
+            return Fail(TriangulateFailure::Inconsistent);
     }
     peakBytes = std::max(peakBytes, MeshBytes() + rank.capacity() * 4);
+    return true;
+}
 
-    for (std::uint32_t t : freeTris)
-        tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
+// The kept triangles in result point indices, and the constrained edges among them.
+void Triangulator::Impl::CollectResult()
+{
     std::vector<std::uint8_t> keep;
     Classify(keep);
     const std::uint32_t count = triCount;
@@ -1218,16 +1359,51 @@ bool Triangulator::Impl::Run()
         tris.push_back(orig[tv[3 * t + 2]]);
         for (std::uint32_t i = 0; i < 3; ++i)
         {
-            if (tf[3 * t + i] & kConstrained)
+            const std::uint32_t h = HalfEdge(t, i);
+            if (tf[h] & kConstrained)
             {
-                const std::uint32_t u = orig[tv[3 * t + Next(i)]];
-                const std::uint32_t w = orig[tv[3 * t + Prev(i)]];
+                const std::uint32_t u = orig[From(h)];
+                const std::uint32_t w = orig[To(h)];
                 constrainedEdges.push_back(u < w ? EdgeKey(u, w) : EdgeKey(w, u));
             }
         }
     }
     std::sort(constrainedEdges.begin(), constrainedEdges.end());
     constrainedEdges.erase(std::unique(constrainedEdges.begin(), constrainedEdges.end()), constrainedEdges.end());
+}
+
+bool Triangulator::Impl::Run()
+{
+    ResetMesh();
+    tris.clear();
+    constrainedEdges.clear();
+    ixy.clear();
+    orig.clear();
+    xyz.resize(3 * static_cast<std::size_t>(inputCount));
+
+    const std::vector<Segment> segments = MapBreaklineVertices();
+    if (PointCount() < 3)
+        return true;
+    OrderVertices();
+    Grow(2 * static_cast<std::size_t>(PointCount()) + 16);
+    switch (BuildMesh())
+    {
+    case MeshBuild::Collinear:
+        ResetMesh();
+        ixy.clear();
+        orig.clear();
+        return true; // no triangles
+    case MeshBuild::Broken:
+        return Fail(TriangulateFailure::Inconsistent);
+    case MeshBuild::Built:
+        break;
+    }
+    if (meshChecks && !CheckMesh())
+        return Fail(TriangulateFailure::Inconsistent);
+    peakBytes = std::max(peakBytes, MeshBytes());
+    if (!InsertConstraints(segments))
+        return false;
+    CollectResult();
     ResetMesh();
     ixy.clear();
     ixy.shrink_to_fit();
@@ -1369,6 +1545,7 @@ bool Triangulator::BuildBoundaries()
     }
     std::sort(edges.begin(), edges.end());
     std::vector<std::uint8_t> used(edges.size(), 0);
+    std::vector<double> xy;
     auto outgoing = [&](std::uint32_t v) {
         return std::lower_bound(edges.begin(), edges.end(), std::make_pair(v, 0u)) - edges.begin();
     };
@@ -1417,16 +1594,17 @@ bool Triangulator::BuildBoundaries()
         }
         if (loop.size() < 3)
             continue;
-        double area = 0.0;
-        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        // The turning sense by the exact sign of the area, whatever the loop's offset from the origin.
+        xy.clear();
+        for (std::uint32_t v : loop)
         {
-            const double* p = m.PO(loop[j]);
-            const double* q = m.PO(loop[i]);
-            area += p[0] * q[1] - q[0] * p[1];
+            xy.push_back(m.PO(v)[0]);
+            xy.push_back(m.PO(v)[1]);
         }
-        if (area > 0.0)
+        const int sense = detail::LoopOrientation(xy.data(), loop.size());
+        if (sense > 0)
             m.boundaries.push_back(std::move(loop));
-        else if (area < 0.0)
+        else if (sense < 0)
             m.holes.push_back(std::move(loop));
     }
     return true;
