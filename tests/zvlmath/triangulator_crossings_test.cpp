@@ -187,6 +187,72 @@ TEST(TriangulatorCrossings, NearlyParallel) { CheckKind(Kind::NearlyParallel); }
 TEST(TriangulatorCrossings, ThroughInputPoints) { CheckKind(Kind::ThroughPoints); }
 TEST(TriangulatorCrossings, ThreeOrFourThroughOnePoint) { CheckKind(Kind::Concurrent); }
 
+// Small cases reduced from failures of the randomized runs above at more seeds.
+TEST(TriangulatorCrossings, Fixtures)
+{
+    struct Fixture
+    {
+        const char* name;
+        CdtInput in;
+    } fixtures[] = {
+        {"crossed breakline keeps its last piece",
+         {{{5.8718325744327036, 7.7121902271094953, 72}, {2.8389821167564264, 6.2749153068268493, 86}},
+          {{{9.9380001804023372, 0.96210728534889933, 25.458840432989387, 5.1640769154573984, 6.8045601071121578,
+             74.333141386206819},
+            0, false},
+           {{2.4644573280257012, 4.2538690225191065, 13.411483125179732, 7.0252958968009995, 8.3877864190176226,
+             78.855684022275554},
+            0, false},
+           {{2.5912488742438633, 4.8490146937526122, 68.06355425659612, 7.8518596236025306, 9.3890050814866726,
+             86.424310012684145},
+            0, false}}}},
+        {"breakline between points crossed by three",
+         {{{6.7885906359910306, 6.9629403640856111, 100}, {5.2536394200750625, 7.4316946339158427, 109}},
+          {{{6.6624774407518874, 2.2634903483581885, 59.272726382495769, 6.1381999193431582, 6.3520479842341038,
+             2.0924311008804644},
+            0, false},
+           {{9.6727741657777973, 4.3716652434189065, 15.176148932026672, 2.2400413272180537, 8.6027566514046043,
+             43.068176590176591},
+            0, false},
+           {{7.041947051907572, 5.6383145317822487, 68.169898487962456, -2.586254674926463, 11.58225603577606,
+             68.451156217206261},
+            0, false},
+           {{1.0374870474630036, 7.7789368477070289, 87.544270015030406, 4.8431131531658584, 8.1298264929097304,
+             37.290623563556721},
+            0, false}}}},
+        {"uncrossed breakline among grid points",
+         {{{0.01, 0.06, 34}, {0.02, 0.04, 67}},
+          {{{0.02, 0.05, 80.234747367615341, 0.04, 0.07, 0.77067747438890111}, 0, false},
+           {{0.03, 0.01, 67.083459417965614, 0.01, 0.08, 79.349297399776759}, 0, false}}}},
+        {"four nearly parallel breaklines at negative coordinates",
+         {{},
+          {{{-2999992.7073672186, -8999999.086662665, 74.290720704004428, -3000000.4882523525, -8999994.38616734,
+             66.656103398729201},
+            0, false},
+           {{-2999992.7478499729, -8999997.7054126766, 4.5177571387372977, -2999997.9554014737, -8999990.5832458679,
+             46.621824564182603},
+            0, false},
+           {{-2999995.1034531416, -8999997.4103960954, 42.260617454184434, -2999993.5683367867, -8999990.9975236114,
+             6.3513562944293946},
+            0, false},
+           {{-2999995.3601235328, -8999998.482624134, 4.6560856206152819, -2999993.7577954354, -8999991.788977582,
+             47.671303370190351},
+            0, false}}}},
+    };
+    for (const Fixture& f : fixtures)
+    {
+        Triangulator t;
+        t.SetMeshChecks(true);
+        CdtInput in;
+        for (const auto& p : f.in.points)
+            ASSERT_TRUE(in.AddPoint(t, p[0], p[1], p[2])) << f.name;
+        for (const CdtLine& l : f.in.lines)
+            ASSERT_TRUE(in.AddLine(t, l)) << f.name;
+        ASSERT_TRUE(t.Triangulate(0)) << f.name << ", failure " << static_cast<int>(t.GetLastFailure());
+        EXPECT_EQ(CheckCdt(t, in), "") << f.name;
+    }
+}
+
 // Runs are the same, point for point and triangle for triangle.
 TEST(TriangulatorCrossings, Deterministic)
 {
