@@ -697,7 +697,11 @@ struct Triangulator::Impl
             if (left.empty() || left.back() != l)
                 left.push_back(l);
         }
+        // The border of the removed triangles; an edge between two of them that the segment does
+        // not cross (a vertex next to the segment whose every triangle it crosses) is a slit of
+        // the border, which the new triangles have again and whose flags it keeps.
         border.clear();
+        std::vector<BorderEdge> slits;
         for (std::uint32_t t : removed)
         {
             for (std::uint32_t i = 0; i < 3; ++i)
@@ -705,6 +709,9 @@ struct Triangulator::Impl
                 const std::uint32_t h = HalfEdge(t, i);
                 if (stamp[Tri(Twin(h))] != epoch)
                     border.push_back({From(h), To(h), Twin(h), tf[h]});
+                else if (tf[h] != 0 && From(h) < To(h) && std::find(crossed.begin(), crossed.end(), h) == crossed.end() &&
+                         std::find(crossed.begin(), crossed.end(), Twin(h)) == crossed.end())
+                    slits.push_back({From(h), To(h), kNone, tf[h]});
             }
         }
         std::vector<std::uint32_t> verts;
@@ -748,6 +755,13 @@ struct Triangulator::Impl
         }
         if (!Rebuild(slots, verts, border))
             return false;
+        for (const BorderEdge& slit : slits)
+        {
+            const std::uint32_t g = FindHalfEdge(slit.from, slit.to);
+            if (g == kNone)
+                return false;
+            SetEdgeFlags(g, slit.flags);
+        }
         const std::uint32_t h = FindHalfEdge(a, x);
         if (h == kNone)
             return false;
