@@ -485,8 +485,9 @@ struct Triangulator::Impl
     // Bowyer-Watson insertion of vertex v, found in triangle t0 and at no vertex's position: the
     // triangles whose circumcircle holds v, reached from t0 without crossing a constraint, become a
     // fan around v. A constraint through v is crossed, and its two halves stay constraints. False
-    // when the cavity is not a disk (an inconsistent mesh).
-    bool InsertVertex(std::uint32_t v, std::uint32_t t0)
+    // when the cavity is not a disk (an inconsistent mesh). Without constraints in the mesh
+    // (building it), the flags are not read.
+    template <bool kConstraints> bool InsertVertex(std::uint32_t v, std::uint32_t t0)
     {
         const double* p = P(v);
         NextEpoch();
@@ -510,7 +511,7 @@ struct Triangulator::Impl
                 if (stamp[n] == epoch)
                     continue;
                 bool open = true;
-                if (tf[h] & kConstrained)
+                if (kConstraints && (tf[h] & kConstrained))
                 {
                     const double* u = P(From(h));
                     const double* w = P(To(h));
@@ -574,7 +575,7 @@ struct Triangulator::Impl
         // Triangle k (s, e, v) meets triangle k + 1, which starts at e.
         for (std::size_t k = 0; k < nb; ++k)
             Link(HalfEdge(made[k], 0), HalfEdge(made[k + 1 == nb ? 0 : k + 1], 1));
-        if (splitFrom != kNone)
+        if (kConstraints && splitFrom != kNone)
         {
             const auto line = edgeLine.find(EdgeId(splitFrom, splitTo));
             const std::uint32_t id = line != edgeLine.end() ? line->second : kNone;
@@ -1009,7 +1010,7 @@ struct Triangulator::Impl
                     failure = TriangulateFailure::BadInput;
                     return false;
                 }
-                if (!InsertVertex(w, t0))
+                if (!InsertVertex<true>(w, t0))
                     return false;
             }
         }
@@ -1101,7 +1102,7 @@ struct Triangulator::Impl
                 continue;
             }
             rep[v] = v;
-            if (!InsertVertex(v, t))
+            if (!InsertVertex<false>(v, t))
                 return MeshBuild::Broken;
         }
         return MeshBuild::Built;
