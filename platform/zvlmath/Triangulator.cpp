@@ -995,9 +995,13 @@ struct Triangulator::Impl
                 detail::Crossing(pa, pb, pr, pl, q, f);
                 z = Z(r) + f * (Z(l) - Z(r));
             }
-            for (double& c : q)
-                if (std::fabs(c) < kRangeLow)
-                    c = 0.0;
+            // Below the range the predicates are no longer exact, and moving the crossing to 0 would
+            // bend both constraints by far more than rounding.
+            if (!Triangulator::IsInRange(q[0], q[1]))
+            {
+                failure = TriangulateFailure::BadInput;
+                return false;
+            }
             const std::uint32_t t0 = Locate(q, Tri(h));
             if (t0 == kNone)
                 return false;
