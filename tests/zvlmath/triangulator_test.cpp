@@ -642,4 +642,18 @@ TEST(Triangulator, GridOfCrossingBreaklines)
     ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), segments));
 }
 
+// Crossings below the point range would need the predicates outside their exact range: refused,
+// with the cause, and nothing made.
+TEST(Triangulator, CrossingBelowTheRangeIsRefused)
+{
+    Triangulator t;
+    t.AddPoint(0, 3e-60, 1);
+    ASSERT_TRUE(t.AddBreakline({-1e-60, -2e-60, 0, 2e-60, 1e-60, 0}, 0, false, 0));
+    ASSERT_TRUE(t.AddBreakline({-1e-60, 1e-60, 0, 1e-60, -1e-60, 0}, 0, false, 0)); // crosses at (5e-61, -5e-61)
+    EXPECT_FALSE(t.Triangulate(0));
+    EXPECT_EQ(t.GetLastFailure(), TriangulateFailure::BadInput);
+    EXPECT_EQ(t.GetTriangleCount(), 0u);
+    EXPECT_EQ(t.GetPointCount(), 1u);
+}
+
 } // namespace
