@@ -175,13 +175,15 @@ struct EdgeEnd
     }
 };
 
-// One stable counting pass over 16 bits of the keys: out lists in by the digit at shift.
+// One stable counting pass over 16 bits of the keys: out lists in (the indices of the keys when
+// in is empty) by the digit at shift.
 void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std::vector<std::uint32_t>& in,
                std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& count)
 {
+    const auto n = static_cast<std::uint32_t>(keys.size());
     count.assign(65536, 0);
-    for (std::uint32_t v : in)
-        ++count[(keys[v] >> shift) & 0xFFFFu];
+    for (std::uint32_t k : keys)
+        ++count[(k >> shift) & 0xFFFFu];
     std::uint32_t sum = 0;
     for (std::uint32_t& c : count)
     {
@@ -189,8 +191,11 @@ void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std
         c = sum;
         sum += c0;
     }
-    for (std::uint32_t v : in)
+    for (std::uint32_t k = 0; k < n; ++k)
+    {
+        const std::uint32_t v = in.empty() ? k : in[k];
         out[count[(keys[v] >> shift) & 0xFFFFu]++] = v;
+    }
 }
 
 // How far from the line through a and b a point may lie and still be on the segment.
@@ -319,7 +324,7 @@ struct Triangulator::Impl
         stamp.resize(capacity);
     }
 
-    std::uint32_t NewTri()
+    [[gnu::always_inline]] std::uint32_t NewTri()
     {
         if (!freeTris.empty())
         {
@@ -335,13 +340,13 @@ struct Triangulator::Impl
         return t;
     }
 
-    void FreeTri(std::uint32_t t)
+    [[gnu::always_inline]] void FreeTri(std::uint32_t t)
     {
         tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
         freeTris.push_back(t);
     }
 
-    void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    [[gnu::always_inline]] void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
     {
         tv[3 * t] = a;
         tv[3 * t + 1] = b;
@@ -400,7 +405,7 @@ struct Triangulator::Impl
     }
 
     // p lies in the circumcircle of t, or for a ghost triangle beyond its hull edge.
-    bool Conflict(std::uint32_t t, const double* p) const
+    [[gnu::always_inline]] bool Conflict(std::uint32_t t, const double* p) const
     {
         const std::uint32_t* v = &tv[3 * t];
         for (std::uint32_t i = 0; i < 3; ++i)
@@ -418,7 +423,7 @@ struct Triangulator::Impl
 
     // A triangle holding p (inside or on its border), or a ghost triangle whose hull edge p lies
     // beyond; kNone when there is none.
-    std::uint32_t Locate(const double* p, std::uint32_t t)
+    [[gnu::always_inline]] std::uint32_t Locate(const double* p, std::uint32_t t)
     {
         if (IsGhost(t))
         {
@@ -1391,14 +1396,9 @@ void Triangulator::Impl::OrderVertices()
     }
     // Stable radix sort of the 32-bit keys, low half first: equal keys keep their point order, so
     // the first of equal points is inserted first.
-    std::vector<std::uint32_t> in(n);
-    for (std::uint32_t v = 0; v < n; ++v)
-        in[v] = v;
     std::vector<std::uint32_t> low(n);
     std::vector<std::uint32_t> count;
-    RadixPass(keys, 0, in, low, count);
-    in.clear();
-    in.shrink_to_fit();
+    RadixPass(keys, 0, {}, low, count);
     orig.resize(n);
     RadixPass(keys, 16, low, orig, count);
     peakBytes = std::max(peakBytes, MeshBytes() + (keys.capacity() + low.capacity() + count.capacity()) * 4);
