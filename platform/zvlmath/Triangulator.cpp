@@ -856,19 +856,18 @@ struct Triangulator::Impl
                     MarkConstrained(toW, flags, s.line);
                     return true;
                 }
-                int o1 = detail::Orient(pa, P(u), pb);
-                int o2 = detail::Orient(pa, P(w), pb);
-                if (o1 != 0 && NearlyOn(la, lb, pa, pb, P(u)))
-                    o1 = 0;
-                if (o2 != 0 && NearlyOn(la, lb, pa, pb, P(w)))
-                    o2 = 0;
-                if (o1 == 0 && sameDirection(P(u)))
+                const int o1 = detail::Orient(pa, P(u), pb);
+                const int o2 = detail::Orient(pa, P(w), pb);
+                // On the segment: exactly, or within reach of its line and between its ends.
+                const bool onU = o1 == 0 ? sameDirection(P(u)) : NearlyOn(la, lb, pa, pb, P(u));
+                const bool onW = o2 == 0 ? sameDirection(P(w)) : NearlyOn(la, lb, pa, pb, P(w));
+                if (onU)
                 {
                     MarkConstrained(toU, flags, s.line);
                     work.push_back({u, b, s.flags, s.line});
                     return true;
                 }
-                if (o2 == 0 && sameDirection(P(w)))
+                if (onW)
                 {
                     MarkConstrained(toW, flags, s.line);
                     work.push_back({w, b, s.flags, s.line});
