@@ -418,8 +418,15 @@ bool Triangulator::Impl::InsertSegment(const Segment& s)
             return (u[0] > pa[0]) == (pb[0] > pa[0]);
         return (u[1] > pa[1]) == (pb[1] > pa[1]);
     };
-    // Around a, counter-clockwise: the edge to b, an edge along the segment, or the triangle
-    // the segment leaves a through.
+    // The edge a-b itself, before any vertex within reach beside it.
+    const std::uint32_t direct = FindHalfEdge(a, b);
+    if (direct != kNone)
+    {
+        MarkConstrained(direct, flags, s.line);
+        return true;
+    }
+    // Around a, counter-clockwise: an edge along the segment, or the triangle the segment leaves
+    // a through.
     std::uint32_t t = vtri[a];
     const std::uint32_t start = t;
     for (std::uint32_t guard = 0; guard <= triCount; ++guard)
