@@ -187,13 +187,16 @@ TEST(TriangulatorCrossings, NearlyParallel) { CheckKind(Kind::NearlyParallel); }
 TEST(TriangulatorCrossings, ThroughInputPoints) { CheckKind(Kind::ThroughPoints); }
 TEST(TriangulatorCrossings, ThreeOrFourThroughOnePoint) { CheckKind(Kind::Concurrent); }
 
-// Small cases reduced from failures of the randomized runs above at more seeds.
+// Small cases reduced from failures of the randomized runs above at more seeds and of the fuzz
+// target. Those with far coordinates may be refused for the work budget or as input not taken,
+// never as an inconsistent mesh.
 TEST(TriangulatorCrossings, Fixtures)
 {
     struct Fixture
     {
         const char* name;
         CdtInput in;
+        bool mayRefuse = false;
     } fixtures[] = {
         {"crossed breakline keeps its last piece",
          {{{5.8718325744327036, 7.7121902271094953, 72}, {2.8389821167564264, 6.2749153068268493, 86}},
@@ -238,6 +241,20 @@ TEST(TriangulatorCrossings, Fixtures)
            {{-2999995.3601235328, -8999998.482624134, 4.6560856206152819, -2999993.7577954354, -8999991.788977582,
              47.671303370190351},
             0, false}}}},
+        {"breakline from a far point crossed near the origin",
+         {{},
+          {{{1.5156305786357819e+29, 0.043737024221453341, 243, 0, -3328, 243}, 0, false},
+           {{-1021, -13312, 1, 28768, 256, 88}, 0, false}}},
+         true},
+        {"breakline from a far point turning back across itself",
+         {{},
+          {{{6.788867809262645e+27, 0.002011010404568918, 0, 478, 145, 80, 25088, -30974, 1, 0, 980, 203}, 0, false}}},
+         true},
+        {"breakline turning back by a few ulps",
+         {{{-1, -1, 255}},
+          {{{0.31372549019607843, 98.384313725490188, 255, 0.31372549019607732, 98.384313725491666, 255, 0, 0, 0},
+            0,
+            false}}}},
     };
     for (const Fixture& f : fixtures)
     {
@@ -248,7 +265,14 @@ TEST(TriangulatorCrossings, Fixtures)
             ASSERT_TRUE(in.AddPoint(t, p[0], p[1], p[2])) << f.name;
         for (const CdtLine& l : f.in.lines)
             ASSERT_TRUE(in.AddLine(t, l)) << f.name;
-        ASSERT_TRUE(t.Triangulate(0)) << f.name << ", failure " << static_cast<int>(t.GetLastFailure());
+        if (!t.Triangulate(0))
+        {
+            const auto why = t.GetLastFailure();
+            EXPECT_TRUE(f.mayRefuse && why != zvl::math::TriangulateFailure::Inconsistent &&
+                        why != zvl::math::TriangulateFailure::None)
+                << f.name << ": refused, failure " << static_cast<int>(why);
+            continue;
+        }
         EXPECT_EQ(CheckCdt(t, in), "") << f.name;
     }
 }
