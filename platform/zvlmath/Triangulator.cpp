@@ -3,6 +3,7 @@
 #include "zvlmath/Predicates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -28,8 +29,9 @@ constexpr double kTwoPi = 6.283185307179586476925286766559;
 // coordinate where that is larger (short segments far from the origin).
 constexpr double kOnSegmentRelative = 1e-12;
 constexpr double kOnSegmentUlps = 4.0;
-// Constraint insertion takes at most this many segment steps per point and constraint (each
-// crossing or vertex on a constraint adds a few); beyond it Triangulate gives up.
+// Constraint insertion takes at most this many segment steps per point, constraint and crossing
+// (each crossing or vertex on a constraint adds a few); beyond it Triangulate gives up. Crossings
+// count up to the square of the constraint segments, the most that straight segments make.
 constexpr std::size_t kWorkPerItem = 64;
 constexpr std::size_t kWorkBase = 1024;
 
@@ -144,10 +146,12 @@ struct Breakline
     bool closed;
 };
 
+// A constraint segment a-b, a piece of the input segment `line`.
 struct Segment
 {
     std::uint32_t a, b;
     std::uint8_t flags;
+    std::uint32_t line;
 };
 
 // An edge on the border of a region being retriangulated, as the new triangle inside runs it
@@ -198,18 +202,22 @@ double OnSegmentReach(const double* a, const double* b)
     return std::max(kOnSegmentRelative * length, kOnSegmentUlps * ulp);
 }
 
-// u lies within the reach of the segment a-b and strictly between its ends.
-bool NearlyOn(const double* a, const double* b, const double* u)
+// u lies within the reach of the input segment la-lb and strictly between the ends of its piece
+// a-b.
+bool NearlyOn(const double* la, const double* lb, const double* a, const double* b, const double* u)
 {
+    const double ldx = lb[0] - la[0];
+    const double ldy = lb[1] - la[1];
+    const double off = (u[0] - la[0]) * ldy - (u[1] - la[1]) * ldx;
+    if (!(std::fabs(off) <= OnSegmentReach(la, lb) * std::hypot(ldx, ldy)))
+        return false;
     const double dx = b[0] - a[0];
     const double dy = b[1] - a[1];
     const double length2 = dx * dx + dy * dy;
     const double ux = u[0] - a[0];
     const double uy = u[1] - a[1];
     const double along = ux * dx + uy * dy;
-    if (!(along > 0.0 && along < length2))
-        return false;
-    return std::fabs(ux * dy - uy * dx) <= OnSegmentReach(a, b) * std::sqrt(length2);
+    return along > 0.0 && along < length2;
 }
 
 } // namespace
@@ -256,6 +264,9 @@ struct Triangulator::Impl
     std::vector<BorderEdge> border;
     std::vector<EdgeEnd> ends;
     std::vector<Segment> work;
+    // The input segments by their end vertices, and the input segment of each constrained edge.
+    std::vector<std::array<std::uint32_t, 2>> lineEnds;
+    std::unordered_map<std::uint64_t, std::uint32_t> edgeLine;
 
     // Half-edge arithmetic.
     static std::uint32_t HalfEdge(std::uint32_t t, std::uint32_t i) { return 3 * t + i; }
@@ -353,6 +364,21 @@ struct Triangulator::Impl
     {
         tf[h] |= flags;
         tf[Twin(h)] |= flags;
+    }
+
+    static std::uint64_t EdgeId(std::uint32_t u, std::uint32_t w) { return u < w ? EdgeKey(u, w) : EdgeKey(w, u); }
+
+    void MarkConstrained(std::uint32_t h, std::uint8_t flags, std::uint32_t line)
+    {
+        SetEdgeFlags(h, flags);
+        edgeLine[EdgeId(From(h), To(h))] = line;
+    }
+
+    // The ends of the input segment of the constrained edge u-w, or u and w.
+    std::array<std::uint32_t, 2> LineOf(std::uint32_t u, std::uint32_t w) const
+    {
+        const auto it = edgeLine.find(EdgeId(u, w));
+        return it != edgeLine.end() ? lineEnds[it->second] : std::array<std::uint32_t, 2>{u, w};
     }
 
     std::uint32_t NextEpoch()
@@ -549,9 +575,20 @@ struct Triangulator::Impl
         for (std::size_t k = 0; k < nb; ++k)
             Link(HalfEdge(made[k], 0), HalfEdge(made[k + 1 == nb ? 0 : k + 1], 1));
         if (splitFrom != kNone)
+        {
+            const auto line = edgeLine.find(EdgeId(splitFrom, splitTo));
+            const std::uint32_t id = line != edgeLine.end() ? line->second : kNone;
+            if (line != edgeLine.end())
+                edgeLine.erase(line);
             for (std::size_t k = 0; k < nb; ++k)
-                if (border[k].to == splitFrom || border[k].to == splitTo)
-                    SetEdgeFlags(HalfEdge(made[k], 0), splitFlags);
+            {
+                if (border[k].to != splitFrom && border[k].to != splitTo)
+                    continue;
+                SetEdgeFlags(HalfEdge(made[k], 0), splitFlags);
+                if (id != kNone)
+                    edgeLine[EdgeId(border[k].to, v)] = id;
+            }
+        }
         last = lastReal != kNone ? lastReal : made[0];
         return true;
     }
@@ -677,7 +714,7 @@ struct Triangulator::Impl
     // Retriangulates the triangles crossed by the new edge a->x (crossed: the crossed half-edges in
     // order from a, x exactly on the segment) and marks the edge. False on an inconsistency.
     bool InsertEdgeThrough(std::uint32_t a, std::uint32_t x, const std::vector<std::uint32_t>& crossed,
-                           std::uint8_t flags)
+                           std::uint8_t flags, std::uint32_t line)
     {
         NextEpoch();
         std::vector<std::uint32_t> removed;
@@ -765,7 +802,7 @@ struct Triangulator::Impl
         const std::uint32_t h = FindHalfEdge(a, x);
         if (h == kNone)
             return false;
-        SetEdgeFlags(h, flags);
+        MarkConstrained(h, flags, line);
         return true;
     }
 
@@ -778,6 +815,8 @@ struct Triangulator::Impl
             return true;
         const double* pa = P(a);
         const double* pb = P(b);
+        const double* la = P(lineEnds[s.line][0]);
+        const double* lb = P(lineEnds[s.line][1]);
         const std::uint8_t flags = s.flags | kConstrained;
         auto sameDirection = [&](const double* u) {
             if (u[0] != pa[0])
@@ -803,30 +842,30 @@ struct Triangulator::Impl
             {
                 if (u == b)
                 {
-                    SetEdgeFlags(toU, flags);
+                    MarkConstrained(toU, flags, s.line);
                     return true;
                 }
                 if (w == b)
                 {
-                    SetEdgeFlags(toW, flags);
+                    MarkConstrained(toW, flags, s.line);
                     return true;
                 }
                 int o1 = detail::Orient(pa, P(u), pb);
                 int o2 = detail::Orient(pa, P(w), pb);
-                if (o1 != 0 && NearlyOn(pa, pb, P(u)))
+                if (o1 != 0 && NearlyOn(la, lb, pa, pb, P(u)))
                     o1 = 0;
-                if (o2 != 0 && NearlyOn(pa, pb, P(w)))
+                if (o2 != 0 && NearlyOn(la, lb, pa, pb, P(w)))
                     o2 = 0;
                 if (o1 == 0 && sameDirection(P(u)))
                 {
-                    SetEdgeFlags(toU, flags);
-                    work.push_back({u, b, s.flags});
+                    MarkConstrained(toU, flags, s.line);
+                    work.push_back({u, b, s.flags, s.line});
                     return true;
                 }
                 if (o2 == 0 && sameDirection(P(w)))
                 {
-                    SetEdgeFlags(toW, flags);
-                    work.push_back({w, b, s.flags});
+                    MarkConstrained(toW, flags, s.line);
+                    work.push_back({w, b, s.flags, s.line});
                     return true;
                 }
                 if (o1 > 0 && o2 < 0)
@@ -847,6 +886,8 @@ struct Triangulator::Impl
         const std::uint32_t b = s.b;
         const double* pa = P(a);
         const double* pb = P(b);
+        const double* la = P(lineEnds[s.line][0]);
+        const double* lb = P(lineEnds[s.line][1]);
         const std::uint8_t flags = s.flags | kConstrained;
         std::vector<std::uint32_t> crossed;
         std::uint32_t h = HalfEdge(t, i);
@@ -860,20 +901,20 @@ struct Triangulator::Impl
             if (x == kGhost)
                 return false;
             if (x == b)
-                return InsertEdgeThrough(a, b, crossed, flags);
+                return InsertEdgeThrough(a, b, crossed, flags, s.line);
             const int o = detail::Orient(pa, pb, P(x));
             if (o == 0)
             {
-                if (!InsertEdgeThrough(a, x, crossed, flags))
+                if (!InsertEdgeThrough(a, x, crossed, flags, s.line))
                     return false;
-                work.push_back({x, b, s.flags});
+                work.push_back({x, b, s.flags, s.line});
                 return true;
             }
-            if (NearlyOn(pa, pb, P(x)))
+            if (NearlyOn(la, lb, pa, pb, P(x)))
             {
                 // Through x as two segments, each inserted exactly.
-                work.push_back({x, b, s.flags});
-                work.push_back({a, x, s.flags});
+                work.push_back({x, b, s.flags, s.line});
+                work.push_back({a, x, s.flags, s.line});
                 return true;
             }
             // The triangle across is (x, l, r): the segment leaves it by r->x or by x->l.
@@ -883,8 +924,9 @@ struct Triangulator::Impl
     }
 
     // Replaces the constraint on the edge r-l by the two segments r-m and m-l.
-    void Reroute(std::uint32_t r, std::uint32_t l, std::uint32_t m, std::uint8_t flags)
+    void Reroute(std::uint32_t r, std::uint32_t l, std::uint32_t m, std::uint8_t flags, std::uint32_t line)
     {
+        edgeLine.erase(EdgeId(r, l));
         const std::uint32_t h = FindHalfEdge(r, l);
         if (h != kNone)
         {
@@ -893,13 +935,15 @@ struct Triangulator::Impl
             stack.assign(1, h);
             Legalize(stack);
         }
-        work.push_back({m, l, flags});
-        work.push_back({r, m, flags});
+        work.push_back({m, l, flags, line});
+        work.push_back({r, m, flags, line});
     }
 
     // The segment s crosses the constraint on the half-edge h. Both run through the crossing
     // afterwards: an end of one within reach of the other, or a vertex at the crossing rounded
-    // to doubles, wherever that lies.
+    // to doubles, wherever that lies. The crossing is taken between the two input segments, so
+    // that pieces of pieces do not drift off their line, unless that falls outside the two
+    // pieces (nearly parallel segments), where the pieces' own crossing is taken.
     bool Intersect(const Segment& s, std::uint32_t h)
     {
         const std::uint32_t r = From(h);
@@ -909,24 +953,50 @@ struct Triangulator::Impl
         const double* pr = P(r);
         const double* pl = P(l);
         const std::uint8_t crossedFlags = tf[h];
+        const auto found = edgeLine.find(EdgeId(r, l));
+        const std::uint32_t crossedLine = found != edgeLine.end() ? found->second : kNone;
+        const std::array<std::uint32_t, 2> sl = lineEnds[s.line];
+        const std::array<std::uint32_t, 2> cl = LineOf(r, l);
+        const double* la = P(sl[0]);
+        const double* lb = P(sl[1]);
+        const double* lr = P(cl[0]);
+        const double* ll = P(cl[1]);
         std::uint32_t w = kNone;
-        if (NearlyOn(pa, pb, pr))
+        if (NearlyOn(la, lb, pa, pb, pr))
             w = r;
-        else if (NearlyOn(pa, pb, pl))
+        else if (NearlyOn(la, lb, pa, pb, pl))
             w = l;
-        else if (NearlyOn(pr, pl, pa))
+        else if (NearlyOn(lr, ll, pr, pl, pa))
             w = s.a;
-        else if (NearlyOn(pr, pl, pb))
+        else if (NearlyOn(lr, ll, pr, pl, pb))
             w = s.b;
         else
         {
             double q[2];
             double f;
-            detail::Crossing(pa, pb, pr, pl, q, f);
+            double z;
+            auto inside = [](const double* u, const double* v, const double* p) {
+                const double dx = v[0] - u[0], dy = v[1] - u[1];
+                const double along = (p[0] - u[0]) * dx + (p[1] - u[1]) * dy;
+                return along > 0.0 && along < dx * dx + dy * dy;
+            };
+            const int ar = detail::Orient(la, lb, lr);
+            const int al = detail::Orient(la, lb, ll);
+            bool lines = ar != 0 && al != 0 && ar != al;
+            if (lines)
+            {
+                detail::Crossing(la, lb, lr, ll, q, f);
+                z = Z(cl[0]) + f * (Z(cl[1]) - Z(cl[0]));
+                lines = inside(pa, pb, q) && inside(pr, pl, q);
+            }
+            if (!lines)
+            {
+                detail::Crossing(pa, pb, pr, pl, q, f);
+                z = Z(r) + f * (Z(l) - Z(r));
+            }
             for (double& c : q)
                 if (std::fabs(c) < kRangeLow)
                     c = 0.0;
-            const double z = Z(r) + f * (Z(l) - Z(r));
             const std::uint32_t t0 = Locate(q, Tri(h));
             if (t0 == kNone)
                 return false;
@@ -943,10 +1013,18 @@ struct Triangulator::Impl
                     return false;
             }
         }
-        work.push_back({w, s.b, s.flags});
-        work.push_back({s.a, w, s.flags});
+        work.push_back({w, s.b, s.flags, s.line});
+        work.push_back({s.a, w, s.flags, s.line});
         if (w != r && w != l)
-            Reroute(r, l, w, crossedFlags);
+        {
+            std::uint32_t line = crossedLine;
+            if (line == kNone)
+            {
+                line = static_cast<std::uint32_t>(lineEnds.size());
+                lineEnds.push_back({r, l});
+            }
+            Reroute(r, l, w, crossedFlags, line);
+        }
         return true;
     }
 
@@ -1210,6 +1288,8 @@ struct Triangulator::Impl
         border.clear();
         ends.clear();
         work.clear();
+        lineEnds.clear();
+        edgeLine.clear();
         epoch = 0;
         triCount = 0;
         last = kNone;
@@ -1275,9 +1355,9 @@ std::vector<Segment> Triangulator::Impl::MapBreaklineVertices()
         }
         const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
         for (std::size_t k = 0; k + 1 < n; ++k)
-            segments.push_back({ids[k], ids[k + 1], flags});
+            segments.push_back({ids[k], ids[k + 1], flags, kNone});
         if (line.type != 0 || line.closed)
-            segments.push_back({ids[n - 1], ids[0], flags});
+            segments.push_back({ids[n - 1], ids[0], flags, kNone});
     }
     return segments;
 }
@@ -1334,21 +1414,31 @@ bool Triangulator::Impl::InsertConstraints(const std::vector<Segment>& segments)
     for (std::uint32_t k = 0; k < rank.size(); ++k)
         rank[orig[k]] = k;
     std::size_t budget = kWorkPerItem * (segments.size() + static_cast<std::size_t>(n)) + kWorkBase;
+    std::size_t crossingsGranted = 0;
+    const std::size_t maxCrossings = segments.size() * segments.size();
     for (const Segment& s : segments)
     {
         const std::uint32_t a = rep[rank[s.a]];
         const std::uint32_t b = rep[rank[s.b]];
         if (a == kNone || b == kNone)
             continue;
-        work.push_back({a, b, s.flags});
+        const auto line = static_cast<std::uint32_t>(lineEnds.size());
+        lineEnds.push_back({a, b});
+        work.push_back({a, b, s.flags, line});
         while (!work.empty())
         {
             if (budget-- == 0)
                 return Fail(TriangulateFailure::WorkBudget);
             const Segment next = work.back();
             work.pop_back();
+            const std::uint32_t before = VertexCount();
             if (!InsertSegment(next))
                 return Fail(TriangulateFailure::Inconsistent);
+            if (VertexCount() != before && crossingsGranted < maxCrossings)
+            {
+                ++crossingsGranted;
+                budget += kWorkPerItem;
+            }
         }
         if (meshChecks && !CheckMesh())
             return Fail(TriangulateFailure::Inconsistent);
