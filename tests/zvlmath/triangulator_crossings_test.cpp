@@ -334,7 +334,7 @@ TEST(CdtCheck, FindsEachFault)
              r.triangles.push_back({5, 6, 7});
          }},
         {"rim edge not constrained", [](CdtResult&, CdtInput& in) {
-             in.lines.push_back({{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}, 1, true});
+             in.lines.push_back({{0, 0, 0, 2, 0, 0, 2, 2, 0}, 1, false}); // the square's lower half
          }},
     };
     for (const Mutation& m : mutations)
