@@ -1,7 +1,7 @@
 #pragma once
 
-// Inline floating-point filters of the exact predicates, for the library's own hot loops; the
-// exact fallbacks are exported as well.
+// Inline floating-point filters of the exact predicates, for the library's own hot loops (always
+// inlined there); the exact fallbacks are exported as well.
 
 #include "zvlmath/Export.h"
 
@@ -34,7 +34,7 @@ inline bool SmallIntegers(const double* p)
            p[1] == static_cast<double>(static_cast<long long>(p[1]));
 }
 
-inline int Orient(const double* a, const double* b, const double* c)
+[[gnu::always_inline]] inline int Orient(const double* a, const double* b, const double* c)
 {
     constexpr double kEpsilon = 0x1p-53;
     constexpr double kBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
@@ -51,7 +51,7 @@ inline int Orient(const double* a, const double* b, const double* c)
     return OrientExact(a, b, c);
 }
 
-inline int Circle(const double* a, const double* b, const double* c, const double* d)
+[[gnu::always_inline]] inline int Circle(const double* a, const double* b, const double* c, const double* d)
 {
     constexpr double kEpsilon = 0x1p-53;
     constexpr double kBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;

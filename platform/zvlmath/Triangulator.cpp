@@ -175,13 +175,15 @@ struct EdgeEnd
     }
 };
 
-// One stable counting pass over 16 bits of the keys: out lists in by the digit at shift.
+// One stable counting pass over 16 bits of the keys: out lists in (the indices of the keys when
+// in is empty) by the digit at shift.
 void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std::vector<std::uint32_t>& in,
                std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& count)
 {
+    const auto n = static_cast<std::uint32_t>(keys.size());
     count.assign(65536, 0);
-    for (std::uint32_t v : in)
-        ++count[(keys[v] >> shift) & 0xFFFFu];
+    for (std::uint32_t k : keys)
+        ++count[(k >> shift) & 0xFFFFu];
     std::uint32_t sum = 0;
     for (std::uint32_t& c : count)
     {
@@ -189,8 +191,11 @@ void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std
         c = sum;
         sum += c0;
     }
-    for (std::uint32_t v : in)
+    for (std::uint32_t k = 0; k < n; ++k)
+    {
+        const std::uint32_t v = in.empty() ? k : in[k];
         out[count[(keys[v] >> shift) & 0xFFFFu]++] = v;
+    }
 }
 
 // How far from the line through a and b a point may lie and still be on the segment.
@@ -319,7 +324,7 @@ struct Triangulator::Impl
         stamp.resize(capacity);
     }
 
-    std::uint32_t NewTri()
+    [[gnu::always_inline]] std::uint32_t NewTri()
     {
         if (!freeTris.empty())
         {
@@ -335,13 +340,13 @@ struct Triangulator::Impl
         return t;
     }
 
-    void FreeTri(std::uint32_t t)
+    [[gnu::always_inline]] void FreeTri(std::uint32_t t)
     {
         tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
         freeTris.push_back(t);
     }
 
-    void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+    [[gnu::always_inline]] void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
     {
         tv[3 * t] = a;
         tv[3 * t + 1] = b;
@@ -400,7 +405,7 @@ struct Triangulator::Impl
     }
 
     // p lies in the circumcircle of t, or for a ghost triangle beyond its hull edge.
-    bool Conflict(std::uint32_t t, const double* p) const
+    [[gnu::always_inline]] bool Conflict(std::uint32_t t, const double* p) const
     {
         const std::uint32_t* v = &tv[3 * t];
         for (std::uint32_t i = 0; i < 3; ++i)
@@ -418,7 +423,7 @@ struct Triangulator::Impl
 
     // A triangle holding p (inside or on its border), or a ghost triangle whose hull edge p lies
     // beyond; kNone when there is none.
-    std::uint32_t Locate(const double* p, std::uint32_t t)
+    [[gnu::always_inline]] std::uint32_t Locate(const double* p, std::uint32_t t)
     {
         if (IsGhost(t))
         {
@@ -485,8 +490,9 @@ struct Triangulator::Impl
     // Bowyer-Watson insertion of vertex v, found in triangle t0 and at no vertex's position: the
     // triangles whose circumcircle holds v, reached from t0 without crossing a constraint, become a
     // fan around v. A constraint through v is crossed, and its two halves stay constraints. False
-    // when the cavity is not a disk (an inconsistent mesh).
-    bool InsertVertex(std::uint32_t v, std::uint32_t t0)
+    // when the cavity is not a disk (an inconsistent mesh). Without constraints in the mesh
+    // (building it), the flags are not read.
+    template <bool kConstraints> bool InsertVertex(std::uint32_t v, std::uint32_t t0)
     {
         const double* p = P(v);
         NextEpoch();
@@ -510,7 +516,7 @@ struct Triangulator::Impl
                 if (stamp[n] == epoch)
                     continue;
                 bool open = true;
-                if (tf[h] & kConstrained)
+                if (kConstraints && (tf[h] & kConstrained))
                 {
                     const double* u = P(From(h));
                     const double* w = P(To(h));
@@ -574,7 +580,7 @@ struct Triangulator::Impl
         // Triangle k (s, e, v) meets triangle k + 1, which starts at e.
         for (std::size_t k = 0; k < nb; ++k)
             Link(HalfEdge(made[k], 0), HalfEdge(made[k + 1 == nb ? 0 : k + 1], 1));
-        if (splitFrom != kNone)
+        if (kConstraints && splitFrom != kNone)
         {
             const auto line = edgeLine.find(EdgeId(splitFrom, splitTo));
             const std::uint32_t id = line != edgeLine.end() ? line->second : kNone;
@@ -850,19 +856,18 @@ struct Triangulator::Impl
                     MarkConstrained(toW, flags, s.line);
                     return true;
                 }
-                int o1 = detail::Orient(pa, P(u), pb);
-                int o2 = detail::Orient(pa, P(w), pb);
-                if (o1 != 0 && NearlyOn(la, lb, pa, pb, P(u)))
-                    o1 = 0;
-                if (o2 != 0 && NearlyOn(la, lb, pa, pb, P(w)))
-                    o2 = 0;
-                if (o1 == 0 && sameDirection(P(u)))
+                const int o1 = detail::Orient(pa, P(u), pb);
+                const int o2 = detail::Orient(pa, P(w), pb);
+                // On the segment: exactly, or within reach of its line and between its ends.
+                const bool onU = o1 == 0 ? sameDirection(P(u)) : NearlyOn(la, lb, pa, pb, P(u));
+                const bool onW = o2 == 0 ? sameDirection(P(w)) : NearlyOn(la, lb, pa, pb, P(w));
+                if (onU)
                 {
                     MarkConstrained(toU, flags, s.line);
                     work.push_back({u, b, s.flags, s.line});
                     return true;
                 }
-                if (o2 == 0 && sameDirection(P(w)))
+                if (onW)
                 {
                     MarkConstrained(toW, flags, s.line);
                     work.push_back({w, b, s.flags, s.line});
@@ -994,9 +999,13 @@ struct Triangulator::Impl
                 detail::Crossing(pa, pb, pr, pl, q, f);
                 z = Z(r) + f * (Z(l) - Z(r));
             }
-            for (double& c : q)
-                if (std::fabs(c) < kRangeLow)
-                    c = 0.0;
+            // Below the range the predicates are no longer exact, and moving the crossing to 0 would
+            // bend both constraints by far more than rounding.
+            if (!Triangulator::IsInRange(q[0], q[1]))
+            {
+                failure = TriangulateFailure::BadInput;
+                return false;
+            }
             const std::uint32_t t0 = Locate(q, Tri(h));
             if (t0 == kNone)
                 return false;
@@ -1009,7 +1018,7 @@ struct Triangulator::Impl
                     failure = TriangulateFailure::BadInput;
                     return false;
                 }
-                if (!InsertVertex(w, t0))
+                if (!InsertVertex<true>(w, t0))
                     return false;
             }
         }
@@ -1101,7 +1110,7 @@ struct Triangulator::Impl
                 continue;
             }
             rep[v] = v;
-            if (!InsertVertex(v, t))
+            if (!InsertVertex<false>(v, t))
                 return MeshBuild::Broken;
         }
         return MeshBuild::Built;
@@ -1386,14 +1395,9 @@ void Triangulator::Impl::OrderVertices()
     }
     // Stable radix sort of the 32-bit keys, low half first: equal keys keep their point order, so
     // the first of equal points is inserted first.
-    std::vector<std::uint32_t> in(n);
-    for (std::uint32_t v = 0; v < n; ++v)
-        in[v] = v;
     std::vector<std::uint32_t> low(n);
     std::vector<std::uint32_t> count;
-    RadixPass(keys, 0, in, low, count);
-    in.clear();
-    in.shrink_to_fit();
+    RadixPass(keys, 0, {}, low, count);
     orig.resize(n);
     RadixPass(keys, 16, low, orig, count);
     peakBytes = std::max(peakBytes, MeshBytes() + (keys.capacity() + low.capacity() + count.capacity()) * 4);

@@ -18,8 +18,9 @@ namespace zvl::math {
 ZVLMATH_API int Orient2d(const double* a, const double* b, const double* c);
 ZVLMATH_API int InCircle(const double* a, const double* b, const double* c, const double* d);
 
-// Why the last Triangulate answered false: BadInput for input it does not take, WorkBudget when
-// constraint insertion ran out of steps, Inconsistent when the mesh failed a check.
+// Why the last Triangulate answered false: BadInput when a crossing of constraints falls outside
+// the range of IsInRange (or the points would pass 2^31 - 1), WorkBudget when constraint
+// insertion ran out of steps, Inconsistent when the mesh failed a check.
 enum class TriangulateFailure
 {
     None,
@@ -35,6 +36,9 @@ enum class TriangulateFailure
 // crossings of constraints). Points at the same x and y as an earlier point are kept but unused.
 // A breakline vertex at the x and y of a point uses that point; a new breakline vertex keeps the
 // breakline's height; a crossing takes the height interpolated along the constraint it splits.
+// A crossing is the exact crossing of the two breakline segments rounded to doubles, and both run
+// through it. A constraint runs through a point that lies within 1e-12 of the segment's length,
+// or within 4 ulps of its largest coordinate, of the segment; through no other point off it.
 // Breaklines (type 0) are constraint edges; outer boundaries (1) and holes (2) are loops whatever
 // the closed flag and cut away the triangles outside every outer boundary (none given: the convex
 // hull) or inside a hole. Results are deterministic.
@@ -62,7 +66,8 @@ public:
     bool AddBreakline(const std::vector<double>& xyz, int type, bool closed, int flags);
 
     // Replaces the triangles by the constrained Delaunay triangulation of the points and
-    // breaklines. All-collinear or fewer than three distinct points: true with no triangles.
+    // breaklines. All-collinear or fewer than three distinct points: true with no triangles. False
+    // (GetLastFailure says why) leaves no triangles and only the added points.
     bool Triangulate(int flags);
 
     std::uint32_t GetPointCount() const;

@@ -230,7 +230,7 @@ void Verify(const Triangulator& t, const Result& r, const std::vector<std::array
         for (const auto& p : r.points)
             ASSERT_TRUE(at.count({p[0], p[1]})) << p[0] << " " << p[1] << " unused";
     }
-    // Constraint coverage: from a, follow constrained edges that stay on the segment towards b.
+    // Constraint coverage.
     std::map<std::uint32_t, std::set<std::uint32_t>> adj;
     for (const auto& [edge, apex] : opposite)
         if (t.IsConstrainedEdge(edge.first, edge.second))
@@ -256,23 +256,21 @@ void Verify(const Triangulator& t, const Result& r, const std::vector<std::array
             return std::fabs((static_cast<long double>(P[0]) - A[0]) * dy - (static_cast<long double>(P[1]) - A[1]) * dx) /
                    len;
         };
-        std::uint32_t cur = s[0];
-        std::set<std::uint32_t> visited{cur};
-        while (cur != s[1])
+        // A path of constrained edges from a to b through vertices within reach, never going back.
+        std::vector<std::uint32_t> todo{s[0]};
+        std::set<std::uint32_t> seen{s[0]};
+        while (!todo.empty() && !seen.count(s[1]))
         {
-            std::uint32_t next = cur;
-            long double best = -1e300L;
+            const std::uint32_t cur = todo.back();
+            todo.pop_back();
             for (std::uint32_t w : adj[cur])
-                if (!visited.count(w) && off(w) <= reach && along(w) > along(cur) - reach && along(w) <= len + reach &&
-                    along(w) > best)
+                if (!seen.count(w) && off(w) <= reach && along(w) > along(cur) - reach && along(w) <= len + reach)
                 {
-                    best = along(w);
-                    next = w;
+                    seen.insert(w);
+                    todo.push_back(w);
                 }
-            ASSERT_NE(next, cur) << "segment " << s[0] << "-" << s[1] << " not covered";
-            visited.insert(next);
-            cur = next;
         }
+        ASSERT_TRUE(seen.count(s[1])) << "segment " << s[0] << "-" << s[1] << " not covered";
     }
 }
 
@@ -640,6 +638,41 @@ TEST(Triangulator, GridOfCrossingBreaklines)
     ASSERT_TRUE(t.Triangulate(0));
     EXPECT_EQ(t.GetPointCount(), 4u * kLines + kLines * kLines);
     ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), segments));
+}
+
+// Crossings below the point range would need the predicates outside their exact range: refused,
+// with the cause, and nothing made.
+TEST(Triangulator, CrossingBelowTheRangeIsRefused)
+{
+    Triangulator t;
+    t.AddPoint(0, 3e-60, 1);
+    ASSERT_TRUE(t.AddBreakline({-1e-60, -2e-60, 0, 2e-60, 1e-60, 0}, 0, false, 0));
+    ASSERT_TRUE(t.AddBreakline({-1e-60, 1e-60, 0, 1e-60, -1e-60, 0}, 0, false, 0)); // crosses at (5e-61, -5e-61)
+    EXPECT_FALSE(t.Triangulate(0));
+    EXPECT_EQ(t.GetLastFailure(), TriangulateFailure::BadInput);
+    EXPECT_EQ(t.GetTriangleCount(), 0u);
+    EXPECT_EQ(t.GetPointCount(), 1u);
+}
+
+// A north-going breakline whose first neighbouring point lies a few ulps east of it, between its
+// ends: the line runs through that point.
+TEST(Triangulator, BreaklineThroughAPointWithinRoundingOfIt)
+{
+    const double x = -499999.988, y = -4499999.9888;
+    const double east = x + std::ldexp(1.0, -31); // about 0.5 nm
+    for (double dx : {east - x, 0.0, x - east})
+    {
+        Triangulator t;
+        t.SetMeshChecks(true);
+        for (auto [px, py] : std::vector<std::array<double, 2>>{
+                 {x, y}, {x, y + 0.0048}, {x + dx, y + 0.0008}, {x - 0.002, y + 0.002}, {x + 0.002, y + 0.003}})
+            t.AddPoint(px, py, 0);
+        ASSERT_TRUE(t.AddBreakline({x, y, 0, x, y + 0.0048, 0}, 0, false, 0));
+        ASSERT_TRUE(t.Triangulate(0)) << dx;
+        EXPECT_TRUE(t.IsConstrainedEdge(0, 2)) << dx;
+        EXPECT_TRUE(t.IsConstrainedEdge(2, 1)) << dx;
+        ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), {{{0, 1}}})) << dx;
+    }
 }
 
 } // namespace
