@@ -40,8 +40,10 @@ enum class Kind
     ThroughPoints, // lines through input points, ends at input points
     Concurrent,    // three or four lines through one point
     Grid,          // points and vertices on the nodes of a grid of the spacing
+    Loops,         // an outer boundary and a hole crossed by breaklines, on grid nodes
 };
-constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid};
+constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid,
+                           Kind::Loops};
 const char* Name(Kind k)
 {
     switch (k)
@@ -51,6 +53,7 @@ const char* Name(Kind k)
     case Kind::ThroughPoints: return "through points";
     case Kind::Concurrent: return "concurrent";
     case Kind::Grid: return "grid";
+    case Kind::Loops: return "loops";
     }
     return "";
 }
@@ -77,7 +80,7 @@ CdtInput Build(Triangulator& t, const Case& c)
     CdtInput in;
     for (int k = 0; k < 100; ++k)
     {
-        const auto p = c.kind == Kind::Grid ? node() : at(unit(rng), unit(rng));
+        const auto p = c.kind == Kind::Grid || c.kind == Kind::Loops ? node() : at(unit(rng), unit(rng));
         EXPECT_TRUE(in.AddPoint(t, p[0], p[1], 10.0 + k));
     }
     auto line = [&](std::initializer_list<std::array<double, 2>> v) {
@@ -142,6 +145,24 @@ CdtInput Build(Triangulator& t, const Case& c)
                 through(p, pi * (l + 0.5 * unit(rng)) / lines, 0.1 + 0.4 * unit(rng), 0.1 + 0.4 * unit(rng));
         }
         break;
+    case Kind::Loops:
+    {
+        // On grid nodes, where crossings fall close to points and to each other.
+        auto near = [&](int i, int j) {
+            return std::array<double, 2>{c.place.x + c.spacing * (i + static_cast<int>(rng() % 2)),
+                                         c.place.y + c.spacing * (j + static_cast<int>(rng() % 2))};
+        };
+        CdtLine outer{{}, 1, false}, hole{{}, 2, true};
+        for (const auto& p : {near(0, 0), near(9, 0), near(9, 9), near(0, 9)})
+            outer.xyz.insert(outer.xyz.end(), {p[0], p[1], 50.0});
+        for (const auto& p : {near(3, 3), near(6, 4), near(4, 6)})
+            hole.xyz.insert(hole.xyz.end(), {p[0], p[1], 40.0});
+        EXPECT_TRUE(in.AddLine(t, outer));
+        EXPECT_TRUE(in.AddLine(t, hole));
+        for (int l = 0; l < 6; ++l)
+            line({node(), node()});
+        break;
+    }
     case Kind::Grid:
         for (int l = 0; l < 8; ++l)
         {
@@ -186,6 +207,7 @@ TEST(TriangulatorCrossings, OnGridNodes) { CheckKind(Kind::Grid); }
 TEST(TriangulatorCrossings, NearlyParallel) { CheckKind(Kind::NearlyParallel); }
 TEST(TriangulatorCrossings, ThroughInputPoints) { CheckKind(Kind::ThroughPoints); }
 TEST(TriangulatorCrossings, ThreeOrFourThroughOnePoint) { CheckKind(Kind::Concurrent); }
+TEST(TriangulatorCrossings, AcrossABoundaryAndAHole) { CheckKind(Kind::Loops); }
 
 // Small cases reduced from failures of the randomized runs above at more seeds and of the fuzz
 // target. Those with far coordinates may be refused for the work budget or as input not taken,
