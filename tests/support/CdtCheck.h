@@ -333,11 +333,13 @@ inline std::string CheckCdt(const CdtResult& r, const CdtInput& in)
                 return Describe("edge not locally Delaunay:", {u, w, apex, twin->second}, P);
             continue;
         }
-        // With loops, a rim edge is constrained or lies on a segment: a vertex within the
-        // tolerance of a loop leaves a sliver between its chain and the segment on either side.
-        if (loops && (constrained || std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
-                          return onSegment(s, u) && onSegment(s, w);
-                      })))
+        // With loops, a rim edge is constrained or lies on a segment, or its triangle is a sliver
+        // within the tolerance of the edge: a vertex within the tolerance of a loop leaves a sliver
+        // between its chain and the segment that may fall on either side.
+        if (loops && (constrained ||
+                      std::any_of(segments.begin(), segments.end(),
+                                  [&](const Segment& s) { return onSegment(s, u) && onSegment(s, w); }) ||
+                      OnSegment(xy(u), xy(w), xy(apex))))
             continue;
         if (outer)
             return Describe("rim edge not constrained:", {u, w}, P);
