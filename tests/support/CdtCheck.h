@@ -167,11 +167,11 @@ inline bool SameValue(double a, double b)
 
 // Empty when r is a valid constrained Delaunay triangulation of in: the input points first and
 // unchanged, added points at breakline vertices (with their height) or at crossings (height within
-// the crossed segment's), no point repeated among the added or the used ones, counter-clockwise
+// those given), no point repeated among the added or the used ones, counter-clockwise
 // triangles that do not overlap and have no vertex inside an edge, every unconstrained inner edge
 // locally Delaunay, every constrained edge on a constraint segment, the edges on the rim of the
-// triangles on the convex hull (constrained ones too when there are loops; only those when there
-// is an outer boundary). Without boundaries or holes also: the triangles use every distinct point,
+// triangles on the convex hull or, with boundaries or holes, on a segment (only there with an outer
+// boundary). Without boundaries or holes also: the triangles use every distinct point,
 // every segment is a chain of constrained edges on it, and every crossing of two segments is a
 // vertex of both chains. Otherwise the first fault found.
 inline std::string CheckCdt(const CdtResult& r, const CdtInput& in)
@@ -318,7 +318,7 @@ inline std::string CheckCdt(const CdtResult& r, const CdtInput& in)
                                    [](const CdtLine& l) { return l.type == 1 && l.xyz.size() >= 6; });
 
     // Edges: inner unconstrained ones locally Delaunay, constrained ones on a segment, rim ones on
-    // the hull (or constrained with loops).
+    // the hull, or on a segment when there are loops.
     for (const auto& [key, apex] : apexOf)
     {
         const auto u = static_cast<std::uint32_t>(key >> 32), w = static_cast<std::uint32_t>(key);
@@ -333,7 +333,13 @@ inline std::string CheckCdt(const CdtResult& r, const CdtInput& in)
                 return Describe("edge not locally Delaunay:", {u, w, apex, twin->second}, P);
             continue;
         }
-        if (loops && constrained)
+        // With loops, a rim edge is constrained or lies on a segment, or its triangle is a sliver
+        // within the tolerance of the edge: a vertex within the tolerance of a loop leaves a sliver
+        // between its chain and the segment that may fall on either side.
+        if (loops && (constrained ||
+                      std::any_of(segments.begin(), segments.end(),
+                                  [&](const Segment& s) { return onSegment(s, u) && onSegment(s, w); }) ||
+                      OnSegment(xy(u), xy(w), xy(apex))))
             continue;
         if (outer)
             return Describe("rim edge not constrained:", {u, w}, P);

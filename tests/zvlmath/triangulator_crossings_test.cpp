@@ -40,8 +40,10 @@ enum class Kind
     ThroughPoints, // lines through input points, ends at input points
     Concurrent,    // three or four lines through one point
     Grid,          // points and vertices on the nodes of a grid of the spacing
+    Loops,         // an outer boundary and a hole crossed by breaklines, on grid nodes
 };
-constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid};
+constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid,
+                           Kind::Loops};
 const char* Name(Kind k)
 {
     switch (k)
@@ -51,6 +53,7 @@ const char* Name(Kind k)
     case Kind::ThroughPoints: return "through points";
     case Kind::Concurrent: return "concurrent";
     case Kind::Grid: return "grid";
+    case Kind::Loops: return "loops";
     }
     return "";
 }
@@ -77,7 +80,7 @@ CdtInput Build(Triangulator& t, const Case& c)
     CdtInput in;
     for (int k = 0; k < 100; ++k)
     {
-        const auto p = c.kind == Kind::Grid ? node() : at(unit(rng), unit(rng));
+        const auto p = c.kind == Kind::Grid || c.kind == Kind::Loops ? node() : at(unit(rng), unit(rng));
         EXPECT_TRUE(in.AddPoint(t, p[0], p[1], 10.0 + k));
     }
     auto line = [&](std::initializer_list<std::array<double, 2>> v) {
@@ -142,6 +145,24 @@ CdtInput Build(Triangulator& t, const Case& c)
                 through(p, pi * (l + 0.5 * unit(rng)) / lines, 0.1 + 0.4 * unit(rng), 0.1 + 0.4 * unit(rng));
         }
         break;
+    case Kind::Loops:
+    {
+        // On grid nodes, where crossings fall close to points and to each other.
+        auto near = [&](int i, int j) {
+            return std::array<double, 2>{c.place.x + c.spacing * (i + static_cast<int>(rng() % 2)),
+                                         c.place.y + c.spacing * (j + static_cast<int>(rng() % 2))};
+        };
+        CdtLine outer{{}, 1, false}, hole{{}, 2, true};
+        for (const auto& p : {near(0, 0), near(9, 0), near(9, 9), near(0, 9)})
+            outer.xyz.insert(outer.xyz.end(), {p[0], p[1], 50.0});
+        for (const auto& p : {near(3, 3), near(6, 4), near(4, 6)})
+            hole.xyz.insert(hole.xyz.end(), {p[0], p[1], 40.0});
+        EXPECT_TRUE(in.AddLine(t, outer));
+        EXPECT_TRUE(in.AddLine(t, hole));
+        for (int l = 0; l < 6; ++l)
+            line({node(), node()});
+        break;
+    }
     case Kind::Grid:
         for (int l = 0; l < 8; ++l)
         {
@@ -186,14 +207,18 @@ TEST(TriangulatorCrossings, OnGridNodes) { CheckKind(Kind::Grid); }
 TEST(TriangulatorCrossings, NearlyParallel) { CheckKind(Kind::NearlyParallel); }
 TEST(TriangulatorCrossings, ThroughInputPoints) { CheckKind(Kind::ThroughPoints); }
 TEST(TriangulatorCrossings, ThreeOrFourThroughOnePoint) { CheckKind(Kind::Concurrent); }
+TEST(TriangulatorCrossings, AcrossABoundaryAndAHole) { CheckKind(Kind::Loops); }
 
-// Small cases reduced from failures of the randomized runs above at more seeds.
+// Small cases reduced from failures of the randomized runs above at more seeds and of the fuzz
+// target. Those with far coordinates may be refused for the work budget or as input not taken,
+// never as an inconsistent mesh.
 TEST(TriangulatorCrossings, Fixtures)
 {
     struct Fixture
     {
         const char* name;
         CdtInput in;
+        bool mayRefuse = false;
     } fixtures[] = {
         {"crossed breakline keeps its last piece",
          {{{5.8718325744327036, 7.7121902271094953, 72}, {2.8389821167564264, 6.2749153068268493, 86}},
@@ -238,6 +263,26 @@ TEST(TriangulatorCrossings, Fixtures)
            {{-2999995.3601235328, -8999998.482624134, 4.6560856206152819, -2999993.7577954354, -8999991.788977582,
              47.671303370190351},
             0, false}}}},
+        {"breakline from a far point crossed near the origin",
+         {{},
+          {{{1.5156305786357819e+29, 0.043737024221453341, 243, 0, -3328, 243}, 0, false},
+           {{-1021, -13312, 1, 28768, 256, 88}, 0, false}}},
+         true},
+        {"breakline from a far point turning back across itself",
+         {{},
+          {{{6.788867809262645e+27, 0.002011010404568918, 0, 478, 145, 80, 25088, -30974, 1, 0, 980, 203}, 0, false}}},
+         true},
+        {"breakline from a point at 1e18 to the origin, crossed near the origin",
+         {{},
+          {{{0, 0, 1, 4096, 28013, 109}, 0, false},
+           {{1e18, 0, 0, 0, 0, 0}, 0, false},
+           {{8192, -29949, 0, 0, 13, 235}, 0, false}}},
+         true},
+        {"breakline turning back by a few ulps",
+         {{{-1, -1, 255}},
+          {{{0.31372549019607843, 98.384313725490188, 255, 0.31372549019607732, 98.384313725491666, 255, 0, 0, 0},
+            0,
+            false}}}},
     };
     for (const Fixture& f : fixtures)
     {
@@ -248,7 +293,14 @@ TEST(TriangulatorCrossings, Fixtures)
             ASSERT_TRUE(in.AddPoint(t, p[0], p[1], p[2])) << f.name;
         for (const CdtLine& l : f.in.lines)
             ASSERT_TRUE(in.AddLine(t, l)) << f.name;
-        ASSERT_TRUE(t.Triangulate(0)) << f.name << ", failure " << static_cast<int>(t.GetLastFailure());
+        if (!t.Triangulate(0))
+        {
+            const auto why = t.GetLastFailure();
+            EXPECT_TRUE(f.mayRefuse && why != zvl::math::TriangulateFailure::Inconsistent &&
+                        why != zvl::math::TriangulateFailure::None)
+                << f.name << ": refused, failure " << static_cast<int>(why);
+            continue;
+        }
         EXPECT_EQ(CheckCdt(t, in), "") << f.name;
     }
 }
@@ -310,7 +362,7 @@ TEST(CdtCheck, FindsEachFault)
              r.triangles.push_back({5, 6, 7});
          }},
         {"rim edge not constrained", [](CdtResult&, CdtInput& in) {
-             in.lines.push_back({{0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}, 1, true});
+             in.lines.push_back({{0, 0, 0, 2, 0, 0, 2, 2, 0}, 1, false}); // the square's lower half
          }},
     };
     for (const Mutation& m : mutations)
