@@ -22,7 +22,7 @@ namespace triangulator_detail {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 constexpr std::uint32_t kGhost = 0xFFFFFFFEu;
-// Vertex indices stay below the two marks above and below the 0x80000000 of the point count.
+// The points, added ones too, stay below 2^31 - 1, well clear of the two marks above.
 constexpr std::uint32_t kMaxVertices = 0x7FFFFFFFu;
 constexpr std::uint8_t kConstrained = 1;
 constexpr std::uint8_t kLoopEdge = 2;
@@ -44,7 +44,6 @@ inline std::uint32_t Next(std::uint32_t i) { return i == 2 ? 0 : i + 1; }
 inline std::uint32_t Prev(std::uint32_t i) { return i == 0 ? 2 : i - 1; }
 
 inline std::uint64_t EdgeKey(std::uint32_t u, std::uint32_t v) { return (static_cast<std::uint64_t>(u) << 32) | v; }
-
 
 // A growable array whose new elements are left uninitialised (the mesh writes every field it
 // reads).
