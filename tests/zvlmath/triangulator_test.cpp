@@ -384,6 +384,7 @@ TEST(Triangulator, RandomGridsWithBreaklines)
         const int size = 3 + round % 8;
         std::uniform_int_distribution<int> coord(0, size);
         Triangulator t;
+        t.SetMeshChecks(true);
         std::vector<std::array<double, 2>> hull;
         const int count = 4 + static_cast<int>(rng() % 40);
         for (int k = 0; k < count; ++k)
