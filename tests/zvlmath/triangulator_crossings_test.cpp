@@ -35,12 +35,12 @@ constexpr double kSpacings[] = {1.0, 0.01, 0.001};
 
 enum class Kind
 {
-    Random,        // vertices anywhere in the square
+    Random,         // vertices anywhere in the square
     NearlyParallel, // pairs of lines a small angle apart
-    ThroughPoints, // lines through input points, ends at input points
-    Concurrent,    // three or four lines through one point
-    Grid,          // points and vertices on the nodes of a grid of the spacing
-    Loops,         // an outer boundary and a hole crossed by breaklines, on grid nodes
+    ThroughPoints,  // lines through input points, ends at input points
+    Concurrent,     // three or four lines through one point
+    Grid,           // points and vertices on the nodes of a grid of the spacing
+    Loops,          // an outer boundary and a hole crossed by breaklines, on grid nodes
 };
 constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid,
                            Kind::Loops};
