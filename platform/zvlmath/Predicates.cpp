@@ -203,43 +203,53 @@ int detail::OrientExact(const double* a, const double* b, const double* c)
 
 void detail::Crossing(const double* a, const double* b, const double* c, const double* d, double* out, double& f)
 {
-    // f = orient(a, b, c) / (orient(a, b, c) - orient(a, b, d)).
+    // The crossing is c + f (d - c) with f = orient(a, b, c) / (orient(a, b, c) - orient(a, b, d)),
+    // or d + g (c - d) with g = 1 - f. It is taken from the end nearer to it (the smaller
+    // orientation), so that the fraction stays small and keeps its digits for a long segment.
     Expansion<16> oc, od;
     OrientDeterminant(a, b, c, oc);
     OrientDeterminant(a, b, d, od);
+    double ch, cl, dh, dl;
+    ToDoubleDouble(oc.c, oc.n, ch, cl);
+    ToDoubleDouble(od.c, od.n, dh, dl);
+    const bool fromC = std::fabs(ch) <= std::fabs(dh);
+    const double* from = fromC ? c : d;
+    const double* to = fromC ? d : c;
+    Expansion<16>& near = fromC ? oc : od;
+    Expansion<16>& far = fromC ? od : oc;
     Expansion<32> den;
-    Negate(od);
-    Add(oc, od, den);
-    double nh, nl, dh, dl;
-    ToDoubleDouble(oc.c, oc.n, nh, nl);
-    ToDoubleDouble(den.c, den.n, dh, dl);
+    Negate(far);
+    Add(near, far, den);
+    double nh, nl, eh, el;
+    ToDoubleDouble(near.c, near.n, nh, nl);
+    ToDoubleDouble(den.c, den.n, eh, el);
     // Double-double quotient: one correction step of the double quotient.
-    const double q1 = nh / dh;
+    const double q1 = nh / eh;
     double p1, p2;
-    TwoProduct(q1, dh, p1, p2);
-    const double r = (((nh - p1) - p2) + nl) - q1 * dl;
-    double fh, fl;
-    FastTwoSum(q1, r / dh, fh, fl);
-    if (!(fh > 0.0))
+    TwoProduct(q1, eh, p1, p2);
+    const double r = (((nh - p1) - p2) + nl) - q1 * el;
+    double gh, gl;
+    FastTwoSum(q1, r / eh, gh, gl);
+    if (gh < 0.0 || (gh == 0.0 && gl < 0.0))
     {
-        fh = 0.0;
-        fl = 0.0;
+        gh = 0.0;
+        gl = 0.0;
     }
-    else if (!(fh < 1.0))
+    else if (gh > 0.5)
     {
-        fh = 1.0;
-        fl = 0.0;
+        gh = 0.5;
+        gl = 0.0;
     }
     for (int k = 0; k < 2; ++k)
     {
-        double eh, el, ph, pl, sh, sl;
-        TwoDiff(d[k], c[k], eh, el);
-        TwoProduct(fh, eh, ph, pl);
-        pl += fh * el + fl * eh;
-        TwoSum(c[k], ph, sh, sl);
+        double xh, xl, ph, pl, sh, sl;
+        TwoDiff(to[k], from[k], xh, xl);
+        TwoProduct(gh, xh, ph, pl);
+        pl += gh * xl + gl * xh;
+        TwoSum(from[k], ph, sh, sl);
         out[k] = sh + (sl + pl);
     }
-    f = fh;
+    f = fromC ? gh : 1.0 - gh;
 }
 
 int detail::LoopOrientation(const double* xy, std::size_t n)

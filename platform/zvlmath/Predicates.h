@@ -16,8 +16,9 @@ ZVLMATH_API int InCircleExact(const double* a, const double* b, const double* c,
 
 // Where the segment c-d crosses the line through a and b, for c and d strictly on either side of
 // it: the fraction along c-d is the exact ratio of the orientations of c and d, and out (x, y) is
-// c + f (d - c) evaluated in double-double, so each coordinate is the nearest double but in
-// cases within 2^-100 of a tie. f is the fraction rounded to a double.
+// evaluated from the nearer end in double-double, so each coordinate is the nearest double but
+// in cases within about 2^-100 of the segment's length of a tie. f is the fraction from c,
+// rounded to a double.
 ZVLMATH_API void Crossing(const double* a, const double* b, const double* c, const double* d, double* out,
                           double& f);
 

@@ -151,7 +151,9 @@ void Triangulator::Impl::Classify(std::vector<std::uint8_t>& keep)
         if (seen[t])
             continue;
         // Flood the region of t; the centroid of its largest triangle decides, taken among the
-        // triangles whose rounded centroid lies inside them.
+        // triangles whose rounded centroid lies inside them. A region open to the outside of the
+        // hull is outside every outer boundary, also where a boundary's edges run within reach of
+        // its given line rather than on it.
         region.clear();
         stack.clear();
         stack.push_back(t);
@@ -159,6 +161,7 @@ void Triangulator::Impl::Classify(std::vector<std::uint8_t>& keep)
         double sample[2] = {0.0, 0.0};
         double bestArea = -1.0;
         bool bestInside = false;
+        bool open = false;
         while (!stack.empty())
         {
             const std::uint32_t r = stack.back();
@@ -186,12 +189,16 @@ void Triangulator::Impl::Classify(std::vector<std::uint8_t>& keep)
                 if (tf[h] & kLoopEdge)
                     continue;
                 const std::uint32_t nt = Tri(Twin(h));
+                if (IsGhost(nt))
+                    open = true;
                 if (seen[nt] || IsGhost(nt))
                     continue;
                 seen[nt] = 1;
                 stack.push_back(nt);
             }
         }
+        if (anyOuter && open)
+            continue;
         bool inOuter = !anyOuter;
         bool inHole = false;
         for (const Breakline& line : breaklines)

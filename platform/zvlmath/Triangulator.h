@@ -37,8 +37,8 @@ enum class TriangulateFailure
 // A breakline vertex at the x and y of a point uses that point; a new breakline vertex keeps the
 // breakline's height; a crossing takes the height interpolated along the constraint it splits.
 // A crossing is the exact crossing of the two breakline segments rounded to doubles, and both run
-// through it. A constraint runs through a point that lies within 1e-12 of the segment's length,
-// or within 4 ulps of its largest coordinate, of the segment; through no other point off it.
+// through it. A constraint runs through a point off its line only when the point lies within 4
+// ulps of its own largest coordinate of the line (a rounded crossing), and between its ends.
 // Breaklines (type 0) are constraint edges; outer boundaries (1) and holes (2) are loops whatever
 // the closed flag and cut away the triangles outside every outer boundary (none given: the convex
 // hull) or inside a hole. Results are deterministic.

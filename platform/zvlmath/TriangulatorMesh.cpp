@@ -9,23 +9,20 @@ namespace zvl::math {
 
 namespace {
 
-// How far from the line through a and b a point may lie and still be on the segment.
-double OnSegmentReach(const double* a, const double* b)
-{
-    const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
-    const double largest = std::max(std::max(std::fabs(a[0]), std::fabs(a[1])), std::max(std::fabs(b[0]), std::fabs(b[1])));
-    const double ulp = largest > 0.0 ? std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0;
-    return std::max(kOnSegmentRelative * length, kOnSegmentUlps * ulp);
-}
-
-// u lies within the reach of the input segment la-lb and strictly between the ends of its piece
-// a-b.
+// u lies within rounding of the line of the input segment la-lb (a few ulps of its own largest
+// coordinate, measured from the nearer end) and strictly between the ends of the piece a-b.
 bool NearlyOn(const double* la, const double* lb, const double* a, const double* b, const double* u)
 {
-    const double ldx = lb[0] - la[0];
-    const double ldy = lb[1] - la[1];
-    const double off = (u[0] - la[0]) * ldy - (u[1] - la[1]) * ldx;
-    if (!(std::fabs(off) <= OnSegmentReach(la, lb) * std::hypot(ldx, ldy)))
+    const double largest = std::max(std::fabs(u[0]), std::fabs(u[1]));
+    const double reach = largest > 0.0 ? kOnSegmentUlps * std::ldexp(1.0, std::ilogb(largest) - 52) : 0.0;
+    const bool fromA = std::max(std::fabs(u[0] - la[0]), std::fabs(u[1] - la[1])) <=
+                       std::max(std::fabs(u[0] - lb[0]), std::fabs(u[1] - lb[1]));
+    const double* e = fromA ? la : lb;
+    const double* f = fromA ? lb : la;
+    const double ldx = f[0] - e[0];
+    const double ldy = f[1] - e[1];
+    const double off = (u[0] - e[0]) * ldy - (u[1] - e[1]) * ldx;
+    if (!(std::fabs(off) <= reach * std::hypot(ldx, ldy)))
         return false;
     const double dx = b[0] - a[0];
     const double dy = b[1] - a[1];
@@ -418,8 +415,15 @@ bool Triangulator::Impl::InsertSegment(const Segment& s)
             return (u[0] > pa[0]) == (pb[0] > pa[0]);
         return (u[1] > pa[1]) == (pb[1] > pa[1]);
     };
-    // Around a, counter-clockwise: the edge to b, an edge along the segment, or the triangle
-    // the segment leaves a through.
+    // The edge a-b itself, before any vertex within reach beside it.
+    const std::uint32_t direct = FindHalfEdge(a, b);
+    if (direct != kNone)
+    {
+        MarkConstrained(direct, flags, s.line);
+        return true;
+    }
+    // Around a, counter-clockwise: an edge along the segment, or the triangle the segment leaves
+    // a through.
     std::uint32_t t = vtri[a];
     const std::uint32_t start = t;
     for (std::uint32_t guard = 0; guard <= triCount; ++guard)

@@ -30,11 +30,9 @@ constexpr std::uint8_t kLoopEdge = 2;
 // coordinates (nor of their squares) overflows or underflows.
 constexpr double kRangeHigh = 1e60;
 constexpr double kRangeLow = 1e-60;
-// A vertex this close to a constraint lies on it, so the constraint runs through it: a crossing
-// rounded to doubles misses the exact line by rounding, and so does a later constraint through an
-// earlier crossing. The reach is a fraction of the segment's length, or a few ulps of its largest
-// coordinate where that is larger (short segments far from the origin).
-constexpr double kOnSegmentRelative = 1e-12;
+// A vertex this close to a constraint's line lies on it, so the constraint runs through it: a
+// crossing rounded to doubles misses the exact line by rounding, and so does a later constraint
+// through an earlier crossing. The reach is a few ulps of the vertex's own largest coordinate.
 constexpr double kOnSegmentUlps = 4.0;
 // Constraint insertion takes at most this many segment steps per point, constraint and crossing
 // (each crossing or vertex on a constraint adds a few); beyond it Triangulate gives up. Crossings

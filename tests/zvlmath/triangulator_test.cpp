@@ -675,4 +675,26 @@ TEST(Triangulator, BreaklineThroughAPointWithinRoundingOfIt)
     }
 }
 
+// An outer boundary whose closing segment runs along the hull, with a vertex of another boundary
+// within reach of it: the boundary keeps the hull edge, and the kept triangles end at constrained
+// edges.
+TEST(Triangulator, OuterBoundaryAlongTheHullWithAVertexWithinReach)
+{
+    Triangulator t;
+    t.SetMeshChecks(true);
+    ASSERT_TRUE(t.AddBreakline({700007.169, 9999000, 0, 35686.639988235293, 509752.9411764706, 0}, 1, true, 0));
+    ASSERT_TRUE(t.AddBreakline({0, 0, 0, 699988.736, 9999023.041, 0, 700007.169, 9999000, 0, 700000.361, 9999000.773, 0,
+                                700007.169, 9999000, 0},
+                               1, false, 0));
+    ASSERT_TRUE(t.Triangulate(0));
+    const Result r = Collect(t);
+    ASSERT_NO_FATAL_FAILURE(Verify(t, r, {{{0, 1}}, {{2, 3}}, {{3, 0}}, {{0, 4}}, {{4, 0}}, {{0, 2}}}, false));
+    std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const auto& tri : r.triangles)
+        for (int i = 0; i < 3; ++i)
+            edges.insert({tri[i], tri[(i + 1) % 3]});
+    for (const auto& [u, w] : edges)
+        EXPECT_TRUE(edges.count({w, u}) || t.IsConstrainedEdge(u, w)) << u << "-" << w;
+}
+
 } // namespace
