@@ -35,12 +35,12 @@ constexpr double kSpacings[] = {1.0, 0.01, 0.001};
 
 enum class Kind
 {
-    Random,        // vertices anywhere in the square
+    Random,         // vertices anywhere in the square
     NearlyParallel, // pairs of lines a small angle apart
-    ThroughPoints, // lines through input points, ends at input points
-    Concurrent,    // three or four lines through one point
-    Grid,          // points and vertices on the nodes of a grid of the spacing
-    Loops,         // an outer boundary and a hole crossed by breaklines, on grid nodes
+    ThroughPoints,  // lines through input points, ends at input points
+    Concurrent,     // three or four lines through one point
+    Grid,           // points and vertices on the nodes of a grid of the spacing
+    Loops,          // an outer boundary and a hole crossed by breaklines, on grid nodes
 };
 constexpr Kind kKinds[] = {Kind::Random, Kind::NearlyParallel, Kind::ThroughPoints, Kind::Concurrent, Kind::Grid,
                            Kind::Loops};
@@ -210,8 +210,8 @@ TEST(TriangulatorCrossings, ThreeOrFourThroughOnePoint) { CheckKind(Kind::Concur
 TEST(TriangulatorCrossings, AcrossABoundaryAndAHole) { CheckKind(Kind::Loops); }
 
 // Small cases reduced from failures of the randomized runs above at more seeds and of the fuzz
-// target. Those with far coordinates may be refused for the work budget or as input not taken,
-// never as an inconsistent mesh.
+// target. Those with far coordinates may be refused (input not taken, or the work budget), never
+// as an inconsistent mesh.
 TEST(TriangulatorCrossings, Fixtures)
 {
     struct Fixture
@@ -289,10 +289,16 @@ TEST(TriangulatorCrossings, Fixtures)
         Triangulator t;
         t.SetMeshChecks(true);
         CdtInput in;
+        bool taken = true;
         for (const auto& p : f.in.points)
-            ASSERT_TRUE(in.AddPoint(t, p[0], p[1], p[2])) << f.name;
+            taken = in.AddPoint(t, p[0], p[1], p[2]) && taken;
         for (const CdtLine& l : f.in.lines)
-            ASSERT_TRUE(in.AddLine(t, l)) << f.name;
+            taken = in.AddLine(t, l) && taken;
+        if (!taken)
+        {
+            EXPECT_TRUE(f.mayRefuse) << f.name << ": input refused";
+            continue;
+        }
         if (!t.Triangulate(0))
         {
             const auto why = t.GetLastFailure();
