@@ -115,6 +115,76 @@ void BM_ConstrainedDelaunay(benchmark::State& state)
 }
 BENCHMARK(BM_ConstrainedDelaunay)->Unit(benchmark::kMillisecond);
 
+// 1M uniform random points over 1000 x 1000 at (500000, 4500000) and 1,000 breaklines of 3
+// segments of up to about 85 units each in any direction, so that they cross each other (a few
+// thousand crossings).
+constexpr double kCrossingsEast = 500000.0;
+constexpr double kCrossingsNorth = 4500000.0;
+
+const std::vector<XY>& CrossingPoints()
+{
+    static std::vector<XY> p;
+    if (p.empty())
+    {
+        std::mt19937_64 rng(11);
+        std::uniform_real_distribution<double> u(0.0, 1000.0);
+        p.resize(1000000);
+        for (XY& q : p)
+            q = {kCrossingsEast + u(rng), kCrossingsNorth + u(rng)};
+    }
+    return p;
+}
+
+const std::vector<std::vector<XY>>& CrossingBreaklines()
+{
+    static std::vector<std::vector<XY>> lines;
+    if (lines.empty())
+    {
+        std::mt19937_64 rng(13);
+        std::uniform_real_distribution<double> u(100.0, 900.0);
+        std::uniform_real_distribution<double> step(-60.0, 60.0);
+        for (int l = 0; l < 1000; ++l)
+        {
+            XY at{u(rng), u(rng)};
+            std::vector<XY> line{{kCrossingsEast + at.x, kCrossingsNorth + at.y}};
+            for (int k = 0; k < 3; ++k)
+            {
+                at = {at.x + step(rng), at.y + step(rng)};
+                line.push_back({kCrossingsEast + at.x, kCrossingsNorth + at.y});
+            }
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+void BM_ConstrainedCrossings(benchmark::State& state)
+{
+    const std::vector<XY>& points = CrossingPoints();
+    const auto& lines = CrossingBreaklines();
+    std::size_t added = 0;
+    for (auto _ : state)
+    {
+        zvl::math::Triangulator t;
+        for (const XY& p : points)
+            t.AddPoint(p.x, p.y, 0.0);
+        std::vector<double> xyz;
+        for (const auto& line : lines)
+        {
+            xyz.clear();
+            for (const XY& p : line)
+                xyz.insert(xyz.end(), {p.x, p.y, 0.0});
+            t.AddBreakline(xyz, 0, false, 0);
+        }
+        if (!t.Triangulate(0))
+            state.SkipWithError("triangulation failed");
+        benchmark::DoNotOptimize(t.GetTriangleCount());
+        added = t.GetPointCount() - points.size();
+    }
+    state.counters["added_points"] = static_cast<double>(added);
+}
+BENCHMARK(BM_ConstrainedCrossings)->Unit(benchmark::kMillisecond);
+
 void BM_TriangulateSurface(benchmark::State& state)
 {
     const std::vector<XY>& points = Points(0);
@@ -154,7 +224,8 @@ BENCHMARK(BM_Delaunay_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConstrainedDelaunay_Baseline(benchmark::State& state)
 {
-    // Crossing constraints need exact constructions in CGAL.
+    // Crossings computed by exact constructions (inexact constructions with Exact_predicates_tag
+    // handle crossing constraints as well; BM_ConstrainedCrossings_Baseline uses those).
     using Exact = CGAL::Exact_predicates_exact_constructions_kernel;
     using CDT = CGAL::Constrained_Delaunay_triangulation_2<Exact, CGAL::Default, CGAL::Exact_intersections_tag>;
     const std::vector<XY>& points = Points(0);
@@ -174,6 +245,30 @@ void BM_ConstrainedDelaunay_Baseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ConstrainedDelaunay_Baseline)->Unit(benchmark::kMillisecond);
+
+void BM_ConstrainedCrossings_Baseline(benchmark::State& state)
+{
+    using CDT = CGAL::Constrained_Delaunay_triangulation_2<Kernel, CGAL::Default, CGAL::Exact_predicates_tag>;
+    const std::vector<XY>& points = CrossingPoints();
+    const auto& lines = CrossingBreaklines();
+    std::size_t added = 0;
+    for (auto _ : state)
+    {
+        std::vector<Kernel::Point_2> input;
+        input.reserve(points.size());
+        for (const XY& p : points)
+            input.emplace_back(p.x, p.y);
+        CDT cdt;
+        cdt.insert(input.begin(), input.end());
+        for (const auto& line : lines)
+            for (std::size_t k = 0; k + 1 < line.size(); ++k)
+                cdt.insert_constraint(Kernel::Point_2(line[k].x, line[k].y), Kernel::Point_2(line[k + 1].x, line[k + 1].y));
+        benchmark::DoNotOptimize(cdt.number_of_faces());
+        added = cdt.number_of_vertices() - points.size();
+    }
+    state.counters["added_points"] = static_cast<double>(added);
+}
+BENCHMARK(BM_ConstrainedCrossings_Baseline)->Unit(benchmark::kMillisecond);
 #endif
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "zvlmath/Triangulator.h"
 
 #include <cmath>
+#include <vector>
 
 namespace zvl::math {
 
@@ -161,9 +162,8 @@ Expansion<2> Difference(double a, double b)
     return d;
 }
 
-} // namespace
-
-int detail::OrientExact(const double* a, const double* b, const double* c)
+// (a - c) x (b - c), exactly.
+void OrientDeterminant(const double* a, const double* b, const double* c, Expansion<16>& det)
 {
     const Expansion<2> acx = Difference(a[0], c[0]);
     const Expansion<2> acy = Difference(a[1], c[1]);
@@ -173,9 +173,121 @@ int detail::OrientExact(const double* a, const double* b, const double* c)
     Multiply(acx, bcy, left);
     Multiply(acy, bcx, right);
     Negate(right);
-    Expansion<16> det;
     Add(left, right, det);
+}
+
+// An expansion as hi + lo with about 104 bits: the components summed from the smallest.
+void ToDoubleDouble(const double* e, int n, double& hi, double& lo)
+{
+    double s = 0.0;
+    double t = 0.0;
+    for (int k = 0; k < n; ++k)
+    {
+        double x, y;
+        TwoSum(s, e[k], x, y);
+        s = x;
+        t += y;
+    }
+    FastTwoSum(s, t, hi, lo);
+}
+
+} // namespace
+
+int detail::OrientExact(const double* a, const double* b, const double* c)
+{
+    Expansion<16> det;
+    OrientDeterminant(a, b, c, det);
     return Sign(det);
+}
+
+void detail::Crossing(const double* a, const double* b, const double* c, const double* d, double* out, double& f)
+{
+    // The crossing is c + f (d - c) with f = orient(a, b, c) / (orient(a, b, c) - orient(a, b, d)),
+    // or d + g (c - d) with g = 1 - f. It is taken from the end nearer to it (the smaller
+    // orientation), so that the fraction stays small and keeps its digits for a long segment.
+    Expansion<16> oc, od;
+    OrientDeterminant(a, b, c, oc);
+    OrientDeterminant(a, b, d, od);
+    double ch, cl, dh, dl;
+    ToDoubleDouble(oc.c, oc.n, ch, cl);
+    ToDoubleDouble(od.c, od.n, dh, dl);
+    const bool fromC = std::fabs(ch) <= std::fabs(dh);
+    const double* from = fromC ? c : d;
+    const double* to = fromC ? d : c;
+    Expansion<16>& near = fromC ? oc : od;
+    Expansion<16>& far = fromC ? od : oc;
+    Expansion<32> den;
+    Negate(far);
+    Add(near, far, den);
+    double nh, nl, eh, el;
+    ToDoubleDouble(near.c, near.n, nh, nl);
+    ToDoubleDouble(den.c, den.n, eh, el);
+    // Double-double quotient: one correction step of the double quotient.
+    const double q1 = nh / eh;
+    double p1, p2;
+    TwoProduct(q1, eh, p1, p2);
+    const double r = (((nh - p1) - p2) + nl) - q1 * el;
+    double gh, gl;
+    FastTwoSum(q1, r / eh, gh, gl);
+    if (gh < 0.0 || (gh == 0.0 && gl < 0.0))
+    {
+        gh = 0.0;
+        gl = 0.0;
+    }
+    else if (gh > 0.5)
+    {
+        gh = 0.5;
+        gl = 0.0;
+    }
+    for (int k = 0; k < 2; ++k)
+    {
+        double xh, xl, ph, pl, sh, sl;
+        TwoDiff(to[k], from[k], xh, xl);
+        TwoProduct(gh, xh, ph, pl);
+        pl += gh * xl + gl * xh;
+        TwoSum(from[k], ph, sh, sl);
+        out[k] = sh + (sl + pl);
+    }
+    f = fromC ? gh : 1.0 - gh;
+}
+
+int detail::LoopOrientation(const double* xy, std::size_t n)
+{
+    if (n < 3)
+        return 0;
+    // Shoelace sum relative to the first point, with a bound on its rounding (differences,
+    // products and n additions) over the sum of the magnitudes of the products.
+    const double x0 = xy[0];
+    const double y0 = xy[1];
+    double area = 0.0;
+    double magnitude = 0.0;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+    {
+        const double ux = xy[2 * i] - x0, uy = xy[2 * i + 1] - y0;
+        const double wx = xy[2 * i + 2] - x0, wy = xy[2 * i + 3] - y0;
+        const double left = ux * wy;
+        const double right = uy * wx;
+        area += left - right;
+        magnitude += std::fabs(left) + std::fabs(right);
+    }
+    const double bound = (static_cast<double>(n) + 8.0) * 2.0 * kEpsilon * magnitude;
+    if (area > bound)
+        return 1;
+    if (-area > bound)
+        return -1;
+    std::vector<double> sum(1, 0.0);
+    std::vector<double> next;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+    {
+        Expansion<16> term;
+        OrientDeterminant(&xy[2 * i], &xy[2 * i + 2], xy, term);
+        next.resize(sum.size() + static_cast<std::size_t>(term.n));
+        const int m = Sum(static_cast<int>(sum.size()), sum.data(), term.n, term.c, next.data());
+        next.resize(static_cast<std::size_t>(m));
+        sum.swap(next);
+    }
+    const double top = sum.back();
+    return top > 0.0 ? 1 : (top < 0.0 ? -1 : 0);
 }
 
 namespace {

@@ -1,17 +1,30 @@
 #pragma once
 
-// Inline floating-point filters of the exact predicates, for the library's own hot loops; the
-// exact fallbacks are exported as well.
+// Inline floating-point filters of the exact predicates, for the library's own hot loops (always
+// inlined there); the exact fallbacks are exported as well.
 
 #include "zvlmath/Export.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace zvl::math::detail {
 
 // Exact signs by expansion arithmetic, without a filter.
 ZVLMATH_API int OrientExact(const double* a, const double* b, const double* c);
 ZVLMATH_API int InCircleExact(const double* a, const double* b, const double* c, const double* d);
+
+// Where the segment c-d crosses the line through a and b, for c and d strictly on either side of
+// it: the fraction along c-d is the exact ratio of the orientations of c and d, and out (x, y) is
+// evaluated from the nearer end in double-double, so each coordinate is the nearest double but
+// in cases within about 2^-100 of the segment's length of a tie. f is the fraction from c,
+// rounded to a double.
+ZVLMATH_API void Crossing(const double* a, const double* b, const double* c, const double* d, double* out,
+                          double& f);
+
+// Exact sign of the area of the closed polygon of n points xy (x, y pairs): positive when it
+// runs counter-clockwise. Translating every point by the same exact offset keeps the sign.
+ZVLMATH_API int LoopOrientation(const double* xy, std::size_t n);
 
 // Integer coordinates below 2^24 make every difference, product and sum of orient exact, and of
 // in-circle too while its permanent stays below 2^53.
@@ -22,7 +35,7 @@ inline bool SmallIntegers(const double* p)
            p[1] == static_cast<double>(static_cast<long long>(p[1]));
 }
 
-inline int Orient(const double* a, const double* b, const double* c)
+[[gnu::always_inline]] inline int Orient(const double* a, const double* b, const double* c)
 {
     constexpr double kEpsilon = 0x1p-53;
     constexpr double kBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
@@ -39,7 +52,7 @@ inline int Orient(const double* a, const double* b, const double* c)
     return OrientExact(a, b, c);
 }
 
-inline int Circle(const double* a, const double* b, const double* c, const double* d)
+[[gnu::always_inline]] inline int Circle(const double* a, const double* b, const double* c, const double* d)
 {
     constexpr double kEpsilon = 0x1p-53;
     constexpr double kBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;

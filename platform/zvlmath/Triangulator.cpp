@@ -1,8 +1,10 @@
 #include "zvlmath/Triangulator.h"
 
 #include "zvlmath/Predicates.h"
+#include "zvlmath/TriangulatorMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -11,16 +13,7 @@ namespace zvl::math {
 
 namespace {
 
-constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-constexpr std::uint32_t kGhost = 0xFFFFFFFEu;
-constexpr std::uint8_t kConstrained = 1;
-constexpr std::uint8_t kLoopEdge = 2;
-constexpr double kRangeHigh = 1e60;
-constexpr double kRangeLow = 1e-60;
 constexpr double kTwoPi = 6.283185307179586476925286766559;
-
-inline std::uint32_t Next(std::uint32_t i) { return i == 2 ? 0 : i + 1; }
-inline std::uint32_t Prev(std::uint32_t i) { return i == 0 ? 2 : i - 1; }
 
 // Hilbert curve position on a 2^16 grid, two bits of each coordinate per step. The state is the
 // orientation of the current quadrant (swap of the axes, complement of the bits).
@@ -72,8 +65,6 @@ std::uint32_t HilbertKey(std::uint32_t x, std::uint32_t y)
     return d;
 }
 
-std::uint64_t EdgeKey(std::uint32_t u, std::uint32_t v) { return (static_cast<std::uint64_t>(u) << 32) | v; }
-
 struct XYKey
 {
     double x, y;
@@ -90,1008 +81,226 @@ struct XYHash
     }
 };
 
-// A growable array whose new elements are left uninitialised (the mesh writes every field it
-// reads).
-template <typename T> class Buffer
+// One stable counting pass over 16 bits of the keys: out lists in (the indices of the keys when
+// in is empty) by the digit at shift.
+void RadixPass(const std::vector<std::uint32_t>& keys, unsigned shift, const std::vector<std::uint32_t>& in,
+               std::vector<std::uint32_t>& out, std::vector<std::uint32_t>& count)
 {
-public:
-    T& operator[](std::size_t i) { return m_data[i]; }
-    const T& operator[](std::size_t i) const { return m_data[i]; }
-    std::size_t size() const { return m_size; }
-    std::size_t capacity() const { return m_size; }
-    T* begin() { return m_data.get(); }
-    T* end() { return m_data.get() + m_size; }
-    void resize(std::size_t n)
+    const auto n = static_cast<std::uint32_t>(keys.size());
+    count.assign(65536, 0);
+    for (std::uint32_t k : keys)
+        ++count[(k >> shift) & 0xFFFFu];
+    std::uint32_t sum = 0;
+    for (std::uint32_t& c : count)
     {
-        if (n > m_size)
-        {
-            std::unique_ptr<T[]> data(new T[n]);
-            if (m_size)
-                std::memcpy(data.get(), m_data.get(), m_size * sizeof(T));
-            m_data = std::move(data);
-        }
-        m_size = n;
+        const std::uint32_t c0 = c;
+        c = sum;
+        sum += c0;
     }
-    void clear()
+    for (std::uint32_t k = 0; k < n; ++k)
     {
-        m_data.reset();
-        m_size = 0;
+        const std::uint32_t v = in.empty() ? k : in[k];
+        out[count[(keys[v] >> shift) & 0xFFFFu]++] = v;
     }
-
-private:
-    std::unique_ptr<T[]> m_data;
-    std::size_t m_size = 0;
-};
-
-struct Breakline
-{
-    std::vector<double> xyz;
-    int type;
-    bool closed;
-};
-
-struct Segment
-{
-    std::uint32_t a, b;
-    std::uint8_t flags;
-};
+}
 
 } // namespace
 
-struct Triangulator::Impl
+bool Triangulator::Impl::InsideLoop(const std::vector<double>& loop, const double* p)
 {
-    std::vector<double> xyz; // the result's points, three per point
-    std::uint32_t inputCount = 0;
-    // Points in insertion order for locality: x, y per internal vertex, and its result index.
-    std::vector<double> ixy;
-    std::vector<std::uint32_t> orig;
-    std::vector<std::uint32_t> tris; // result or added triangles, three per triangle
-    std::vector<Breakline> breaklines;
-    std::vector<std::vector<std::uint32_t>> boundaries;
-    std::vector<std::vector<std::uint32_t>> holes;
-    std::vector<std::uint64_t> constrainedEdges; // sorted (min, max) keys of the last run
-    std::size_t peakBytes = 0;
-
-    // Mesh: triangle t has vertices tv[3t..3t+2] counter-clockwise; edge i is opposite vertex i;
-    // tn[3t+i] is the half-edge across edge i; tf holds its flags.
-    Buffer<std::uint32_t> tv;
-    Buffer<std::uint32_t> tn;
-    Buffer<std::uint8_t> tf;
-    Buffer<std::uint32_t> stamp;
-    std::uint32_t triCount = 0;
-    std::uint32_t epoch = 0;
-    std::vector<std::uint32_t> vtri;
-    std::vector<std::uint32_t> rep;
-    std::vector<std::uint32_t> freeTris;
-    std::uint32_t last = kNone;
-    std::uint32_t walkTurn = 0;
-
-    // Scratch.
-    std::vector<std::uint32_t> cavity;
-    std::vector<std::uint32_t> boundary;
-    std::vector<std::uint32_t> stack;
-    std::vector<std::uint32_t> made;
-    std::vector<Segment> work;
-    std::unordered_map<std::uint64_t, std::uint32_t> edgeMap;
-
-    const double* P(std::uint32_t v) const { return &ixy[2 * static_cast<std::size_t>(v)]; }
-    double Z(std::uint32_t v) const { return xyz[3 * static_cast<std::size_t>(orig[v]) + 2]; }
-    const double* PO(std::uint32_t i) const { return &xyz[3 * static_cast<std::size_t>(i)]; }
-    std::uint32_t PointCount() const { return static_cast<std::uint32_t>(xyz.size() / 3); }
-    std::uint32_t VertexCount() const { return static_cast<std::uint32_t>(orig.size()); }
-    bool IsGhost(std::uint32_t t) const
+    const std::size_t n = loop.size() / 3;
+    bool inside = false;
+    for (std::size_t i = 0, j = n - 1; i < n; j = i++)
     {
-        return tv[3 * t] == kGhost || tv[3 * t + 1] == kGhost || tv[3 * t + 2] == kGhost;
-    }
-
-    std::uint32_t AddPointRaw(double x, double y, double z)
-    {
-        xyz.push_back(x);
-        xyz.push_back(y);
-        xyz.push_back(z);
-        return PointCount() - 1;
-    }
-
-    void Grow(std::size_t capacity)
-    {
-        tv.resize(3 * capacity);
-        tn.resize(3 * capacity);
-        tf.resize(3 * capacity);
-        stamp.resize(capacity);
-    }
-
-    std::uint32_t NewTri()
-    {
-        if (!freeTris.empty())
+        const double* u = &loop[3 * j];
+        const double* w = &loop[3 * i];
+        if ((w[1] > p[1]) != (u[1] > p[1]))
         {
-            const std::uint32_t t = freeTris.back();
-            freeTris.pop_back();
-            return t;
+            const bool up = w[1] > u[1];
+            if (detail::Orient(up ? u : w, up ? w : u, p) > 0)
+                inside = !inside;
         }
-        const std::uint32_t t = triCount++;
-        if (t == stamp.size())
-            Grow(std::max<std::size_t>(64, 2 * stamp.size()));
-        stamp[t] = 0;
-        tf[3 * t] = tf[3 * t + 1] = tf[3 * t + 2] = 0;
-        return t;
     }
+    return inside;
+}
 
-    void SetTri(std::uint32_t t, std::uint32_t a, std::uint32_t b, std::uint32_t c)
+void Triangulator::Impl::Classify(std::vector<std::uint8_t>& keep)
+{
+    const std::uint32_t count = triCount;
+    keep.assign(count, 0);
+    bool anyOuter = false;
+    bool anyLoop = false;
+    for (const Breakline& line : breaklines)
     {
-        tv[3 * t] = a;
-        tv[3 * t + 1] = b;
-        tv[3 * t + 2] = c;
-        if (a != kGhost)
-            vtri[a] = t;
-        if (b != kGhost)
-            vtri[b] = t;
-        if (c != kGhost)
-            vtri[c] = t;
+        if (line.type == 1 || line.type == 2)
+            anyLoop = true;
+        if (line.type == 1)
+            anyOuter = true;
     }
-
-    void Link(std::uint32_t h1, std::uint32_t h2)
+    std::vector<std::uint8_t> seen(count, 0);
+    std::vector<std::uint32_t> region;
+    for (std::uint32_t t = 0; t < count; ++t)
     {
-        tn[h1] = h2;
-        tn[h2] = h1;
-    }
-
-    std::uint32_t NextEpoch()
-    {
-        if (++epoch == 0)
+        if (IsFree(t) || IsGhost(t))
+            continue;
+        if (!anyLoop)
         {
-            std::fill(stamp.begin(), stamp.end(), 0);
-            epoch = 1;
+            keep[t] = 1;
+            continue;
         }
-        return epoch;
-    }
-
-    // p lies strictly between u and w, all three collinear.
-    bool Between(const double* u, const double* w, const double* p) const
-    {
-        if (u[0] != w[0])
-            return (u[0] < p[0] && p[0] < w[0]) || (w[0] < p[0] && p[0] < u[0]);
-        return (u[1] < p[1] && p[1] < w[1]) || (w[1] < p[1] && p[1] < u[1]);
-    }
-
-    bool Conflict(std::uint32_t t, const double* p) const
-    {
-        const std::uint32_t* v = &tv[3 * t];
-        for (std::uint32_t i = 0; i < 3; ++i)
-        {
-            if (v[i] == kGhost)
-            {
-                const double* u = P(v[Next(i)]);
-                const double* w = P(v[Prev(i)]);
-                const int o = detail::Orient(u, w, p);
-                return o > 0 || (o == 0 && Between(u, w, p));
-            }
-        }
-        return detail::Circle(P(v[0]), P(v[1]), P(v[2]), p) > 0;
-    }
-
-    std::uint32_t Locate(const double* p, std::uint32_t t)
-    {
-        if (IsGhost(t))
-        {
-            const std::uint32_t* v = &tv[3 * t];
-            for (std::uint32_t i = 0; i < 3; ++i)
-                if (v[i] == kGhost)
-                    t = tn[3 * t + i] / 3;
-        }
-        const std::size_t limit = 4 * static_cast<std::size_t>(triCount) + 64;
-        std::uint32_t from = 3; // the edge the walk came in by: p is not beyond it
-        for (std::size_t steps = 0; steps < limit; ++steps)
-        {
-            const std::uint32_t* v = &tv[3 * t];
-            if (v[0] == kGhost || v[1] == kGhost || v[2] == kGhost)
-                return t;
-            walkTurn = walkTurn == 2 ? 0 : walkTurn + 1;
-            bool moved = false;
-            for (std::uint32_t k = 0, i = walkTurn; k < 3; ++k, i = Next(i))
-            {
-                if (i == from)
-                    continue;
-                if (detail::Orient(P(v[Next(i)]), P(v[Prev(i)]), p) < 0)
-                {
-                    const std::uint32_t g = tn[3 * t + i];
-                    t = g / 3;
-                    from = g % 3;
-                    moved = true;
-                    break;
-                }
-            }
-            if (!moved)
-                return t;
-        }
-        // Not reached for a Delaunay mesh; fall back to a scan.
-        const std::uint32_t count = triCount;
-        for (std::uint32_t s = 0; s < count; ++s)
-        {
-            if (tv[3 * s] == kNone || IsGhost(s))
-                continue;
-            const std::uint32_t* v = &tv[3 * s];
-            if (detail::Orient(P(v[0]), P(v[1]), p) >= 0 && detail::Orient(P(v[1]), P(v[2]), p) >= 0 &&
-                detail::Orient(P(v[2]), P(v[0]), p) >= 0)
-                return s;
-        }
-        for (std::uint32_t s = 0; s < count; ++s)
-            if (tv[3 * s] != kNone && IsGhost(s) && Conflict(s, p))
-                return s;
-        return kNone;
-    }
-
-    // Bowyer-Watson insertion of point v (no constraints are present yet).
-    void InsertPoint(std::uint32_t v)
-    {
-        const double* p = P(v);
-        const std::uint32_t t0 = Locate(p, last);
-        if (t0 == kNone)
-        {
-            rep[v] = kNone;
-            return;
-        }
-        if (!IsGhost(t0))
-        {
-            for (std::uint32_t i = 0; i < 3; ++i)
-            {
-                const double* q = P(tv[3 * t0 + i]);
-                if (q[0] == p[0] && q[1] == p[1])
-                {
-                    rep[v] = tv[3 * t0 + i];
-                    return;
-                }
-            }
-        }
-        NextEpoch();
-        cavity.clear();
+        if (seen[t])
+            continue;
+        // Flood the region of t; the centroid of its largest triangle decides, taken among the
+        // triangles whose rounded centroid lies inside them. A region open to the outside of the
+        // hull is outside every outer boundary, also where a boundary's edges run within reach of
+        // its given line rather than on it.
+        region.clear();
         stack.clear();
-        stack.push_back(t0);
-        stamp[t0] = epoch;
-        std::uint32_t first = kNone;
+        stack.push_back(t);
+        seen[t] = 1;
+        double sample[2] = {0.0, 0.0};
+        double bestArea = -1.0;
+        bool bestInside = false;
+        bool open = false;
         while (!stack.empty())
         {
-            const std::uint32_t t = stack.back();
+            const std::uint32_t r = stack.back();
             stack.pop_back();
-            cavity.push_back(t);
+            region.push_back(r);
+            const double* p0 = P(tv[3 * r]);
+            const double* p1 = P(tv[3 * r + 1]);
+            const double* p2 = P(tv[3 * r + 2]);
+            const double ux = p1[0] - p0[0], uy = p1[1] - p0[1];
+            const double wx = p2[0] - p0[0], wy = p2[1] - p0[1];
+            const double area = ux * wy - uy * wx;
+            const double c[2] = {p0[0] + (ux + wx) / 3.0, p0[1] + (uy + wy) / 3.0};
+            const bool inside = detail::Orient(p0, p1, c) > 0 && detail::Orient(p1, p2, c) > 0 &&
+                                detail::Orient(p2, p0, c) > 0;
+            if ((inside && !bestInside) || (inside == bestInside && area > bestArea))
+            {
+                bestArea = area;
+                bestInside = inside;
+                sample[0] = c[0];
+                sample[1] = c[1];
+            }
             for (std::uint32_t i = 0; i < 3; ++i)
             {
-                const std::uint32_t h = 3 * t + i;
-                const std::uint32_t n = tn[h] / 3;
-                if (stamp[n] == epoch)
+                const std::uint32_t h = HalfEdge(r, i);
+                if (tf[h] & kLoopEdge)
                     continue;
-                if (Conflict(n, p))
-                {
-                    stamp[n] = epoch;
-                    stack.push_back(n);
-                }
-                else if (first == kNone)
-                    first = h;
-            }
-        }
-        // Walk the cavity's boundary once around, in order: (start, end, outer half-edge, flag).
-        stack.clear();
-        for (std::uint32_t h = first;;)
-        {
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t e = tv[3 * t + Prev(i)];
-            stack.push_back(tv[3 * t + Next(i)]);
-            stack.push_back(e);
-            stack.push_back(tn[h]);
-            stack.push_back(tf[h]);
-            // The next boundary edge starts at e: turn around e inside the cavity.
-            std::uint32_t g = 3 * t + Next(i);
-            while (stamp[tn[g] / 3] == epoch)
-            {
-                const std::uint32_t g2 = tn[g];
-                g = 3 * (g2 / 3) + Next(g2 % 3);
-            }
-            h = g;
-            if (h == first)
-                break;
-        }
-        const std::size_t nb = stack.size() / 4;
-        for (std::uint32_t t : cavity)
-            freeTris.push_back(t);
-        std::uint32_t lastReal = kNone;
-        made.resize(nb);
-        for (std::size_t k = 0; k < nb; ++k)
-        {
-            const std::uint32_t s = stack[4 * k];
-            const std::uint32_t e = stack[4 * k + 1];
-            const std::uint32_t outer = stack[4 * k + 2];
-            const auto flag = static_cast<std::uint8_t>(stack[4 * k + 3]);
-            const std::uint32_t t = NewTri();
-            SetTri(t, s, e, v);
-            Link(3 * t + 2, outer);
-            tf[3 * t + 2] = flag;
-            tf[3 * t] = 0;
-            tf[3 * t + 1] = 0;
-            made[k] = t;
-            if (s != kGhost && e != kGhost)
-                lastReal = t;
-        }
-        // Triangle k (s, e, v) meets triangle k + 1, which starts at e.
-        for (std::size_t k = 0; k < nb; ++k)
-            Link(3 * made[k], 3 * made[k + 1 == nb ? 0 : k + 1] + 1);
-        last = lastReal != kNone ? lastReal : made[0];
-    }
-
-    // Links new triangles with each other and with the given outer half-edges.
-    // outer: (u, v, half-edge, flag) per boundary edge as seen from inside.
-    void Rebuild(const std::vector<std::uint32_t>& slots, const std::vector<std::uint32_t>& verts,
-                 const std::vector<std::uint32_t>& outer)
-    {
-        edgeMap.clear();
-        for (std::size_t k = 0; k + 4 <= outer.size(); k += 4)
-            edgeMap[EdgeKey(outer[k], outer[k + 1])] = 0x80000000u | static_cast<std::uint32_t>(k / 4);
-        for (std::size_t j = 0; j < slots.size(); ++j)
-        {
-            const std::uint32_t t = slots[j];
-            SetTri(t, verts[3 * j], verts[3 * j + 1], verts[3 * j + 2]);
-        }
-        std::unordered_map<std::uint64_t, std::uint32_t> inner;
-        for (std::size_t j = 0; j < slots.size(); ++j)
-        {
-            const std::uint32_t t = slots[j];
-            for (std::uint32_t i = 0; i < 3; ++i)
-            {
-                const std::uint32_t u = tv[3 * t + Next(i)];
-                const std::uint32_t w = tv[3 * t + Prev(i)];
-                const std::uint32_t h = 3 * t + i;
-                auto it = edgeMap.find(EdgeKey(u, w));
-                if (it != edgeMap.end() && (it->second & 0x80000000u))
-                {
-                    const std::uint32_t k = it->second & 0x7FFFFFFFu;
-                    Link(h, outer[4 * k + 2]);
-                    tf[h] = static_cast<std::uint8_t>(outer[4 * k + 3]);
+                const std::uint32_t nt = Tri(Twin(h));
+                if (IsGhost(nt))
+                    open = true;
+                if (seen[nt] || IsGhost(nt))
                     continue;
-                }
-                auto twin = inner.find(EdgeKey(w, u));
-                if (twin != inner.end())
-                {
-                    Link(h, twin->second);
-                    tf[h] = 0;
-                    tf[twin->second] = 0;
-                    inner.erase(twin);
-                }
-                else
-                    inner[EdgeKey(u, w)] = h;
+                seen[nt] = 1;
+                stack.push_back(nt);
             }
         }
-    }
-
-    void SetEdgeFlags(std::uint32_t h, std::uint8_t flags)
-    {
-        tf[h] |= flags;
-        tf[tn[h]] |= flags;
-    }
-
-    // Half-edge of the triangle edge u->w, or kNone.
-    std::uint32_t FindHalfEdge(std::uint32_t u, std::uint32_t w) const
-    {
-        std::uint32_t t = vtri[u];
-        const std::uint32_t start = t;
-        for (int guard = 0; guard < 1 << 20; ++guard)
-        {
-            std::uint32_t i = 0;
-            while (tv[3 * t + i] != u)
-                ++i;
-            if (tv[3 * t + Next(i)] == w)
-                return 3 * t + Prev(i);
-            // Next triangle counter-clockwise around u shares the edge u->tv[i+2].
-            t = tn[3 * t + Next(i)] / 3;
-            if (t == start)
-                break;
-        }
-        return kNone;
-    }
-
-    void Legalize(std::vector<std::uint32_t>& edges)
-    {
-        while (!edges.empty())
-        {
-            const std::uint32_t h = edges.back();
-            edges.pop_back();
-            if (tf[h] & kConstrained)
-                continue;
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t g = tn[h];
-            const std::uint32_t n = g / 3;
-            const std::uint32_t j = g % 3;
-            if (IsGhost(t) || IsGhost(n))
-                continue;
-            const std::uint32_t q = tv[3 * t + i];
-            const std::uint32_t s = tv[3 * t + Next(i)];
-            const std::uint32_t e = tv[3 * t + Prev(i)];
-            const std::uint32_t y = tv[3 * n + j];
-            if (detail::Circle(P(q), P(s), P(e), P(y)) <= 0)
-                continue;
-            // t = (q, s, e), n = (y, e, s) -> t = (q, s, y), n = (q, y, e).
-            const std::uint32_t tEQ = tn[3 * t + Next(i)]; // edge e->q, opposite s
-            const std::uint8_t fEQ = tf[3 * t + Next(i)];
-            const std::uint32_t tQS = tn[3 * t + Prev(i)]; // edge q->s, opposite e
-            const std::uint8_t fQS = tf[3 * t + Prev(i)];
-            const std::uint32_t nSY = tn[3 * n + Next(j)]; // edge s->y, opposite e
-            const std::uint8_t fSY = tf[3 * n + Next(j)];
-            const std::uint32_t nYE = tn[3 * n + Prev(j)]; // edge y->e, opposite s
-            const std::uint8_t fYE = tf[3 * n + Prev(j)];
-            SetTri(t, q, s, y);
-            SetTri(n, q, y, e);
-            Link(3 * t + 0, nSY);
-            tf[3 * t + 0] = fSY;
-            Link(3 * t + 2, tQS);
-            tf[3 * t + 2] = fQS;
-            Link(3 * t + 1, 3 * n + 2);
-            tf[3 * t + 1] = 0;
-            tf[3 * n + 2] = 0;
-            Link(3 * n + 0, nYE);
-            tf[3 * n + 0] = fYE;
-            Link(3 * n + 1, tEQ);
-            tf[3 * n + 1] = fEQ;
-            edges.push_back(3 * t + 0);
-            edges.push_back(3 * n + 0);
-        }
-    }
-
-    // Splits the constrained edge h at a new point (x, y, z). kNone when the four triangles would
-    // not all turn counter-clockwise.
-    std::uint32_t SplitEdge(std::uint32_t h, double x, double y, double z)
-    {
-        const std::uint32_t t1 = h / 3;
-        const std::uint32_t i1 = h % 3;
-        const std::uint32_t h2 = tn[h];
-        const std::uint32_t t2 = h2 / 3;
-        const std::uint32_t i2 = h2 % 3;
-        if (IsGhost(t1) || IsGhost(t2))
-            return kNone;
-        const std::uint32_t e = tv[3 * t1 + i1];
-        const std::uint32_t c = tv[3 * t1 + Next(i1)];
-        const std::uint32_t d = tv[3 * t1 + Prev(i1)];
-        const std::uint32_t f = tv[3 * t2 + i2];
-        const double q[2] = {x, y};
-        if (detail::Orient(P(e), P(c), q) <= 0 || detail::Orient(P(e), q, P(d)) <= 0 || detail::Orient(P(f), P(d), q) <= 0 ||
-            detail::Orient(P(f), q, P(c)) <= 0)
-            return kNone;
-        const std::uint8_t flag = tf[h];
-        const std::uint32_t v = VertexCount();
-        orig.push_back(AddPointRaw(x, y, z));
-        ixy.push_back(x);
-        ixy.push_back(y);
-        vtri.push_back(kNone);
-        rep.push_back(v);
-        // Outer half-edges: t1 = (e, c, d), t2 = (f, d, c).
-        std::vector<std::uint32_t> outer = {
-            e, c, tn[3 * t1 + Prev(i1)], tf[3 * t1 + Prev(i1)],  // e->c, opposite d
-            d, e, tn[3 * t1 + Next(i1)], tf[3 * t1 + Next(i1)],  // d->e, opposite c
-            f, d, tn[3 * t2 + Prev(i2)], tf[3 * t2 + Prev(i2)],  // f->d, opposite c
-            c, f, tn[3 * t2 + Next(i2)], tf[3 * t2 + Next(i2)]}; // c->f, opposite d
-        const std::uint32_t t3 = NewTri();
-        const std::uint32_t t4 = NewTri();
-        std::vector<std::uint32_t> slots = {t1, t3, t2, t4};
-        std::vector<std::uint32_t> verts = {e, c, v, e, v, d, f, d, v, f, v, c};
-        Rebuild(slots, verts, outer);
-        SetEdgeFlags(3 * t1 + 0, flag); // c->v in (e, c, v)
-        SetEdgeFlags(3 * t3 + 0, flag); // v->d in (e, v, d)
-        std::vector<std::uint32_t> edges = {3 * t1 + 2, 3 * t3 + 1, 3 * t2 + 2, 3 * t4 + 1};
-        // Opposite v: in (e, c, v) edge 2; in (e, v, d) edge 1; in (f, d, v) edge 2; in (f, v, c) edge 1.
-        // Legalize expects the new point at the edge's opposite vertex, so rotate to (v, ...) form.
-        for (std::uint32_t& g : edges)
-        {
-            const std::uint32_t t = g / 3;
-            std::uint32_t k = 0;
-            while (tv[3 * t + k] != v)
-                ++k;
-            g = 3 * t + k;
-        }
-        Legalize(edges);
-        return v;
-    }
-
-    // Retriangulates the triangles crossed by the new edge a->x (crossed: the crossed half-edges in
-    // order from a) and marks the edge.
-    void InsertEdgeThrough(std::uint32_t a, std::uint32_t x, const std::vector<std::uint32_t>& crossed,
-                           std::uint8_t flags)
-    {
-        NextEpoch();
-        std::vector<std::uint32_t> removed;
-        removed.push_back(crossed[0] / 3);
-        for (std::uint32_t h : crossed)
-            removed.push_back(tn[h] / 3);
-        for (std::uint32_t t : removed)
-            stamp[t] = epoch;
-        std::vector<std::uint32_t> left, right;
-        for (std::uint32_t h : crossed)
-        {
-            const std::uint32_t t = h / 3;
-            const std::uint32_t i = h % 3;
-            const std::uint32_t r = tv[3 * t + Next(i)];
-            const std::uint32_t l = tv[3 * t + Prev(i)];
-            if (right.empty() || right.back() != r)
-                right.push_back(r);
-            if (left.empty() || left.back() != l)
-                left.push_back(l);
-        }
-        std::vector<std::uint32_t> outer;
-        for (std::uint32_t t : removed)
-        {
-            for (std::uint32_t i = 0; i < 3; ++i)
-            {
-                const std::uint32_t h = 3 * t + i;
-                if (stamp[tn[h] / 3] == epoch)
-                    continue;
-                outer.push_back(tv[3 * t + Next(i)]);
-                outer.push_back(tv[3 * t + Prev(i)]);
-                outer.push_back(tn[h]);
-                outer.push_back(tf[h]);
-            }
-        }
-        std::vector<std::uint32_t> verts;
-        struct Job
-        {
-            std::uint32_t u, v;
-            std::size_t lo, hi;
-        };
-        auto fill = [&](std::uint32_t u0, std::uint32_t v0, const std::vector<std::uint32_t>& chain) {
-            std::vector<Job> jobs = {{u0, v0, 0, chain.size()}};
-            while (!jobs.empty())
-            {
-                const Job job = jobs.back();
-                jobs.pop_back();
-                if (job.lo >= job.hi)
-                    continue;
-                std::size_t m = job.lo;
-                for (std::size_t j = job.lo + 1; j < job.hi; ++j)
-                    if (detail::Circle(P(job.u), P(job.v), P(chain[m]), P(chain[j])) > 0)
-                        m = j;
-                verts.push_back(job.u);
-                verts.push_back(job.v);
-                verts.push_back(chain[m]);
-                // Sub-polygons in counter-clockwise order after their base edge.
-                jobs.push_back({chain[m], job.v, job.lo, m});
-                jobs.push_back({job.u, chain[m], m + 1, job.hi});
-            }
-        };
-        std::vector<std::uint32_t> leftChain(left.rbegin(), left.rend());
-        fill(a, x, leftChain);
-        fill(x, a, right);
-        const std::size_t count = verts.size() / 3;
-        std::vector<std::uint32_t> slots(removed.begin(), removed.end());
-        while (slots.size() < count)
-            slots.push_back(NewTri());
-        while (slots.size() > count)
-        {
-            const std::uint32_t t = slots.back();
-            slots.pop_back();
-            tv[3 * t] = kNone;
-            tv[3 * t + 1] = kNone;
-            tv[3 * t + 2] = kNone;
-            freeTris.push_back(t);
-        }
-        Rebuild(slots, verts, outer);
-        const std::uint32_t h = FindHalfEdge(a, x);
-        if (h != kNone)
-            SetEdgeFlags(h, flags);
-    }
-
-    // Processes one constraint segment; pushes follow-up segments. False on an inconsistency.
-    bool InsertSegment(const Segment& s)
-    {
-        const std::uint32_t a = s.a;
-        const std::uint32_t b = s.b;
-        if (a == b)
-            return true;
-        const double* pa = P(a);
-        const double* pb = P(b);
-        auto sameDirection = [&](const double* u) {
-            if (u[0] != pa[0])
-                return (u[0] > pa[0]) == (pb[0] > pa[0]);
-            return (u[1] > pa[1]) == (pb[1] > pa[1]);
-        };
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double length2 = dx * dx + dy * dy;
-        const double reach = 1e-12 * std::sqrt(length2);
-        // u lies on the segment within rounding (a crossing made earlier) and before b.
-        auto nearlyOn = [&](const double* u) {
-            const double ux = u[0] - pa[0];
-            const double uy = u[1] - pa[1];
-            const double along = ux * dx + uy * dy;
-            return along > 0 && along < length2 && std::fabs(ux * dy - uy * dx) <= reach * std::sqrt(length2);
-        };
-        std::uint32_t t = vtri[a];
-        const std::uint32_t start = t;
-        for (int guard = 0; guard < 1 << 22; ++guard)
-        {
-            std::uint32_t i = 0;
-            while (tv[3 * t + i] != a)
-                ++i;
-            const std::uint32_t u = tv[3 * t + Next(i)];
-            const std::uint32_t w = tv[3 * t + Prev(i)];
-            if (u != kGhost && w != kGhost)
-            {
-                if (u == b)
-                {
-                    SetEdgeFlags(3 * t + Prev(i), s.flags | kConstrained);
-                    return true;
-                }
-                if (w == b)
-                {
-                    SetEdgeFlags(3 * t + Next(i), s.flags | kConstrained);
-                    return true;
-                }
-                int o1 = detail::Orient(pa, P(u), pb);
-                int o2 = detail::Orient(pa, P(w), pb);
-                if (o1 != 0 && nearlyOn(P(u)))
-                    o1 = 0;
-                if (o2 != 0 && nearlyOn(P(w)))
-                    o2 = 0;
-                if (o1 == 0 && sameDirection(P(u)))
-                {
-                    SetEdgeFlags(3 * t + Prev(i), s.flags | kConstrained);
-                    work.push_back({u, b, s.flags});
-                    return true;
-                }
-                if (o2 == 0 && sameDirection(P(w)))
-                {
-                    SetEdgeFlags(3 * t + Next(i), s.flags | kConstrained);
-                    work.push_back({w, b, s.flags});
-                    return true;
-                }
-                if (o1 > 0 && o2 < 0)
-                    return Cross(s, t, i);
-            }
-            t = tn[3 * t + Next(i)] / 3;
-            if (t == start)
-                break;
-        }
-        return false;
-    }
-
-    // The segment leaves a through the edge opposite a in triangle t.
-    bool Cross(const Segment& s, std::uint32_t t, std::uint32_t i)
-    {
-        const std::uint32_t a = s.a;
-        const std::uint32_t b = s.b;
-        const double* pa = P(a);
-        const double* pb = P(b);
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double length = std::hypot(dx, dy);
-        const double reach = 1e-12 * length;
-        std::vector<std::uint32_t> crossed;
-        std::uint32_t h = 3 * t + i;
-        for (std::size_t guard = 0; guard <= 3 * static_cast<std::size_t>(triCount); ++guard)
-        {
-            const std::uint32_t ht = h / 3;
-            const std::uint32_t hi = h % 3;
-            const std::uint32_t r = tv[3 * ht + Next(hi)];
-            const std::uint32_t l = tv[3 * ht + Prev(hi)];
-            if (tf[h] & kConstrained)
-                return Intersect(s, h, r, l);
-            crossed.push_back(h);
-            const std::uint32_t g = tn[h];
-            const std::uint32_t nt = g / 3;
-            const std::uint32_t ni = g % 3;
-            const std::uint32_t x = tv[3 * nt + ni];
-            if (x == kGhost)
-                return false;
-            if (x == b)
-            {
-                InsertEdgeThrough(a, b, crossed, s.flags | kConstrained);
-                return true;
-            }
-            int o = detail::Orient(pa, pb, P(x));
-            // A vertex within rounding of the segment (a crossing made earlier) is on it.
-            if (o != 0 && std::fabs((P(x)[0] - pa[0]) * dy - (P(x)[1] - pa[1]) * dx) <= reach * length)
-                o = 0;
-            if (o == 0)
-            {
-                InsertEdgeThrough(a, x, crossed, s.flags | kConstrained);
-                work.push_back({x, b, s.flags});
-                return true;
-            }
-            // In nt = (x, l, r): edge r->x is opposite l, edge x->l opposite r.
-            h = o > 0 ? 3 * nt + Next(ni) : 3 * nt + Prev(ni);
-        }
-        return false;
-    }
-
-    bool Intersect(const Segment& s, std::uint32_t h, std::uint32_t r, std::uint32_t l)
-    {
-        const double* pa = P(s.a);
-        const double* pb = P(s.b);
-        const double* pr = P(r);
-        const double* pl = P(l);
-        const double dx = pb[0] - pa[0];
-        const double dy = pb[1] - pa[1];
-        const double ex = pl[0] - pr[0];
-        const double ey = pl[1] - pr[1];
-        const double denom = ex * dy - ey * dx;
-        double f = denom != 0.0 ? ((pa[0] - pr[0]) * dy - (pa[1] - pr[1]) * dx) / denom : 0.5;
-        if (!(f > 0.0 && f < 1.0))
-            f = 0.5;
-        double x = pr[0] + f * ex;
-        double y = pr[1] + f * ey;
-        const double z = Z(r) + f * (Z(l) - Z(r));
-        if (std::fabs(x) < kRangeLow)
-            x = 0.0;
-        if (std::fabs(y) < kRangeLow)
-            y = 0.0;
-        // A crossing within rounding of an end of the crossed edge is that end, so that repeated or
-        // overlapping constraints through a split point do not add near-copies of it.
-        const double reach = 1e-12 * std::max(std::hypot(dx, dy), std::hypot(ex, ey));
-        const double dr = std::hypot(x - pr[0], y - pr[1]);
-        const double dl = std::hypot(x - pl[0], y - pl[1]);
-        std::uint32_t v = kNone;
-        if (dr <= reach && dr <= dl)
-            v = r;
-        else if (dl <= reach)
-            v = l;
-        else
-            v = SplitEdge(h, x, y, z);
-        if (v == kNone)
-        {
-            // The nearest vertex of the two triangles at the crossed edge.
-            v = dr <= dl ? r : l;
-            double best = std::min(dr, dl);
-            for (std::uint32_t g : {h, tn[h]})
-            {
-                const std::uint32_t apex = tv[3 * (g / 3) + g % 3];
-                if (apex == kGhost || apex == s.a || apex == s.b)
-                    continue;
-                const double d = std::hypot(x - P(apex)[0], y - P(apex)[1]);
-                if (d < best)
-                {
-                    best = d;
-                    v = apex;
-                }
-            }
-        }
-        work.push_back({v, s.b, s.flags});
-        work.push_back({s.a, v, s.flags});
-        return true;
-    }
-
-    bool BuildMesh(const std::vector<std::uint32_t>& order)
-    {
-        const std::uint32_t n = VertexCount();
-        // First three points in insertion order that are not collinear.
-        std::size_t ia = 0;
-        std::size_t ib = kNone;
-        std::size_t ic = kNone;
-        const double* pa = P(order[0]);
-        for (std::size_t k = 1; k < order.size(); ++k)
-        {
-            const double* q = P(order[k]);
-            if (ib == kNone)
-            {
-                if (q[0] != pa[0] || q[1] != pa[1])
-                    ib = k;
-                continue;
-            }
-            if (detail::Orient(pa, P(order[ib]), q) != 0)
-            {
-                ic = k;
-                break;
-            }
-        }
-        if (ic == kNone)
-            return false;
-        std::uint32_t a = order[ia];
-        std::uint32_t b = order[ib];
-        const std::uint32_t c = order[ic];
-        if (detail::Orient(P(a), P(b), P(c)) < 0)
-            std::swap(a, b);
-        vtri.assign(n, kNone);
-        rep.assign(n, kNone);
-        rep[a] = a;
-        rep[b] = b;
-        rep[c] = c;
-        const std::uint32_t t0 = NewTri();
-        const std::uint32_t g0 = NewTri();
-        const std::uint32_t g1 = NewTri();
-        const std::uint32_t g2 = NewTri();
-        SetTri(t0, a, b, c);
-        SetTri(g0, c, b, kGhost); // across b->c
-        SetTri(g1, a, c, kGhost); // across c->a
-        SetTri(g2, b, a, kGhost); // across a->b
-        Link(3 * t0 + 0, 3 * g0 + 2);
-        Link(3 * t0 + 1, 3 * g1 + 2);
-        Link(3 * t0 + 2, 3 * g2 + 2);
-        // Ghost (s, e, G): edge 0 is e->G, edge 1 is G->s.
-        Link(3 * g0 + 0, 3 * g2 + 1); // b->G with G->b
-        Link(3 * g2 + 0, 3 * g1 + 1); // a->G with G->a
-        Link(3 * g1 + 0, 3 * g0 + 1); // c->G with G->c
-        last = t0;
-        for (std::size_t k = 0; k < order.size(); ++k)
-        {
-            if (k == ia || k == ib || k == ic)
-                continue;
-            const std::uint32_t v = order[k];
-            rep[v] = v;
-            InsertPoint(v);
-        }
-        return true;
-    }
-
-    // Even-odd test of p against a loop of (x, y, z) points.
-    static bool InsideLoop(const std::vector<double>& loop, double px, double py)
-    {
-        const std::size_t n = loop.size() / 3;
-        bool inside = false;
-        for (std::size_t i = 0, j = n - 1; i < n; j = i++)
-        {
-            const double xi = loop[3 * i], yi = loop[3 * i + 1];
-            const double xj = loop[3 * j], yj = loop[3 * j + 1];
-            if ((yi > py) != (yj > py))
-            {
-                const double xc = xj + (py - yj) * (xi - xj) / (yi - yj);
-                if (px < xc)
-                    inside = !inside;
-            }
-        }
-        return inside;
-    }
-
-    void Classify(std::vector<std::uint8_t>& keep)
-    {
-        const std::uint32_t count = triCount;
-        keep.assign(count, 0);
-        bool anyOuter = false;
-        bool anyLoop = false;
+        if (anyOuter && open)
+            continue;
+        bool inOuter = !anyOuter;
+        bool inHole = false;
         for (const Breakline& line : breaklines)
         {
-            if (line.type == 1 || line.type == 2)
-                anyLoop = true;
-            if (line.type == 1)
-                anyOuter = true;
+            if (line.xyz.size() < 9)
+                continue;
+            if (line.type == 1 && !inOuter && InsideLoop(line.xyz, sample))
+                inOuter = true;
+            if (line.type == 2 && !inHole && InsideLoop(line.xyz, sample))
+                inHole = true;
         }
-        std::vector<std::uint8_t> seen(count, 0);
-        for (std::uint32_t t = 0; t < count; ++t)
-        {
-            if (tv[3 * t] == kNone || IsGhost(t))
-                continue;
-            if (!anyLoop)
-            {
-                keep[t] = 1;
-                continue;
-            }
-            if (seen[t])
-                continue;
-            // Flood the region of t; its largest triangle decides.
-            std::vector<std::uint32_t> region;
-            stack.clear();
-            stack.push_back(t);
-            seen[t] = 1;
-            std::uint32_t best = t;
-            double bestArea = -1.0;
-            while (!stack.empty())
-            {
-                const std::uint32_t r = stack.back();
-                stack.pop_back();
-                region.push_back(r);
-                const double* p0 = P(tv[3 * r]);
-                const double* p1 = P(tv[3 * r + 1]);
-                const double* p2 = P(tv[3 * r + 2]);
-                const double area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p1[1] - p0[1]) * (p2[0] - p0[0]);
-                if (area > bestArea)
-                {
-                    bestArea = area;
-                    best = r;
-                }
-                for (std::uint32_t i = 0; i < 3; ++i)
-                {
-                    const std::uint32_t h = 3 * r + i;
-                    if (tf[h] & kLoopEdge)
-                        continue;
-                    const std::uint32_t nt = tn[h] / 3;
-                    if (seen[nt] || IsGhost(nt))
-                        continue;
-                    seen[nt] = 1;
-                    stack.push_back(nt);
-                }
-            }
-            const double* p0 = P(tv[3 * best]);
-            const double* p1 = P(tv[3 * best + 1]);
-            const double* p2 = P(tv[3 * best + 2]);
-            const double cx = (p0[0] + p1[0] + p2[0]) / 3.0;
-            const double cy = (p0[1] + p1[1] + p2[1]) / 3.0;
-            bool inOuter = !anyOuter;
-            bool inHole = false;
-            for (const Breakline& line : breaklines)
-            {
-                if (line.xyz.size() < 9)
-                    continue;
-                if (line.type == 1 && !inOuter && InsideLoop(line.xyz, cx, cy))
-                    inOuter = true;
-                if (line.type == 2 && !inHole && InsideLoop(line.xyz, cx, cy))
-                    inHole = true;
-            }
-            if (inOuter && !inHole)
-                for (std::uint32_t r : region)
-                    keep[r] = 1;
-        }
+        if (inOuter && !inHole)
+            for (std::uint32_t r : region)
+                keep[r] = 1;
     }
+}
 
-    void ResetMesh()
-    {
-        tv.clear();
-        tn.clear();
-        tf.clear();
-        stamp.clear();
-        vtri.clear();
-        rep.clear();
-        freeTris.clear();
-        cavity.clear();
-        boundary.clear();
-        stack.clear();
-        work.clear();
-        edgeMap.clear();
-        epoch = 0;
-        triCount = 0;
-        last = kNone;
-    }
+void Triangulator::Impl::ResetMesh()
+{
+    tv.clear();
+    tn.clear();
+    tf.clear();
+    stamp.clear();
+    vtri.clear();
+    rep.clear();
+    freeTris.clear();
+    cavity.clear();
+    stack.clear();
+    border.clear();
+    ends.clear();
+    work.clear();
+    lineEnds.clear();
+    edgeLine.clear();
+    epoch = 0;
+    triCount = 0;
+    last = kNone;
+}
 
-    std::size_t MeshBytes() const
-    {
-        return tv.capacity() * 4 + tn.capacity() * 4 + tf.capacity() + stamp.capacity() * 4 +
-               vtri.capacity() * 4 + rep.capacity() * 4 +
-               xyz.capacity() * 8 + tris.capacity() * 4 + ixy.capacity() * 8 + orig.capacity() * 4;
-    }
+std::size_t Triangulator::Impl::MeshBytes() const
+{
+    return tv.capacity() * 4 + tn.capacity() * 4 + tf.capacity() + stamp.capacity() * 4 +
+           vtri.capacity() * 4 + rep.capacity() * 4 +
+           xyz.capacity() * 8 + tris.capacity() * 4 + ixy.capacity() * 8 + orig.capacity() * 4;
+}
 
-    bool Run();
-};
-
-bool Triangulator::Impl::Run()
+bool Triangulator::Impl::Fail(TriangulateFailure cause)
 {
     ResetMesh();
     tris.clear();
     constrainedEdges.clear();
+    xyz.resize(3 * static_cast<std::size_t>(inputCount));
     ixy.clear();
     orig.clear();
-    xyz.resize(3 * static_cast<std::size_t>(inputCount));
+    if (failure == TriangulateFailure::None)
+        failure = cause;
+    return false;
+}
 
-    // Breakline vertices: the first point at the same x and y, else a new point.
+// Breakline vertices: the first point at the same x and y, else a new point. Returns the
+// constraint segments between result points.
+std::vector<Segment> Triangulator::Impl::MapBreaklineVertices()
+{
     std::vector<Segment> segments;
-    if (!breaklines.empty())
+    if (breaklines.empty())
+        return segments;
+    std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
+    for (const Breakline& line : breaklines)
+        for (std::size_t k = 0; k + 2 < line.xyz.size(); k += 3)
+            byPosition.emplace(XYKey{line.xyz[k] + 0.0, line.xyz[k + 1] + 0.0}, kNone);
+    for (std::uint32_t v = 0; v < inputCount; ++v)
     {
-        std::unordered_map<XYKey, std::uint32_t, XYHash> byPosition;
-        for (const Breakline& line : breaklines)
-            for (std::size_t k = 0; k + 2 < line.xyz.size(); k += 3)
-                byPosition.emplace(XYKey{line.xyz[k] + 0.0, line.xyz[k + 1] + 0.0}, kNone);
-        for (std::uint32_t v = 0; v < inputCount; ++v)
-        {
-            auto it = byPosition.find(XYKey{PO(v)[0] + 0.0, PO(v)[1] + 0.0});
-            if (it != byPosition.end() && it->second == kNone)
-                it->second = v;
-        }
-        for (const Breakline& line : breaklines)
-        {
-            const std::size_t n = line.xyz.size() / 3;
-            if (n < 2)
-                continue;
-            std::vector<std::uint32_t> ids(n);
-            for (std::size_t k = 0; k < n; ++k)
-            {
-                std::uint32_t& id = byPosition[XYKey{line.xyz[3 * k] + 0.0, line.xyz[3 * k + 1] + 0.0}];
-                if (id == kNone)
-                    id = AddPointRaw(line.xyz[3 * k], line.xyz[3 * k + 1], line.xyz[3 * k + 2]);
-                ids[k] = id;
-            }
-            const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
-            for (std::size_t k = 0; k + 1 < n; ++k)
-                segments.push_back({ids[k], ids[k + 1], flags});
-            if (line.type != 0 || line.closed)
-                segments.push_back({ids[n - 1], ids[0], flags});
-        }
+        auto it = byPosition.find(XYKey{PO(v)[0] + 0.0, PO(v)[1] + 0.0});
+        if (it != byPosition.end() && it->second == kNone)
+            it->second = v;
     }
+    for (const Breakline& line : breaklines)
+    {
+        const std::size_t n = line.xyz.size() / 3;
+        if (n < 2)
+            continue;
+        std::vector<std::uint32_t> ids(n);
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            std::uint32_t& id = byPosition[XYKey{line.xyz[3 * k] + 0.0, line.xyz[3 * k + 1] + 0.0}];
+            if (id == kNone)
+                id = AddPointRaw(line.xyz[3 * k], line.xyz[3 * k + 1], line.xyz[3 * k + 2]);
+            ids[k] = id;
+        }
+        const auto flags = static_cast<std::uint8_t>(kConstrained | (line.type != 0 ? kLoopEdge : 0));
+        for (std::size_t k = 0; k + 1 < n; ++k)
+            segments.push_back({ids[k], ids[k + 1], flags, kNone});
+        if (line.type != 0 || line.closed)
+            segments.push_back({ids[n - 1], ids[0], flags, kNone});
+    }
+    return segments;
+}
 
+// Internal vertices in the order of a Hilbert curve over the points' box: orig maps each to its
+// result point and ixy holds its x and y.
+void Triangulator::Impl::OrderVertices()
+{
     const std::uint32_t n = PointCount();
-    if (n < 3)
-        return true;
-    // Insertion order along a Hilbert curve; internal vertices are numbered in that order.
     double minX = PO(0)[0], maxX = minX, minY = PO(0)[1], maxY = minY;
     for (std::uint32_t v = 1; v < n; ++v)
     {
@@ -1102,8 +311,6 @@ bool Triangulator::Impl::Run()
     }
     const double span = std::max(maxX - minX, maxY - minY);
     const double scale = span > 0.0 && std::isfinite(span) ? 65535.0 / span : 0.0;
-    // Stable radix sort of the 32-bit curve keys (two passes of 16 bits): equal keys keep their
-    // point order, so the first of equal points is inserted first.
     std::vector<std::uint32_t> keys(n);
     for (std::uint32_t v = 0; v < n; ++v)
     {
@@ -1111,39 +318,14 @@ bool Triangulator::Impl::Run()
         const auto qy = static_cast<std::uint32_t>(std::min(65535.0, std::max(0.0, (PO(v)[1] - minY) * scale)));
         keys[v] = HilbertKey(qx, qy);
     }
+    // Stable radix sort of the 32-bit keys, low half first: equal keys keep their point order, so
+    // the first of equal points is inserted first.
+    std::vector<std::uint32_t> low(n);
+    std::vector<std::uint32_t> count;
+    RadixPass(keys, 0, {}, low, count);
     orig.resize(n);
-    {
-        std::vector<std::uint32_t> tmp(n);
-        std::vector<std::uint32_t> count(65536);
-        for (std::uint32_t v = 0; v < n; ++v)
-            ++count[keys[v] & 0xFFFFu];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& c : count)
-        {
-            const std::uint32_t c0 = c;
-            c = sum;
-            sum += c0;
-        }
-        for (std::uint32_t v = 0; v < n; ++v)
-            tmp[count[keys[v] & 0xFFFFu]++] = v;
-        std::fill(count.begin(), count.end(), 0);
-        for (std::uint32_t v = 0; v < n; ++v)
-            ++count[keys[v] >> 16];
-        sum = 0;
-        for (std::uint32_t& c : count)
-        {
-            const std::uint32_t c0 = c;
-            c = sum;
-            sum += c0;
-        }
-        for (std::uint32_t k = 0; k < n; ++k)
-        {
-            const std::uint32_t v = tmp[k];
-            orig[count[keys[v] >> 16]++] = v;
-        }
-    }
-    keys.clear();
-    keys.shrink_to_fit();
+    RadixPass(keys, 16, low, orig, count);
+    peakBytes = std::max(peakBytes, MeshBytes() + (keys.capacity() + low.capacity() + count.capacity()) * 4);
     ixy.resize(2 * static_cast<std::size_t>(n));
     for (std::uint32_t k = 0; k < n; ++k)
     {
@@ -1151,52 +333,52 @@ bool Triangulator::Impl::Run()
         ixy[2 * static_cast<std::size_t>(k)] = PO(v)[0];
         ixy[2 * static_cast<std::size_t>(k) + 1] = PO(v)[1];
     }
-    std::vector<std::uint32_t> order(n);
-    for (std::uint32_t k = 0; k < n; ++k)
-        order[k] = k;
-    const std::size_t reserveTris = 2 * static_cast<std::size_t>(n) + 16;
-    Grow(reserveTris);
-    if (!BuildMesh(order))
-    {
-        ResetMesh();
-        return true; // all collinear: no triangles
-    }
-    peakBytes = std::max(peakBytes, MeshBytes() + order.capacity() * 4);
-    order.clear();
-    order.shrink_to_fit();
+}
+
+// Inserts the constraint segments one by one, each with the follow-up segments it makes.
+bool Triangulator::Impl::InsertConstraints(const std::vector<Segment>& segments)
+{
+    const std::uint32_t n = static_cast<std::uint32_t>(ixy.size() / 2);
     std::vector<std::uint32_t> rank(segments.empty() ? 0 : n);
     for (std::uint32_t k = 0; k < rank.size(); ++k)
         rank[orig[k]] = k;
-
-    // Constraints, endpoints mapped to the vertex used at their position.
-    std::size_t budget = 64 * (segments.size() + static_cast<std::size_t>(n)) + 1024;
+    std::size_t budget = kWorkPerItem * (segments.size() + static_cast<std::size_t>(n)) + kWorkBase;
+    std::size_t crossingsGranted = 0;
+    const std::size_t maxCrossings = segments.size() * segments.size();
     for (const Segment& s : segments)
     {
         const std::uint32_t a = rep[rank[s.a]];
         const std::uint32_t b = rep[rank[s.b]];
         if (a == kNone || b == kNone)
             continue;
-        work.push_back({a, b, s.flags});
+        const auto line = static_cast<std::uint32_t>(lineEnds.size());
+        lineEnds.push_back({a, b});
+        work.push_back({a, b, s.flags, line});
         while (!work.empty())
         {
             if (budget-- == 0)
-            {
-                ResetMesh();
-                return false;
-            }
+                return Fail(TriangulateFailure::WorkBudget);
             const Segment next = work.back();
             work.pop_back();
+            const std::uint32_t before = VertexCount();
             if (!InsertSegment(next))
+                return Fail(TriangulateFailure::Inconsistent);
+            if (VertexCount() != before && crossingsGranted < maxCrossings)
             {
-                ResetMesh();
-                return false;
+                ++crossingsGranted;
+                budget += kWorkPerItem;
             }
         }
+        if (meshChecks && !CheckMesh())
+            return Fail(TriangulateFailure::Inconsistent);
     }
     peakBytes = std::max(peakBytes, MeshBytes() + rank.capacity() * 4);
+    return true;
+}
 
-    for (std::uint32_t t : freeTris)
-        tv[3 * t] = tv[3 * t + 1] = tv[3 * t + 2] = kNone;
+// The kept triangles in result point indices, and the constrained edges among them.
+void Triangulator::Impl::CollectResult()
+{
     std::vector<std::uint8_t> keep;
     Classify(keep);
     const std::uint32_t count = triCount;
@@ -1210,16 +392,51 @@ bool Triangulator::Impl::Run()
         tris.push_back(orig[tv[3 * t + 2]]);
         for (std::uint32_t i = 0; i < 3; ++i)
         {
-            if (tf[3 * t + i] & kConstrained)
+            const std::uint32_t h = HalfEdge(t, i);
+            if (tf[h] & kConstrained)
             {
-                const std::uint32_t u = orig[tv[3 * t + Next(i)]];
-                const std::uint32_t w = orig[tv[3 * t + Prev(i)]];
+                const std::uint32_t u = orig[From(h)];
+                const std::uint32_t w = orig[To(h)];
                 constrainedEdges.push_back(u < w ? EdgeKey(u, w) : EdgeKey(w, u));
             }
         }
     }
     std::sort(constrainedEdges.begin(), constrainedEdges.end());
     constrainedEdges.erase(std::unique(constrainedEdges.begin(), constrainedEdges.end()), constrainedEdges.end());
+}
+
+bool Triangulator::Impl::Run()
+{
+    ResetMesh();
+    tris.clear();
+    constrainedEdges.clear();
+    ixy.clear();
+    orig.clear();
+    xyz.resize(3 * static_cast<std::size_t>(inputCount));
+
+    const std::vector<Segment> segments = MapBreaklineVertices();
+    if (PointCount() < 3)
+        return true;
+    OrderVertices();
+    Grow(2 * static_cast<std::size_t>(PointCount()) + 16);
+    switch (BuildMesh())
+    {
+    case MeshBuild::Collinear:
+        ResetMesh();
+        ixy.clear();
+        orig.clear();
+        return true; // no triangles
+    case MeshBuild::Broken:
+        return Fail(TriangulateFailure::Inconsistent);
+    case MeshBuild::Built:
+        break;
+    }
+    if (meshChecks && !CheckMesh())
+        return Fail(TriangulateFailure::Inconsistent);
+    peakBytes = std::max(peakBytes, MeshBytes());
+    if (!InsertConstraints(segments))
+        return false;
+    CollectResult();
     ResetMesh();
     ixy.clear();
     ixy.shrink_to_fit();
@@ -1277,6 +494,7 @@ bool Triangulator::AddBreakline(const std::vector<double>& xyz, int type, bool c
 bool Triangulator::Triangulate(int /*flags*/)
 {
     m_impl->peakBytes = 0;
+    m_impl->failure = TriangulateFailure::None;
     return m_impl->Run();
 }
 
@@ -1312,6 +530,10 @@ bool Triangulator::IsConstrainedEdge(std::uint32_t a, std::uint32_t b) const
 }
 
 std::size_t Triangulator::GetPeakBytes() const { return m_impl->peakBytes; }
+
+TriangulateFailure Triangulator::GetLastFailure() const { return m_impl->failure; }
+
+void Triangulator::SetMeshChecks(bool on) { m_impl->meshChecks = on; }
 
 bool Triangulator::BuildBoundaries()
 {
@@ -1356,6 +578,7 @@ bool Triangulator::BuildBoundaries()
     }
     std::sort(edges.begin(), edges.end());
     std::vector<std::uint8_t> used(edges.size(), 0);
+    std::vector<double> xy;
     auto outgoing = [&](std::uint32_t v) {
         return std::lower_bound(edges.begin(), edges.end(), std::make_pair(v, 0u)) - edges.begin();
     };
@@ -1404,16 +627,17 @@ bool Triangulator::BuildBoundaries()
         }
         if (loop.size() < 3)
             continue;
-        double area = 0.0;
-        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        // The turning sense by the exact sign of the area, whatever the loop's offset from the origin.
+        xy.clear();
+        for (std::uint32_t v : loop)
         {
-            const double* p = m.PO(loop[j]);
-            const double* q = m.PO(loop[i]);
-            area += p[0] * q[1] - q[0] * p[1];
+            xy.push_back(m.PO(v)[0]);
+            xy.push_back(m.PO(v)[1]);
         }
-        if (area > 0.0)
+        const int sense = detail::LoopOrientation(xy.data(), loop.size());
+        if (sense > 0)
             m.boundaries.push_back(std::move(loop));
-        else if (area < 0.0)
+        else if (sense < 0)
             m.holes.push_back(std::move(loop));
     }
     return true;

@@ -18,6 +18,17 @@ namespace zvl::math {
 ZVLMATH_API int Orient2d(const double* a, const double* b, const double* c);
 ZVLMATH_API int InCircle(const double* a, const double* b, const double* c, const double* d);
 
+// Why the last Triangulate answered false: BadInput when a crossing of constraints falls outside
+// the range of IsInRange (or the points would pass 2^31 - 1), WorkBudget when constraint
+// insertion ran out of steps, Inconsistent when the mesh failed a check.
+enum class TriangulateFailure
+{
+    None,
+    BadInput,
+    WorkBudget,
+    Inconsistent
+};
+
 // Points, triangles and breaklines in; triangles, points, boundaries and holes out.
 //
 // Points are numbered from 0 in the order added. The result of Triangulate lists the added points
@@ -25,6 +36,9 @@ ZVLMATH_API int InCircle(const double* a, const double* b, const double* c, cons
 // crossings of constraints). Points at the same x and y as an earlier point are kept but unused.
 // A breakline vertex at the x and y of a point uses that point; a new breakline vertex keeps the
 // breakline's height; a crossing takes the height interpolated along the constraint it splits.
+// A crossing is the exact crossing of the two breakline segments rounded to doubles, and both run
+// through it. A constraint runs through a point off its line only when the point lies within 4
+// ulps of its own largest coordinate of the line (a rounded crossing), and between its ends.
 // Breaklines (type 0) are constraint edges; outer boundaries (1) and holes (2) are loops whatever
 // the closed flag and cut away the triangles outside every outer boundary (none given: the convex
 // hull) or inside a hole. Results are deterministic.
@@ -52,7 +66,8 @@ public:
     bool AddBreakline(const std::vector<double>& xyz, int type, bool closed, int flags);
 
     // Replaces the triangles by the constrained Delaunay triangulation of the points and
-    // breaklines. All-collinear or fewer than three distinct points: true with no triangles.
+    // breaklines. All-collinear or fewer than three distinct points: true with no triangles. False
+    // (GetLastFailure says why) leaves no triangles and only the added points.
     bool Triangulate(int flags);
 
     std::uint32_t GetPointCount() const;
@@ -76,6 +91,13 @@ public:
 
     // Bytes the last Triangulate held at its peak.
     std::size_t GetPeakBytes() const;
+
+    // Cause of the last Triangulate that answered false; None after a success.
+    TriangulateFailure GetLastFailure() const;
+    // Checks the mesh after it is built and after each constraint (twins agree, triangles
+    // counter-clockwise, unconstrained edges locally Delaunay, each vertex in its triangle); a
+    // failed check ends Triangulate with false and Inconsistent. On by default without NDEBUG.
+    void SetMeshChecks(bool on);
 
 private:
     struct Impl;

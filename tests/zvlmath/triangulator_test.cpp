@@ -5,6 +5,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <map>
@@ -13,6 +14,7 @@
 
 using zvl::math::InCircle;
 using zvl::math::Orient2d;
+using zvl::math::TriangulateFailure;
 using zvl::math::Triangulator;
 
 namespace {
@@ -164,34 +166,71 @@ double HullArea2(std::vector<std::array<double, 2>> p)
     return area;
 }
 
-// Every triangle counter-clockwise, every unconstrained inner edge locally Delaunay, every
-// constraint segment covered by constrained edges.
-void Verify(const Triangulator& t, const Result& r, const std::vector<std::array<std::uint32_t, 2>>& segments)
+double Ulp(double m) { return m > 0 ? std::ldexp(1.0, std::ilogb(m) - 52) : 0.0; }
+
+// Every triangle counter-clockwise and no directed edge twice, every unconstrained inner edge
+// locally Delaunay, every constraint segment a chain of constrained edges whose vertices lie
+// within rounding of it (1e-12 of its length, or a few ulps of its largest coordinate). With hull
+// set, the triangles cover the convex hull of the points once: their border is one loop of edges
+// with no point to the right, and the vertex, edge and triangle counts are those of a disk.
+void Verify(const Triangulator& t, const Result& r, const std::vector<std::array<std::uint32_t, 2>>& segments,
+            bool hull = true)
 {
     std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> opposite;
     for (const auto& tri : r.triangles)
     {
+        for (std::uint32_t v : tri)
+            ASSERT_LT(v, r.points.size());
         const double* a = r.points[tri[0]].data();
         const double* b = r.points[tri[1]].data();
         const double* c = r.points[tri[2]].data();
         ASSERT_EQ(Orient2d(a, b, c), 1);
         for (int i = 0; i < 3; ++i)
-            opposite[{tri[(i + 1) % 3], tri[(i + 2) % 3]}] = tri[i];
+            ASSERT_TRUE(opposite.emplace(std::make_pair(tri[(i + 1) % 3], tri[(i + 2) % 3]), tri[i]).second)
+                << "edge " << tri[(i + 1) % 3] << "-" << tri[(i + 2) % 3] << " twice";
     }
-    for (const auto& tri : r.triangles)
+    std::set<std::uint32_t> used;
+    std::map<std::uint32_t, std::uint32_t> border;
+    for (const auto& [edge, apex] : opposite)
     {
-        for (int i = 0; i < 3; ++i)
+        used.insert(edge.first);
+        auto it = opposite.find({edge.second, edge.first});
+        if (it == opposite.end())
         {
-            const std::uint32_t u = tri[(i + 1) % 3], w = tri[(i + 2) % 3];
-            auto it = opposite.find({w, u});
-            if (it == opposite.end() || t.IsConstrainedEdge(u, w))
-                continue;
-            EXPECT_LE(InCircle(r.points[tri[0]].data(), r.points[tri[1]].data(), r.points[tri[2]].data(),
-                               r.points[it->second].data()),
-                      0);
+            border[edge.first] = edge.second;
+            continue;
         }
+        if (t.IsConstrainedEdge(edge.first, edge.second))
+            continue;
+        ASSERT_LE(InCircle(r.points[edge.first].data(), r.points[edge.second].data(), r.points[apex].data(),
+                           r.points[it->second].data()),
+                  0)
+            << "edge " << edge.first << "-" << edge.second;
     }
-    // Constraint coverage: from a, follow constrained edges that stay on the segment towards b.
+    if (hull && !r.triangles.empty())
+    {
+        for (const auto& [u, w] : border)
+            for (std::uint32_t v : used)
+                ASSERT_GE(Orient2d(r.points[u].data(), r.points[w].data(), r.points[v].data()), 0)
+                    << "border edge " << u << "-" << w << " is not on the hull";
+        std::size_t loop = 0;
+        std::uint32_t v = border.begin()->first;
+        do
+        {
+            ASSERT_TRUE(border.count(v));
+            v = border[v];
+            ++loop;
+        } while (v != border.begin()->first && loop <= border.size());
+        ASSERT_EQ(loop, border.size()) << "the border is not one loop";
+        const std::size_t edges = (opposite.size() + border.size()) / 2;
+        ASSERT_EQ(used.size() + r.triangles.size(), edges + 1);
+        std::set<std::pair<double, double>> at;
+        for (std::uint32_t u : used)
+            at.insert({r.points[u][0], r.points[u][1]});
+        for (const auto& p : r.points)
+            ASSERT_TRUE(at.count({p[0], p[1]})) << p[0] << " " << p[1] << " unused";
+    }
+    // Constraint coverage.
     std::map<std::uint32_t, std::set<std::uint32_t>> adj;
     for (const auto& [edge, apex] : opposite)
         if (t.IsConstrainedEdge(edge.first, edge.second))
@@ -203,32 +242,35 @@ void Verify(const Triangulator& t, const Result& r, const std::vector<std::array
     {
         const auto& A = r.points[s[0]];
         const auto& B = r.points[s[1]];
-        const double len = std::hypot(B[0] - A[0], B[1] - A[1]);
+        const long double dx = static_cast<long double>(B[0]) - A[0];
+        const long double dy = static_cast<long double>(B[1]) - A[1];
+        const long double len = std::sqrt(dx * dx + dy * dy);
+        const double largest = std::max({std::fabs(A[0]), std::fabs(A[1]), std::fabs(B[0]), std::fabs(B[1])});
+        const long double reach = std::max<long double>(1e-12L * len, 16 * Ulp(largest));
         auto along = [&](std::uint32_t v) {
             const auto& P = r.points[v];
-            return ((P[0] - A[0]) * (B[0] - A[0]) + (P[1] - A[1]) * (B[1] - A[1])) / (len * len);
+            return ((static_cast<long double>(P[0]) - A[0]) * dx + (static_cast<long double>(P[1]) - A[1]) * dy) / len;
         };
         auto off = [&](std::uint32_t v) {
             const auto& P = r.points[v];
-            return std::fabs((P[0] - A[0]) * (B[1] - A[1]) - (P[1] - A[1]) * (B[0] - A[0])) / len;
+            return std::fabs((static_cast<long double>(P[0]) - A[0]) * dy - (static_cast<long double>(P[1]) - A[1]) * dx) /
+                   len;
         };
-        std::uint32_t cur = s[0];
-        std::set<std::uint32_t> visited{cur};
-        while (cur != s[1])
+        // A path of constrained edges from a to b through vertices within reach, never going back.
+        std::vector<std::uint32_t> todo{s[0]};
+        std::set<std::uint32_t> seen{s[0]};
+        while (!todo.empty() && !seen.count(s[1]))
         {
-            std::uint32_t next = cur;
-            double best = -1e300;
+            const std::uint32_t cur = todo.back();
+            todo.pop_back();
             for (std::uint32_t w : adj[cur])
-                if (!visited.count(w) && off(w) < 1e-9 * (1 + len) && along(w) > along(cur) - 1e-9 &&
-                    along(w) <= 1 + 1e-12 && along(w) > best)
+                if (!seen.count(w) && off(w) <= reach && along(w) > along(cur) - reach && along(w) <= len + reach)
                 {
-                    best = along(w);
-                    next = w;
+                    seen.insert(w);
+                    todo.push_back(w);
                 }
-            ASSERT_NE(next, cur) << "segment " << s[0] << "-" << s[1] << " not covered";
-            visited.insert(next);
-            cur = next;
         }
+        ASSERT_TRUE(seen.count(s[1])) << "segment " << s[0] << "-" << s[1] << " not covered";
     }
 }
 
@@ -326,7 +368,7 @@ TEST(Triangulator, BoundaryAndHoleCutTheTriangles)
     ASSERT_TRUE(t.Triangulate(0));
     const Result r = Collect(t);
     EXPECT_DOUBLE_EQ(Area2(r), 2 * (64 - 4));
-    Verify(t, r, {});
+    Verify(t, r, {}, false);
     ASSERT_TRUE(t.BuildBoundaries());
     ASSERT_EQ(t.GetBoundaryCount(), 1u);
     ASSERT_EQ(t.GetHoleCount(), 1u);
@@ -342,6 +384,7 @@ TEST(Triangulator, RandomGridsWithBreaklines)
         const int size = 3 + round % 8;
         std::uniform_int_distribution<int> coord(0, size);
         Triangulator t;
+        t.SetMeshChecks(true);
         std::vector<std::array<double, 2>> hull;
         const int count = 4 + static_cast<int>(rng() % 40);
         for (int k = 0; k < count; ++k)
@@ -432,6 +475,227 @@ TEST(Triangulator, BoundariesOfNonManifoldTriangleSets)
     Triangulator none;
     none.AddPoint(0, 0, 0);
     EXPECT_FALSE(none.BuildBoundaries());
+}
+
+// Four breaklines and no other points, vertices in millimetres from the origin: 12 line vertices
+// and 7 crossings. Far from the origin the rounded crossings fall outside the triangles at the
+// crossed edges.
+TEST(Triangulator, CrossingBreaklinesStayOnTheirLinesFarFromTheOrigin)
+{
+    const std::vector<std::vector<std::array<double, 2>>> lines = {{{18.9, 4.0}, {14.7, 11.5}, {7.0, 0.5}},
+                                                                   {{7.0, 10.5}, {11.9, 4.0}, {9.8, 4.5}},
+                                                                   {{9.1, 4.5}, {7.0, 3.5}, {12.6, 4.5}},
+                                                                   {{0.7, 10.0}, {11.2, 3.0}, {16.1, 0.5}}};
+    for (auto [east, north] : std::vector<std::array<double, 2>>{{0, 0}, {500000, 4500000}, {-3000000, 9000000}})
+    {
+        Triangulator t;
+        t.SetMeshChecks(true);
+        std::vector<std::array<std::uint32_t, 2>> segments;
+        std::uint32_t next = 0;
+        for (const auto& line : lines)
+        {
+            std::vector<double> xyz;
+            for (const auto& p : line)
+                xyz.insert(xyz.end(), {east + p[0] / 1000, north + p[1] / 1000, 5.0});
+            ASSERT_TRUE(t.AddBreakline(xyz, 0, false, 0));
+            segments.push_back({next, next + 1});
+            segments.push_back({next + 1, next + 2});
+            next += 3;
+        }
+        ASSERT_TRUE(t.Triangulate(0)) << east;
+        EXPECT_EQ(t.GetPointCount(), 12u + 7u) << east;
+        const Result r = Collect(t);
+        ASSERT_NO_FATAL_FAILURE(Verify(t, r, segments)) << east;
+        for (const auto& p : r.points)
+            EXPECT_EQ(p[2], 5.0);
+    }
+}
+
+// A point far out and a breakline to near the other points, one of which lies within rounding of
+// it: a valid triangulation, or false with nothing made.
+TEST(Triangulator, FarPointAndBreaklineGiveAValidTriangulationOrNone)
+{
+    for (double far : {1e18, 1e19, 1e24, 1e40, 1e60})
+    {
+        Triangulator t;
+        t.SetMeshChecks(true);
+        for (auto [x, y] : std::vector<std::array<double, 2>>{{far, 0}, {-11.25, -11.25}, {-17.5, -11.25}, {-11.25, -32}})
+            t.AddPoint(x, y, 0);
+        ASSERT_TRUE(t.AddBreakline({far, 0, 0, -32, -32, 0}, 0, false, 0));
+        if (!t.Triangulate(0))
+        {
+            EXPECT_NE(t.GetLastFailure(), TriangulateFailure::None) << far;
+            EXPECT_EQ(t.GetTriangleCount(), 0u) << far;
+            EXPECT_EQ(t.GetPointCount(), 4u) << far;
+            continue;
+        }
+        EXPECT_EQ(t.GetLastFailure(), TriangulateFailure::None);
+        ASSERT_EQ(t.GetPointCount(), 5u) << far;
+        ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), {{{0, 4}}})) << far;
+    }
+}
+
+// A square ring of outer size L around a hole of L/2, as triangles, at projected coordinates:
+// one outer loop and one hole wherever it lies.
+TEST(Triangulator, LoopSenseDoesNotDependOnTheOrigin)
+{
+    struct Case
+    {
+        double east, north, size;
+    } cases[] = {{0, 0, 0.01},        {500000, 4500000, 0.01}, {500000, 4500000, 0.02}, {-3000000, 9000000, 0.1},
+                 {-3000000, 9000000, 0.01}, {500000, 9999990, 1000}, {-2999876.5, 8999123.25, 0.02}};
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> shift(0, 100);
+    for (const Case& c : cases)
+    {
+        for (int placement = 0; placement < 50; ++placement)
+        {
+            const double x0 = c.east + (placement ? shift(rng) : 0.0);
+            const double y0 = c.north + (placement ? shift(rng) : 0.0);
+            const double l = c.size;
+            Triangulator t;
+            // Outer corners 0-3, hole corners 4-7, both counter-clockwise.
+            for (auto [x, y] : std::vector<std::array<double, 2>>{
+                     {0, 0}, {l, 0}, {l, l}, {0, l}, {l / 4, l / 4}, {3 * l / 4, l / 4}, {3 * l / 4, 3 * l / 4}, {l / 4, 3 * l / 4}})
+                t.AddPoint(x0 + x, y0 + y, 0);
+            for (std::uint32_t k = 0; k < 4; ++k)
+            {
+                const std::uint32_t k1 = (k + 1) % 4;
+                ASSERT_TRUE(t.AddTriangle(k, k1, 4 + k1));
+                ASSERT_TRUE(t.AddTriangle(k, 4 + k1, 4 + k));
+            }
+            ASSERT_TRUE(t.BuildBoundaries());
+            ASSERT_EQ(t.GetBoundaryCount(), 1u) << x0 << " " << y0 << " " << l;
+            ASSERT_EQ(t.GetHoleCount(), 1u) << x0 << " " << y0 << " " << l;
+            EXPECT_EQ(std::set<std::uint32_t>(t.GetBoundary(0).begin(), t.GetBoundary(0).end()),
+                      (std::set<std::uint32_t>{0, 1, 2, 3}));
+            EXPECT_EQ(std::set<std::uint32_t>(t.GetHole(0).begin(), t.GetHole(0).end()),
+                      (std::set<std::uint32_t>{4, 5, 6, 7}));
+        }
+    }
+}
+
+// A 20 m surface with a 2 cm hole at projected coordinates, cut by an outer boundary and a hole
+// breakline: the hole's triangles are cut away, and the derived loops are the two given.
+TEST(Triangulator, SmallHoleInASurfaceFarFromTheOrigin)
+{
+    const double x0 = -2999876.5, y0 = 8999123.25;
+    Triangulator t;
+    t.SetMeshChecks(true);
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j)
+            t.AddPoint(x0 + 5 * i, y0 + 5 * j, 1.0);
+    ASSERT_TRUE(t.AddBreakline({x0, y0, 1, x0 + 20, y0, 1, x0 + 20, y0 + 20, 1, x0, y0 + 20, 1}, 1, true, 0));
+    const double hx = x0 + 7.01, hy = y0 + 7.01;
+    ASSERT_TRUE(t.AddBreakline({hx, hy, 1, hx + 0.02, hy, 1, hx + 0.02, hy + 0.02, 1, hx, hy + 0.02, 1}, 2, true, 0));
+    ASSERT_TRUE(t.Triangulate(0));
+    const Result r = Collect(t);
+    ASSERT_NO_FATAL_FAILURE(Verify(t, r, {}, false));
+    ASSERT_TRUE(t.BuildBoundaries());
+    ASSERT_EQ(t.GetBoundaryCount(), 1u);
+    ASSERT_EQ(t.GetHoleCount(), 1u);
+    EXPECT_EQ(t.GetHole(0).size(), 4u);
+    for (std::uint32_t v : t.GetHole(0))
+        EXPECT_GE(v, 25u); // the hole's own corners
+}
+
+TEST(Triangulator, MeshChecksChangeNothingAndSuccessLeavesNoCause)
+{
+    auto run = [](bool checks) {
+        Triangulator t;
+        t.SetMeshChecks(checks);
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<double> u(0, 50);
+        for (int k = 0; k < 300; ++k)
+            t.AddPoint(500000 + u(rng), 4500000 + u(rng), k);
+        for (int l = 0; l < 12; ++l)
+            t.AddBreakline({500000 + u(rng), 4500000 + u(rng), 1, 500000 + u(rng), 4500000 + u(rng), 2}, 0, false, 0);
+        EXPECT_TRUE(t.Triangulate(0));
+        EXPECT_EQ(t.GetLastFailure(), TriangulateFailure::None);
+        return Collect(t);
+    };
+    const Result on = run(true);
+    const Result off = run(false);
+    EXPECT_EQ(on.points, off.points);
+    EXPECT_EQ(on.triangles, off.triangles);
+}
+
+// Two hundred slightly tilted breaklines each way at projected coordinates: every one of the
+// 40,000 crossings becomes a vertex of both lines, within the work budget.
+TEST(Triangulator, GridOfCrossingBreaklines)
+{
+    constexpr int kLines = 200;
+    const double x0 = 500000, y0 = 4500000;
+    Triangulator t;
+    std::vector<std::array<std::uint32_t, 2>> segments;
+    for (int k = 0; k < kLines; ++k)
+    {
+        ASSERT_TRUE(t.AddBreakline({x0 - 1, y0 + k + 0.3, 0, x0 + kLines, y0 + k + 0.7, 0}, 0, false, 0));
+        ASSERT_TRUE(t.AddBreakline({x0 + k + 0.6, y0 - 1, 0, x0 + k + 0.2, y0 + kLines, 0}, 0, false, 0));
+        const auto a = static_cast<std::uint32_t>(4 * k);
+        segments.push_back({a, a + 1});
+        segments.push_back({a + 2, a + 3});
+    }
+    ASSERT_TRUE(t.Triangulate(0));
+    EXPECT_EQ(t.GetPointCount(), 4u * kLines + kLines * kLines);
+    ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), segments));
+}
+
+// Crossings below the point range would need the predicates outside their exact range: refused,
+// with the cause, and nothing made.
+TEST(Triangulator, CrossingBelowTheRangeIsRefused)
+{
+    Triangulator t;
+    t.AddPoint(0, 3e-60, 1);
+    ASSERT_TRUE(t.AddBreakline({-1e-60, -2e-60, 0, 2e-60, 1e-60, 0}, 0, false, 0));
+    ASSERT_TRUE(t.AddBreakline({-1e-60, 1e-60, 0, 1e-60, -1e-60, 0}, 0, false, 0)); // crosses at (5e-61, -5e-61)
+    EXPECT_FALSE(t.Triangulate(0));
+    EXPECT_EQ(t.GetLastFailure(), TriangulateFailure::BadInput);
+    EXPECT_EQ(t.GetTriangleCount(), 0u);
+    EXPECT_EQ(t.GetPointCount(), 1u);
+}
+
+// A north-going breakline whose first neighbouring point lies a few ulps east of it, between its
+// ends: the line runs through that point.
+TEST(Triangulator, BreaklineThroughAPointWithinRoundingOfIt)
+{
+    const double x = -499999.988, y = -4499999.9888;
+    const double east = x + std::ldexp(1.0, -31); // about 0.5 nm
+    for (double dx : {east - x, 0.0, x - east})
+    {
+        Triangulator t;
+        t.SetMeshChecks(true);
+        for (auto [px, py] : std::vector<std::array<double, 2>>{
+                 {x, y}, {x, y + 0.0048}, {x + dx, y + 0.0008}, {x - 0.002, y + 0.002}, {x + 0.002, y + 0.003}})
+            t.AddPoint(px, py, 0);
+        ASSERT_TRUE(t.AddBreakline({x, y, 0, x, y + 0.0048, 0}, 0, false, 0));
+        ASSERT_TRUE(t.Triangulate(0)) << dx;
+        EXPECT_TRUE(t.IsConstrainedEdge(0, 2)) << dx;
+        EXPECT_TRUE(t.IsConstrainedEdge(2, 1)) << dx;
+        ASSERT_NO_FATAL_FAILURE(Verify(t, Collect(t), {{{0, 1}}})) << dx;
+    }
+}
+
+// An outer boundary whose closing segment runs along the hull, with a vertex of another boundary
+// within reach of it: the boundary keeps the hull edge, and the kept triangles end at constrained
+// edges.
+TEST(Triangulator, OuterBoundaryAlongTheHullWithAVertexWithinReach)
+{
+    Triangulator t;
+    t.SetMeshChecks(true);
+    ASSERT_TRUE(t.AddBreakline({700007.169, 9999000, 0, 35686.639988235293, 509752.9411764706, 0}, 1, true, 0));
+    ASSERT_TRUE(t.AddBreakline({0, 0, 0, 699988.736, 9999023.041, 0, 700007.169, 9999000, 0, 700000.361, 9999000.773, 0,
+                                700007.169, 9999000, 0},
+                               1, false, 0));
+    ASSERT_TRUE(t.Triangulate(0));
+    const Result r = Collect(t);
+    ASSERT_NO_FATAL_FAILURE(Verify(t, r, {{{0, 1}}, {{2, 3}}, {{3, 0}}, {{0, 4}}, {{4, 0}}, {{0, 2}}}, false));
+    std::set<std::pair<std::uint32_t, std::uint32_t>> edges;
+    for (const auto& tri : r.triangles)
+        for (int i = 0; i < 3; ++i)
+            edges.insert({tri[i], tri[(i + 1) % 3]});
+    for (const auto& [u, w] : edges)
+        EXPECT_TRUE(edges.count({w, u}) || t.IsConstrainedEdge(u, w)) << u << "-" << w;
 }
 
 } // namespace
