@@ -11,6 +11,7 @@ namespace zvl::math {
 
 namespace {
 
+constexpr double kEpsilon = 0x1p-53; // half the rounding unit of 1
 constexpr double kSplitter = 134217729.0; // 2^27 + 1
 
 inline void TwoSum(double a, double b, double& x, double& y)
