@@ -184,6 +184,8 @@ public:
 
 private:
     bool Step(double value, int mode);
+    // The step, shortened to the current vertical element's (which may be dropped).
+    double VerticalStep(double value, int mode, double step);
     bool ReadHorizontal(std::int64_t index, double& start, double& length);
     bool ReadVertical(std::int64_t index, double& start, double& length);
     bool AdvanceVertical();
@@ -316,7 +318,8 @@ QV_API void DensifyCircle(const QVCircle& circle, const QVCoordTriple& normal, c
 // Sets bulges whose sagitta is below 0.001 to 0; answers how many. Lines with fewer than 2 vertices
 // are skipped.
 QV_API std::uint32_t StraightenFlatArcs(QVDataset& dataset);
-// Planar distance, or great-circle distance in metres for kind 1 (x latitude, y longitude, degrees).
+// Planar distance, or great-circle distance in metres for kind 1 (x latitude, y longitude, degrees;
+// the haversine form on a sphere of radius 6371000 m, right to rounding down to the shortest spans).
 QV_API double PointDistance(const QVCoordTriple& a, const QVCoordTriple& b, std::int32_t coordinateKind);
 
 class QV_API QVExtent3D
