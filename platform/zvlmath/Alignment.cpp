@@ -315,8 +315,10 @@ bool HorizontalElement::GetEndDirection(Angle& out) const
         return GetStartDirection(out);
     double x = 0.0, y = 0.0, az = 0.0;
     EvaluatePiece(pieces->back(), pieces->back().length, x, y, az);
-    out = Angle(az / kDeg);
-    return Finite(az);
+    if (!Finite(az))
+        return false;
+    out = Angle(Wrap360(std::remainder(az, 2.0 * kPi) / kDeg));
+    return Finite(out.GetValue());
 }
 
 bool HorizontalElement::GetEndOffset(double& dx, double& dy) const
@@ -397,7 +399,8 @@ bool HorizontalElement::Resolve(double x, double y, double azimuth, double stati
     m_resolved = true;
     m_endX = ex;
     m_endY = ey;
-    m_endAzimuth = ea;
+    // Within a turn: the degrees of a long spiral's end direction stay a number.
+    m_endAzimuth = std::remainder(ea, 2.0 * kPi);
     return true;
 }
 
@@ -405,7 +408,7 @@ void HorizontalElement::GetResolvedEnd(double& x, double& y, double& azimuth) co
 {
     x = m_endX;
     y = m_endY;
-    azimuth = m_endAzimuth / kDeg;
+    azimuth = Wrap360(m_endAzimuth / kDeg);
 }
 
 bool HorizontalElement::GetPointAtStation(double station, double& x, double& y) const
@@ -452,7 +455,7 @@ bool HorizontalElement::GetDirectionAtStation(double station, double& azimuth) c
         {
             double x = 0.0, y = 0.0, az = 0.0;
             EvaluatePiece(p, s, x, y, az);
-            azimuth = Wrap360(az / kDeg);
+            azimuth = Wrap360(std::remainder(az, 2.0 * kPi) / kDeg);
             return Finite(azimuth);
         }
         s -= p.length;
@@ -586,7 +589,7 @@ bool ArcDefinition::FromRadiusAndEnds(ArcDefinition& d, double radius, const Poi
     if (chord == 0.0 || chord > 2.0 * radius * (1.0 + 1e-9))
         return false;
     const double half = 0.5 * chord;
-    const double h = std::sqrt(std::max(0.0, (radius - half) * (radius + half)));
+    const double h = std::sqrt(std::max(0.0, radius - half)) * std::sqrt(radius + half);
     const double b = Azimuth(dx, dy);
     const double side = clockwise ? 1.0 : -1.0;
     d.startX = start.x;

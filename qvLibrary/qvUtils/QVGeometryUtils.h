@@ -195,6 +195,7 @@ private:
     zvl::math::VerticalAlignment* m_vertical;
     const QVLine* m_sourceLine;
     double m_station = 0.0;
+    double m_residual = 0.0;  // what the station's rounding left of the steps walked
     std::int64_t m_horizontalIndex = -1;
     std::int64_t m_verticalIndex = -1;
     std::uint32_t m_state = 3;

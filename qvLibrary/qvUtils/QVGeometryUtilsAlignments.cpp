@@ -690,6 +690,7 @@ bool QVAlignmentCurve::Reset()
     m_horizontalIndex = 0;
     m_state = 0;
     m_station = m_horizontal->GetStationing().GetStartStation();
+    m_residual = 0.0;
     while (m_horizontalIndex < m_horizontal->GetElementCount() - 1)
     {
         double start = 0.0, elementLength = 0.0;
@@ -769,22 +770,36 @@ bool QVAlignmentCurve::Step(double value, int mode)
             step = std::min(std::max(step, 2.0 * m_tolerance), std::max(0.0, S + L - m_station));
         }
         else
-            step = std::min(value, std::max(0.0, L - (m_station - S)));
+            step = std::min(value, std::max(0.0, L - ((m_station - S) + m_residual)));
         if (m_verticalIndex != -1)
             step = VerticalStep(value, mode, step);
-        double next = m_station + step;
-        // A step that would not move the station (lost in its rounding) goes on to the end of the
-        // piece, or of the element.
-        if (!(next > m_station))
-            next = PieceEndAfter(*e, m_station);
-        m_station = std::max(m_station, next);
+        // The station carries what its rounding left of the steps so far, so that steps at large
+        // stations add up to the distance walked.
+        const double add = m_residual + step;
+        const double next = m_station + add;
+        if (next > m_station)
+        {
+            const double taken = next - m_station;
+            m_residual = add - taken;
+            m_station = next;
+        }
+        else
+        {
+            // A step that would not move the station goes on to the end of the piece, or of the element.
+            m_station = std::max(m_station, PieceEndAfter(*e, m_station));
+            m_residual = 0.0;
+        }
         for (;;)
         {
             const bool atEnd = S + L - m_station <= m_tolerance;
             if (!atEnd && (m_verticalIndex != -1 || !Within(step, m_tolerance)))
                 break;
             // At the element's end, or after a null step: on from the element's end, never back.
-            m_station = std::max(m_station, S + L);
+            if (S + L >= m_station)
+            {
+                m_station = S + L;
+                m_residual = 0.0;
+            }
             if (m_horizontalIndex >= m_horizontal->GetElementCount() - 1)
             {
                 m_state = 2;
