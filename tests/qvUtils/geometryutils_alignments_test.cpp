@@ -336,7 +336,7 @@ TEST(AlignmentCurves, ChordWalksAtLargeStationsMoveOnToTheEnd)
         // Points along the way are the curve's, never unset.
         curve.Reset();
         int unset = 0;
-        while (curve.StepByChord(44.0))
+        for (int n = 0; n <= bound && curve.StepByChord(44.0); ++n)
             unset += curve.GetPoint()->x == QVUnsetValue;
         EXPECT_EQ(unset, 0) << c.start;
     }

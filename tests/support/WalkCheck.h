@@ -63,9 +63,11 @@ inline long long ChordWalkBound(const zvl::math::HorizontalAlignment& h, double 
                 const long double r = 1.0L / k;
                 const long double turn =
                     tolerance < r ? 2.0L * std::acos(1.0L - tolerance / r) : std::numbers::pi_v<long double>;
-                steps = std::ceil(p.length / (turn * r));
+                const long double step = turn * r;
+                // A radius beyond the doubles is straight; a step of nothing has no bound.
+                steps = std::isinf(r) ? 1.0L : step > 0.0L ? std::ceil(p.length / step) : 1e15L;
             }
-            bound += static_cast<long long>(std::min(steps, 1e15L)) + 1;
+            bound += static_cast<long long>(std::isnan(steps) ? 1e15L : std::min(steps, 1e15L)) + 1;
         }
     }
     return bound;

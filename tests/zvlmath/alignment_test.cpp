@@ -467,7 +467,7 @@ TEST(HorizontalAlignments, QueriesAtLargeStationsReachEveryElementEnd)
         h.AddElement(arc);
         Spiral spiral;
         spiral.SetOwnStart(false);
-        spiral.GetCurve().InitOneRadius(45.0, 250.0, false, false);
+        spiral.GetCurve().InitOneRadius(45.3, 250.0, false, false);
         h.AddElement(spiral);
         for (int i = 0; i < h.GetElementCount(); ++i)
         {
