@@ -751,8 +751,15 @@ bool QVAlignmentCurve::Step(double value, int mode)
     }
     const double before = m_station;
     // Each pass moves the station, ends the walk or reaches a later element.
-    for (;;)
+    for (std::int64_t pass = m_horizontalIndex;; ++pass)
     {
+        if (pass > m_horizontal->GetElementCount())
+        {
+            zvl_err_log(kSource, kLineCurveRead, "");
+            m_horizontalIndex = -1;
+            m_state = 3;
+            return false;
+        }
         double S = 0.0, L = 0.0;
         if (!ReadHorizontal(m_horizontalIndex, S, L))
         {
