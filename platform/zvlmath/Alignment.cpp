@@ -498,7 +498,7 @@ bool Line::SetPoints(double x0, double y0, double x1, double y1)
     m_hasEndPoint = true;
     const double dx = x1 - x0, dy = y1 - y0;
     m_length = std::hypot(dx, dy);
-    if (m_length == 0.0)
+    if (m_length == 0.0 || !Finite(m_length))
         return false;
     SetStartDirection(Wrap360(Azimuth(dx, dy) / kDeg));
     return true;

@@ -156,8 +156,8 @@ public:
     int GetKind() const override { return 0; }
 
     void SetDirection(double azimuth) { SetStartDirection(azimuth); }
-    // Start and end point; the direction and length follow from them. False when a coordinate is not
-    // finite or the points coincide (the start point is still stored when it is finite).
+    // Start and end point; the direction and length follow from them. False when a coordinate or the
+    // length is not finite or the points coincide (the start point is still stored when it is finite).
     bool SetPoints(double x0, double y0, double x1, double y1);
     bool HasEndPoint() const { return m_hasEndPoint; }
     double GetEndX() const;

@@ -212,7 +212,8 @@ QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVArc* arc, std::uint32_t coor
                                             std::shared_ptr<QVPointNamer> namer);
 QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVCircle* circle, std::uint32_t coordinateKind,
                                             std::shared_ptr<QVPointNamer> namer);
-// Null for a line without vertices, a bulge in geographic coordinates, or a segment that fails.
+// Null for a line without vertices, a bulge in geographic coordinates, or a segment that fails (points
+// or an arc whose length is not a finite number).
 QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinateKind,
                                             std::shared_ptr<QVPointNamer> namer);
 

@@ -1078,7 +1078,7 @@ QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinat
             {
                 zvl::math::Line segment;
                 failed = !segment.SetPoints(p->x, p->y, c->x, c->y);
-                h->AddElement(segment);
+                failed = !h->AddElement(segment) || failed;
                 station += d;
             }
             else
@@ -1087,15 +1087,16 @@ QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinat
                 failed = !zvl::math::ArcDefinition::FromChordAndBulge(def, {p->x, p->y}, {c->x, c->y}, b);
                 zvl::math::ArcElement arc;
                 arc.SetFromDefinition(def);
-                h->AddElement(arc);
+                failed = !h->AddElement(arc) || failed;
                 double length = 0.0;
                 station += arc.GetLength(length) ? length : 0.0;
             }
         }
         if (failed)
             return nullptr;
-        if (!Within(d, 1e-12) || std::fabs(height(p) - height(c)) > 1e-12)
-            v->AddElement(zvl::math::VerticalSegment(previous, height(p), station, height(c)));
+        if ((!Within(d, 1e-12) || std::fabs(height(p) - height(c)) > 1e-12) &&
+            !v->AddElement(zvl::math::VerticalSegment(previous, height(p), station, height(c))))
+            return nullptr;
     }
     return NewCurve(h.release(), v.release(), coordinateKind, namer, line);
 }

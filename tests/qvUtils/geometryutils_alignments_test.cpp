@@ -446,6 +446,28 @@ TEST(LineGeometry, GeographicHalfCirclesOfACentimetreKeepTheirBulge)
     EXPECT_EQ(flat->GetVertexBulge(0), 0.0);
 }
 
+TEST(AlignmentCurves, LineSegmentsBeyondTheDoublesGiveNoCurve)
+{
+    struct Case
+    {
+        const char* name;
+        double x0, x1, bulge;
+    };
+    const Case cases[] = {
+        {"straight, length beyond the doubles", -1e308, 1e308, 0.0},
+        {"bulged, arc length beyond the doubles", 0.0, 5e306, 100.0},
+    };
+    for (const Case& c : cases)
+    {
+        QVLine line;
+        line.AddVertex(Vertex(c.x0, 0.0));
+        line.AddVertex(Vertex(c.x1, 0.0));
+        line.AddVertex(Vertex(c.x1, 10.0));
+        line.SetVertexBulge(0, c.bulge);
+        EXPECT_EQ(std::unique_ptr<QVAlignmentCurve>(MakeAlignmentCurve(&line, 0, nullptr)), nullptr) << c.name;
+    }
+}
+
 TEST(CircleGeometry, FramesOfTheArbitraryAxisAlgorithm)
 {
     QVCircleGeometry c;
