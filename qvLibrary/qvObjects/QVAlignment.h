@@ -332,6 +332,11 @@ public:
     void CloneAllParts(QVDataCloner* cloner) const;
 
     // Completion after an import.
+    // Fills the points, directions and lengths of lines, arcs and spirals from the curve each
+    // horizontal part builds, so chained elements continue from the previous end. Values that would
+    // rest on a default (no start position, a line direction never given) stay unset; points that
+    // were set keep their coordinates and names. False when a line, arc or spiral does not convert,
+    // has no length or cannot be placed on the curve.
     bool CompleteHorizontalElements();
     void ComputePointOfIntersectionElements();
     void CompleteElementPoints();

@@ -17,6 +17,8 @@ namespace {
 const char* const kSource = "qvObjects/QVAlignmentPartsDictionary";
 constexpr int kLineSpiralKind = 404;
 constexpr int kLineSpiralRadii = 405;
+// Relative difference within which a given line length and the length its curve runs are one.
+constexpr double kLengthAgreement = 1e-12;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -126,6 +128,251 @@ void CompleteSpiralPoint(QVAlignmentSpiral* spiral)
                                                               spiral->GetValue(3), spiral->GetRotation()));
     if (temporary && temporary->IsPointSet(2))
         spiral->SetPoint(2, temporary->GetPoint(2), zvl::WString());
+}
+
+// ---- completion of a chain from its curve ----
+
+// What a joint of the chain's curve rests on: a position and a direction taken from the data, rather
+// than from the library's defaults (start (0, 0), direction 0, a line's direction value 0 never given).
+struct Footing
+{
+    bool position = false;
+    bool direction = false;
+};
+
+bool Usable(const QVCoord2D& p) { return p.IsValid() && Finite(p.x) && Finite(p.y); }
+
+template <class E>
+bool HasPoint(const E& e, int index)
+{
+    return e.IsPointSet(index) && Usable(e.GetPoint(index));
+}
+
+// Whether the start point the conversion gave the library element comes from the element's own points.
+bool OwnPointGiven(const QVHorizontalElement& e)
+{
+    // A line holding only its end point is set back from it along a direction that was never given.
+    if (e.GetElementType() == 0)
+        return HasPoint(static_cast<const QVAlignmentLine&>(e), 0);
+    return true;
+}
+
+// Whether the start direction the conversion gave the library element comes from the element's data.
+bool OwnDirectionGiven(const QVHorizontalElement& e, const zvl::math::HorizontalElement& converted)
+{
+    if (e.GetElementType() != 0)
+        return true;
+    const auto& line = static_cast<const QVAlignmentLine&>(e);
+    if (line.HasDirection())
+        return true;
+    if (!HasPoint(line, 0) || !HasPoint(line, 1))
+        return false;
+    // Both points give the direction when their chord matches the length the line runs.
+    double length = 0.0;
+    zvl::math::Angle chord(0.0);
+    const QVCoord2D& p0 = line.GetPoint(0);
+    const QVCoord2D& p1 = line.GetPoint(1);
+    return converted.GetLength(length) && length > 0.0 &&
+           chord.SetFromChord({p0.x, p0.y}, {p1.x, p1.y}, 0.0, 0.0, length, 0);
+}
+
+Footing StartFooting(const QVHorizontalElement& e, const zvl::math::HorizontalElement& converted, Footing previous)
+{
+    if (e.GetElementType() > 2)
+        return previous;
+    if (!converted.HasOwnStart())
+        return previous;
+    Footing start;
+    start.position = converted.HasStartPoint() ? OwnPointGiven(e) : previous.position;
+    start.direction = converted.HasStartDirection() ? OwnDirectionGiven(e, converted) : previous.direction;
+    return start;
+}
+
+// Start and end of an element as the placed curve gives them; directions in degrees.
+struct Joint
+{
+    double x0 = 0.0, y0 = 0.0, a0 = 0.0;
+    double x1 = 0.0, y1 = 0.0, a1 = 0.0;
+    double length = 0.0;
+};
+
+Joint JointOf(const zvl::math::HorizontalElement& placed, const zvl::math::HorizontalElement& converted)
+{
+    Joint j;
+    placed.GetResolvedEnd(j.x1, j.y1, j.a1);
+    j.x0 = j.x1;
+    j.y0 = j.y1;
+    j.a0 = j.a1;
+    if (!placed.GetPieces().empty())
+    {
+        const zvl::math::CurvePiece& first = placed.GetPieces().front();
+        j.x0 = first.x;
+        j.y0 = first.y;
+        j.a0 = zvl::math::Angle::FromRadians(first.azimuth).GetValue();
+    }
+    // A direction of the element's own keeps its given value, not the value through radians and back.
+    zvl::math::Angle own(0.0);
+    if (converted.HasOwnStart() && converted.HasStartDirection() && converted.GetStartDirection(own))
+        j.a0 = own.GetValue();
+    j.length = placed.GetResolvedLength();
+    return j;
+}
+
+bool Finite(const Joint& j)
+{
+    return Finite(j.x0) && Finite(j.y0) && Finite(j.a0) && Finite(j.x1) && Finite(j.y1) && Finite(j.a1) &&
+           Finite(j.length);
+}
+
+// Stores a point the curve gives when the data support it and the element holds no usable one; a
+// point that was set keeps its name.
+template <class E>
+void FillPoint(E& e, int index, double x, double y, bool known)
+{
+    if (known && !HasPoint(e, index) && Finite(x) && Finite(y))
+        e.SetPoint(index, x, y, e.GetPointName(index));
+}
+
+// False when the curve runs a line on another length than the one given, so that its end is not the
+// data's.
+bool LineRunsItsLength(const QVAlignmentLine& line, const Joint& j)
+{
+    const double given = line.GetValue(1);
+    return given == 0.0 || std::fabs(given - j.length) <= kLengthAgreement * std::fabs(given);
+}
+
+void StoreLine(QVAlignmentLine& line, const Joint& j, Footing start)
+{
+    if (start.direction)
+        line.SetValue(0, j.a0);
+    else if (!Finite(line.GetValue(0)))
+    {
+        // A direction that is no number and cannot be derived is left unset.
+        line.SetValue(0, 0.0);
+        line.SetHasDirection(false);
+    }
+    // A given length stays; an end the curve places on another length is not stored.
+    const bool runsItsLength = LineRunsItsLength(line, j);
+    if (line.GetValue(1) == 0.0)
+        line.SetValue(1, j.length);
+    FillPoint(line, 0, j.x0, j.y0, start.position);
+    FillPoint(line, 1, j.x1, j.y1, start.position && start.direction && runsItsLength);
+}
+
+void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Joint& j, Footing start)
+{
+    if (start.direction)
+    {
+        arc.SetValue(3, j.a0);
+        arc.SetValue(2, j.a1);
+    }
+    if (const double turn = (zvl::math::Angle(j.a1) - zvl::math::Angle(j.a0)).GetDegrees(); Finite(turn))
+        arc.SetValue(6, turn);
+    arc.SetValue(0, j.length);
+    FillPoint(arc, 0, j.x0, j.y0, start.position);
+    FillPoint(arc, 2, j.x1, j.y1, start.position && start.direction);
+    double cx = 0.0, cy = 0.0;
+    if (placed.GetCentre(cx, cy))
+        FillPoint(arc, 1, cx, cy, start.position && start.direction);
+}
+
+void StoreSpiral(QVAlignmentSpiral& spiral, const Joint& j, Footing start)
+{
+    if (start.direction)
+        spiral.SetValue(3, j.a0);
+    spiral.SetValue(0, j.length);
+    FillPoint(spiral, 0, j.x0, j.y0, start.position);
+    FillPoint(spiral, 1, j.x1, j.y1, start.position && start.direction);
+}
+
+// Stores the values the curve gives; the footing of the element's end.
+Footing Store(QVHorizontalElement& e, const zvl::math::HorizontalElement& placed, const Joint& j, Footing start)
+{
+    Footing end{start.position && start.direction, start.direction};
+    switch (e.GetElementType())
+    {
+    case 0:
+        StoreLine(static_cast<QVAlignmentLine&>(e), j, start);
+        end.position = end.position && LineRunsItsLength(static_cast<QVAlignmentLine&>(e), j);
+        break;
+    case 1:
+        StoreArc(static_cast<QVAlignmentArc&>(e), static_cast<const zvl::math::ArcElement&>(placed), j, start);
+        break;
+    case 2: StoreSpiral(static_cast<QVAlignmentSpiral&>(e), j, start); break;
+    default:
+        // A point of intersection turns its curves along the tangent from the previous end to its point.
+        end = {start.position, placed.GetPieces().empty() ? start.direction : start.position};
+        break;
+    }
+    return end;
+}
+
+// The length an element runs, for one that converts but has no place on the curve.
+void StoreLength(QVHorizontalElement& e, double length)
+{
+    switch (e.GetElementType())
+    {
+    case 0: static_cast<QVAlignmentLine&>(e).SetValue(1, length); break;
+    case 1: static_cast<QVAlignmentArc&>(e).SetValue(0, length); break;
+    case 2: static_cast<QVAlignmentSpiral&>(e).SetValue(0, length); break;
+    default: break;
+    }
+}
+
+// The part's start: its data object's position when it has one.
+bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
+{
+    x = y = 0.0;
+    const QVDataObject* object = part.GetDataObject();
+    const QVCoordRecord* record = object ? object->GetCoordRecord() : nullptr;
+    if (!record || !record->IsXYValid() || !Finite(record->x) || !Finite(record->y))
+        return false;
+    x = record->x;
+    y = record->y;
+    return true;
+}
+
+// Completes the elements of a part from the curve it builds: each element is converted and placed as
+// BuildHorizontalAlignment places it, and takes the values that curve gives it. Values that rest on
+// the library's defaults stay unset. After an element that does not convert or place, the curve starts
+// afresh with nothing known. False when a line, arc or spiral does not convert, has no length, or does
+// not place with finite ends.
+bool CompleteChain(QVHorizontalAlignment& part)
+{
+    bool result = true;
+    double x = 0.0, y = 0.0;
+    Footing previous;
+    previous.position = PartStart(part, x, y);
+    auto curve = std::make_unique<zvl::math::HorizontalAlignment>();
+    curve->SetStartPoint(x, y, 0.0);
+    std::int32_t base = 0;
+    for (std::int32_t i = 0; i < part.GetElementCount(); ++i)
+    {
+        QVHorizontalElement& e = *part.GetElement(i);
+        const std::uint32_t type = e.GetElementType();
+        std::int32_t status = QVConversionNoInput;
+        std::unique_ptr<zvl::math::HorizontalElement> converted(
+            type <= 3 ? ConvertHorizontalElement(&e, i > 0, status) : nullptr);
+        double length = 0.0;
+        const bool usable = converted && status == QVConversionOk && converted->GetLength(length);
+        const zvl::math::HorizontalElement* placed =
+            usable && curve->AddElement(*converted) ? curve->GetElement(i - base) : nullptr;
+        const Joint joint = placed ? JointOf(*placed, *converted) : Joint();
+        if (!placed || !Finite(joint))
+        {
+            if (type <= 2)
+                result = false;
+            if (usable)
+                StoreLength(e, length);
+            curve = std::make_unique<zvl::math::HorizontalAlignment>();
+            base = i + 1;
+            previous = Footing();
+            continue;
+        }
+        const Footing start = StartFooting(e, *converted, previous);
+        previous = Store(e, *placed, joint, start);
+    }
+    return result;
 }
 
 } // namespace
@@ -259,22 +506,8 @@ bool QVAlignmentPartsDictionary::CompleteHorizontalElements()
     bool result = true;
     for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
     {
-        QVHorizontalAlignment* horizontal = Horizontal(part);
-        if (!horizontal)
-            continue;
-        QVCoord2D previous;
-        if (const QVDataObject* object = horizontal->GetDataObject())
-        {
-            if (const QVCoordRecord* record = object->GetCoordRecord())
-                previous = QVCoord2D(record->x, record->y);
-        }
-        for (std::int32_t i = 0; i < horizontal->GetElementCount(); ++i)
-        {
-            QVHorizontalElement* element = horizontal->GetElement(i);
-            if (!CompleteHorizontalElement(previous, element))
-                result = false;
-            previous = element->GetEndPoint();
-        }
+        if (QVHorizontalAlignment* horizontal = Horizontal(part); horizontal && !CompleteChain(*horizontal))
+            result = false;
     }
     return result;
 }
