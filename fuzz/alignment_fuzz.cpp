@@ -248,6 +248,77 @@ void FillElement(E& e, Reader& in, std::uint8_t head)
         e.SetChained();
 }
 
+// The points of a line, arc or spiral element: mask of the set ones and their names.
+struct PointState
+{
+    std::uint32_t type = 3;
+    std::uint64_t mask = 0;
+    std::vector<zvl::WString> names;
+    int endIndex = 1;
+};
+
+template <class E>
+PointState PointsOf(const E& e)
+{
+    PointState s;
+    s.type = e.GetElementType();
+    s.mask = e.GetSetPointsMask();
+    for (int i = 0; i < E::PointCount; ++i)
+        s.names.push_back(e.GetPointName(i));
+    s.endIndex = s.type == 1 ? 2 : 1;
+    return s;
+}
+
+PointState StateOf(const QVHorizontalElement* e)
+{
+    switch (e ? e->GetElementType() : 3u)
+    {
+    case 0: return PointsOf(*static_cast<const QVAlignmentLine*>(e));
+    case 1: return PointsOf(*static_cast<const QVAlignmentArc*>(e));
+    case 2: return PointsOf(*static_cast<const QVAlignmentSpiral*>(e));
+    default: return {};
+    }
+}
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * (1.0 + std::fabs(a) + std::fabs(b)); }
+
+// Completion keeps the names of points that were set, names the points it adds with an empty name, and
+// adds start and end points where the part's curve has them.
+void CheckCompletion(const QVHorizontalAlignment& part, const std::vector<PointState>& before,
+                     const zm::HorizontalAlignment* curve)
+{
+    for (std::int32_t i = 0; i < part.GetElementCount() && i < static_cast<std::int32_t>(before.size()); ++i)
+    {
+        const QVHorizontalElement* e = part.GetElement(i);
+        const PointState after = StateOf(e);
+        const PointState& was = before[static_cast<std::size_t>(i)];
+        if (after.type == 3 || after.type != was.type)
+            continue;
+        // No point is taken away.
+        Check((after.mask & was.mask) == was.mask);
+        for (std::size_t k = 0; k < after.names.size(); ++k)
+        {
+            if (was.mask & (std::uint64_t{1} << k))
+                Check(after.names[k] == was.names[k]);
+            else if (after.mask & (std::uint64_t{1} << k))
+                Check(after.names[k].IsEmpty());
+        }
+        const zm::HorizontalElement* built = curve ? curve->GetElement(i) : nullptr;
+        if (!built || built->GetPieces().empty())
+            continue;
+        if (!(was.mask & 1u) && (after.mask & 1u))
+            Check(Near(e->GetStartPoint().x, built->GetPieces().front().x) &&
+                  Near(e->GetStartPoint().y, built->GetPieces().front().y));
+        const std::uint64_t end = std::uint64_t{1} << after.endIndex;
+        if (!(was.mask & end) && (after.mask & end))
+        {
+            double x = 0.0, y = 0.0, az = 0.0;
+            built->GetResolvedEnd(x, y, az);
+            Check(Near(e->GetEndPoint().x, x) && Near(e->GetEndPoint().y, y));
+        }
+    }
+}
+
 // Elements of an alignment part as an importer gives them, completed, built and walked.
 void PartChain(Reader& in)
 {
@@ -309,7 +380,12 @@ void PartChain(Reader& in)
     }
     parts.AddPart(part);
     parts.AddPart(vertical);
+    std::vector<PointState> before;
+    for (std::int32_t i = 0; i < part->GetElementCount(); ++i)
+        before.push_back(StateOf(part->GetElement(i)));
+    const std::unique_ptr<zm::HorizontalAlignment> partCurve(BuildHorizontalAlignment(part));
     parts.CompleteHorizontalElements();
+    CheckCompletion(*part, before, partCurve.get());
     parts.ComputePointOfIntersectionElements();
     parts.CompleteElementPoints();
 
