@@ -276,7 +276,7 @@ bool HorizontalElement::GetStartDirection(Angle& out) const
     if (m_resolved && !m_pieces.empty())
     {
         out = Angle(m_pieces.front().azimuth / kDeg);
-        return true;
+        return Finite(out.GetValue());
     }
     if (!m_hasStartDirection || !Finite(m_startDirection))
         return false;
@@ -315,9 +315,9 @@ bool HorizontalElement::GetEndDirection(Angle& out) const
         return GetStartDirection(out);
     double x = 0.0, y = 0.0, az = 0.0;
     EvaluatePiece(pieces->back(), pieces->back().length, x, y, az);
-    if (!Finite(az))
-        return false;
-    out = Angle(Wrap360(std::remainder(az, 2.0 * kPi) / kDeg));
+    // Unwrapped: the difference from the start direction is the element's turn. A turn too large for
+    // degrees is refused.
+    out = Angle(az / kDeg);
     return Finite(out.GetValue());
 }
 
@@ -399,8 +399,7 @@ bool HorizontalElement::Resolve(double x, double y, double azimuth, double stati
     m_resolved = true;
     m_endX = ex;
     m_endY = ey;
-    // Within a turn: the degrees of a long spiral's end direction stay a number.
-    m_endAzimuth = std::remainder(ea, 2.0 * kPi);
+    m_endAzimuth = ea;
     return true;
 }
 
@@ -408,7 +407,7 @@ void HorizontalElement::GetResolvedEnd(double& x, double& y, double& azimuth) co
 {
     x = m_endX;
     y = m_endY;
-    azimuth = Wrap360(m_endAzimuth / kDeg);
+    azimuth = m_endAzimuth / kDeg;
 }
 
 bool HorizontalElement::GetPointAtStation(double station, double& x, double& y) const
@@ -455,7 +454,7 @@ bool HorizontalElement::GetDirectionAtStation(double station, double& azimuth) c
         {
             double x = 0.0, y = 0.0, az = 0.0;
             EvaluatePiece(p, s, x, y, az);
-            azimuth = Wrap360(std::remainder(az, 2.0 * kPi) / kDeg);
+            azimuth = Wrap360(az / kDeg);
             return Finite(azimuth);
         }
         s -= p.length;
