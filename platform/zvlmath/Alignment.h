@@ -98,6 +98,7 @@ public:
     virtual bool GetLength(double& out) const = 0;
     // True when every value the element holds is a finite number.
     virtual bool HasFiniteValues() const;
+    // Not wrapped: end minus start direction is the element's turn (past a half circle too).
     virtual bool GetEndDirection(Angle& out) const;
     // End minus start, from the element's own start point and direction.
     virtual bool GetEndOffset(double& dx, double& dy) const;
