@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -16,6 +17,30 @@ constexpr double kMaxPieces = 20000.0;     // beyond 10000 rad of turn the bound
 constexpr double kStationEps = 1e-9;
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// A station's own rounding: offsets along an element computed from it are good to this much.
+double StationSlack(double station) { return std::max(kStationEps, 4.0 * DBL_EPSILON * std::fabs(station)); }
+
+// A circular arc whose curvature and turn are numbers.
+bool ArcSound(double length, double radius)
+{
+    return Finite(length) && length >= 0.0 && Finite(radius) && radius > 0.0 && Finite(1.0 / radius) &&
+           Finite(length / radius);
+}
+
+// A spiral whose curvatures, change of curvature, turn and (for the cubic parabola, kind 2) lateral
+// offset are numbers.
+bool SpiralSound(int kind, double length, double k0, double k1)
+{
+    if (!Finite(length) || length < 0.0 || !Finite(k0) || !Finite(k1))
+        return false;
+    if (length == 0.0)
+        return true;
+    const double kMax = std::max(std::fabs(k0), std::fabs(k1));
+    if (!Finite((k1 - k0) / length) || !Finite(kMax * length))
+        return false;
+    return kind != 2 || Finite(kMax * length * length);
+}
 
 // Gauss–Legendre nodes and weights on [-1, 1].
 constexpr int kNodes = 8;
@@ -177,9 +202,10 @@ double PieceChordStep(const CurvePiece& piece, double s, double tolerance)
     const double dk = piece.length > 0.0 ? (piece.k1 - piece.k0) / piece.length : 0.0;
     const double kNow = std::fabs(piece.k0 + dk * std::clamp(s, 0.0, piece.length));
     const double kMax = piece.kind == 1 ? std::fabs(piece.k0) : std::max(kNow, std::fabs(piece.k1));
-    if (kMax == 0.0)
-        return remaining;
     const double radius = 1.0 / kMax;
+    // No curvature, or one too small for its radius to be a number: straight to the end.
+    if (kMax == 0.0 || !Finite(radius))
+        return remaining;
     // Within a diameter of the tolerance the whole rest of the piece stays near its chord.
     if (tolerance >= 2.0 * radius)
         return remaining;
@@ -250,12 +276,18 @@ bool HorizontalElement::GetStartDirection(Angle& out) const
     if (m_resolved && !m_pieces.empty())
     {
         out = Angle(m_pieces.front().azimuth / kDeg);
-        return true;
+        return Finite(out.GetValue());
     }
     if (!m_hasStartDirection || !Finite(m_startDirection))
         return false;
     out = Angle(m_startDirection);
     return true;
+}
+
+bool HorizontalElement::HasFiniteValues() const
+{
+    return (!m_hasStartPoint || (Finite(m_startX) && Finite(m_startY))) &&
+           (!m_hasStartDirection || Finite(m_startDirection));
 }
 
 bool HorizontalElement::ResolveLocally(std::vector<CurvePiece>& pieces) const
@@ -283,8 +315,10 @@ bool HorizontalElement::GetEndDirection(Angle& out) const
         return GetStartDirection(out);
     double x = 0.0, y = 0.0, az = 0.0;
     EvaluatePiece(pieces->back(), pieces->back().length, x, y, az);
+    // Unwrapped: the difference from the start direction is the element's turn. A turn too large for
+    // degrees is refused.
     out = Angle(az / kDeg);
-    return Finite(az);
+    return Finite(out.GetValue());
 }
 
 bool HorizontalElement::GetEndOffset(double& dx, double& dy) const
@@ -341,10 +375,21 @@ bool HorizontalElement::Resolve(double x, double y, double azimuth, double stati
         m_pieces.clear();
         return false;
     }
+    // Direction of an element without pieces stays the incoming one.
+    double ex = x, ey = y, ea = azimuth * kDeg, length = 0.0;
     for (const CurvePiece& p : m_pieces)
     {
-        if (!Finite(p.length) || p.length < 0.0 || !Finite(p.k0) || !Finite(p.k1) || !Finite(p.x) ||
-            !Finite(p.y) || !Finite(p.azimuth))
+        bool sound = Finite(p.length) && p.length >= 0.0 && Finite(p.x) && Finite(p.y) && Finite(p.azimuth);
+        if (sound)
+            sound = SpiralSound(p.kind == 3 ? 2 : 1, p.length, p.k0, p.kind == 1 ? p.k0 : p.k1);
+        // Every point of a piece lies within the bounds its end is computed in.
+        if (sound)
+        {
+            EvaluatePiece(p, p.length, ex, ey, ea);
+            length += p.length;
+            sound = Finite(ex) && Finite(ey) && Finite(ea) && Finite(length);
+        }
+        if (!sound)
         {
             m_pieces.clear();
             return false;
@@ -352,25 +397,17 @@ bool HorizontalElement::Resolve(double x, double y, double azimuth, double stati
     }
     m_station = station;
     m_resolved = true;
-    // Direction of an element without pieces stays the incoming one.
-    m_endX = x;
-    m_endY = y;
-    m_endAzimuth = azimuth * kDeg;
+    m_endX = ex;
+    m_endY = ey;
+    m_endAzimuth = ea;
     return true;
 }
 
 void HorizontalElement::GetResolvedEnd(double& x, double& y, double& azimuth) const
 {
-    if (m_pieces.empty())
-    {
-        x = m_endX;
-        y = m_endY;
-        azimuth = m_endAzimuth / kDeg;
-        return;
-    }
-    double az = 0.0;
-    EvaluatePiece(m_pieces.back(), m_pieces.back().length, x, y, az);
-    azimuth = az / kDeg;
+    x = m_endX;
+    y = m_endY;
+    azimuth = m_endAzimuth / kDeg;
 }
 
 bool HorizontalElement::GetPointAtStation(double station, double& x, double& y) const
@@ -379,7 +416,8 @@ bool HorizontalElement::GetPointAtStation(double station, double& x, double& y) 
         return false;
     double s = station - m_station;
     const double length = GetResolvedLength();
-    if (s < -kStationEps || s > length + kStationEps)
+    const double slack = StationSlack(station);
+    if (s < -slack || s > length + slack)
         return false;
     if (m_pieces.empty())
     {
@@ -393,7 +431,7 @@ bool HorizontalElement::GetPointAtStation(double station, double& x, double& y) 
         {
             double az = 0.0;
             EvaluatePiece(p, s, x, y, az);
-            return true;
+            return Finite(x) && Finite(y);
         }
         s -= p.length;
     }
@@ -417,7 +455,7 @@ bool HorizontalElement::GetDirectionAtStation(double station, double& azimuth) c
             double x = 0.0, y = 0.0, az = 0.0;
             EvaluatePiece(p, s, x, y, az);
             azimuth = Wrap360(az / kDeg);
-            return true;
+            return Finite(azimuth);
         }
         s -= p.length;
     }
@@ -429,10 +467,17 @@ double HorizontalElement::GetChordStep(double station, double tolerance) const
     if (!m_resolved || !Finite(station) || !Finite(tolerance) || tolerance <= 0.0)
         return 0.0;
     double s = std::max(0.0, station - m_station);
+    double end = 0.0;
     for (const CurvePiece& p : m_pieces)
     {
-        if (s < p.length)
-            return PieceChordStep(p, s, tolerance);
+        end += p.length;
+        // A piece whose end the station cannot tell from the station itself is passed: the step
+        // comes from the next piece.
+        if (s < p.length && m_station + end > station)
+        {
+            const double step = PieceChordStep(p, s, tolerance);
+            return Finite(step) ? step : 0.0;
+        }
         s -= p.length;
     }
     return 0.0;
@@ -452,7 +497,7 @@ bool Line::SetPoints(double x0, double y0, double x1, double y1)
     m_hasEndPoint = true;
     const double dx = x1 - x0, dy = y1 - y0;
     m_length = std::hypot(dx, dy);
-    if (m_length == 0.0)
+    if (m_length == 0.0 || !Finite(m_length))
         return false;
     SetStartDirection(Wrap360(Azimuth(dx, dy) / kDeg));
     return true;
@@ -472,6 +517,12 @@ double Line::GetEndY() const
         return m_endY;
     double dx = 0.0, dy = 0.0;
     return GetEndOffset(dx, dy) ? (m_hasStartPoint ? m_startY : 0.0) + dy : 0.0;
+}
+
+bool Line::HasFiniteValues() const
+{
+    return HorizontalElement::HasFiniteValues() && Finite(m_length) &&
+           (!m_hasEndPoint || (Finite(m_endX) && Finite(m_endY)));
 }
 
 bool Line::GetLength(double& out) const
@@ -515,6 +566,17 @@ double ArcDefinition::GetLength() const
     return fullCircle ? 2.0 * kPi * r : sweep.GetRadians() * r;
 }
 
+namespace {
+
+// A definition whose points, radius, curvature and length are numbers.
+bool DefinitionSound(const ArcDefinition& d)
+{
+    return Finite(d.startX) && Finite(d.startY) && Finite(d.centreX) && Finite(d.centreY) &&
+           Finite(d.sweep.GetValue()) && ArcSound(d.GetLength(), d.GetRadius());
+}
+
+} // namespace
+
 bool ArcDefinition::FromRadiusAndEnds(ArcDefinition& d, double radius, const Point2D& start, const Point2D& end,
                                       bool clockwise)
 {
@@ -526,7 +588,7 @@ bool ArcDefinition::FromRadiusAndEnds(ArcDefinition& d, double radius, const Poi
     if (chord == 0.0 || chord > 2.0 * radius * (1.0 + 1e-9))
         return false;
     const double half = 0.5 * chord;
-    const double h = std::sqrt(std::max(0.0, radius * radius - half * half));
+    const double h = std::sqrt(std::max(0.0, radius - half)) * std::sqrt(radius + half);
     const double b = Azimuth(dx, dy);
     const double side = clockwise ? 1.0 : -1.0;
     d.startX = start.x;
@@ -536,7 +598,7 @@ bool ArcDefinition::FromRadiusAndEnds(ArcDefinition& d, double radius, const Poi
     d.sweep = Angle(2.0 * std::asin(std::min(1.0, half / radius)) / kDeg);
     d.clockwise = clockwise;
     d.fullCircle = false;
-    return true;
+    return DefinitionSound(d);
 }
 
 bool ArcDefinition::FromCentreAndDirection(ArcDefinition& d, const Point2D& start, const Point2D& centre,
@@ -555,7 +617,7 @@ bool ArcDefinition::FromCentreAndDirection(ArcDefinition& d, const Point2D& star
     d.fullCircle = s == 0.0 || s >= 360.0;
     d.sweep = Angle(d.fullCircle ? 360.0 : s);
     d.clockwise = clockwise;
-    return true;
+    return DefinitionSound(d);
 }
 
 bool ArcDefinition::FromStartCentreEnd(ArcDefinition& d, const Point2D& start, const Point2D& centre,
@@ -578,7 +640,7 @@ bool ArcDefinition::FromStartCentreEnd(ArcDefinition& d, const Point2D& start, c
     d.fullCircle = sweep == 0.0;
     d.sweep = Angle(d.fullCircle ? 360.0 : sweep);
     d.clockwise = clockwise;
-    return true;
+    return DefinitionSound(d);
 }
 
 bool ArcDefinition::FromRadialDirections(ArcDefinition& d, double radius, const Angle& startDirection,
@@ -595,7 +657,7 @@ bool ArcDefinition::FromRadialDirections(ArcDefinition& d, double radius, const 
     d.fullCircle = sweep == 0.0;
     d.sweep = Angle(d.fullCircle ? 360.0 : sweep);
     d.clockwise = clockwise;
-    return true;
+    return DefinitionSound(d);
 }
 
 bool ArcDefinition::FromChordAndBulge(ArcDefinition& d, const Point2D& p, const Point2D& c, double bulge)
@@ -621,7 +683,7 @@ bool ArcDefinition::FromChordAndBulge(ArcDefinition& d, const Point2D& p, const 
     d.sweep = Angle(theta / kDeg);
     d.clockwise = clockwise;
     d.fullCircle = false;
-    return true;
+    return DefinitionSound(d);
 }
 
 void ArcElement::SetFromDefinition(const ArcDefinition& d)
@@ -633,10 +695,15 @@ void ArcElement::SetFromDefinition(const ArcDefinition& d)
     m_curve.Init(d.GetLength(), radius, d.clockwise);
 }
 
+bool ArcElement::HasFiniteValues() const
+{
+    return HorizontalElement::HasFiniteValues() && Finite(m_curve.GetLength()) && Finite(m_curve.GetRadius());
+}
+
 bool ArcElement::GetLength(double& out) const
 {
     const double l = m_curve.GetLength();
-    if (!Finite(l) || l < 0.0)
+    if (!ArcSound(l, m_curve.GetRadius()))
         return false;
     out = l;
     return true;
@@ -654,7 +721,7 @@ bool ArcElement::GetCentreOffset(double& dx, double& dy) const
     const double side = m_curve.IsClockwise() ? 1.0 : -1.0;
     dx = side * r * std::cos(az);
     dy = -side * r * std::sin(az);
-    return true;
+    return Finite(dx) && Finite(dy);
 }
 
 bool ArcElement::GetCentre(double& x, double& y) const
@@ -666,13 +733,13 @@ bool ArcElement::GetCentre(double& x, double& y) const
     const double sy = m_resolved && !m_pieces.empty() ? m_pieces.front().y : (m_hasStartPoint ? m_startY : 0.0);
     x = sx + dx;
     y = sy + dy;
-    return true;
+    return Finite(x) && Finite(y);
 }
 
 bool ArcElement::GetPointOfIntersection(double& x, double& y) const
 {
     const double r = m_curve.GetRadius(), l = m_curve.GetLength();
-    if (!Finite(r) || r <= 0.0 || !Finite(l) || l <= 0.0)
+    if (!ArcSound(l, r) || l <= 0.0)
         return false;
     const double sweep = l / r;
     if (sweep >= kPi - 1e-9)
@@ -685,14 +752,14 @@ bool ArcElement::GetPointOfIntersection(double& x, double& y) const
     const double sy = m_resolved && !m_pieces.empty() ? m_pieces.front().y : (m_hasStartPoint ? m_startY : 0.0);
     x = sx + t * std::sin(a.GetValue() * kDeg);
     y = sy + t * std::cos(a.GetValue() * kDeg);
-    return true;
+    return Finite(x) && Finite(y);
 }
 
 bool ArcElement::BuildPieces(double x, double y, double azimuthRad, const HorizontalElement*,
                              std::vector<CurvePiece>& pieces) const
 {
     const double r = m_curve.GetRadius(), l = m_curve.GetLength();
-    if (!Finite(r) || r <= 0.0 || !Finite(l) || l < 0.0)
+    if (!ArcSound(l, r))
         return false;
     CurvePiece p;
     p.kind = 1;
@@ -737,29 +804,38 @@ Angle Arc::GetStartDirection() const
 
 // ---- spirals ----
 
+bool SpiralCurve::Set(double length, double k0, double k1, bool clockwise)
+{
+    m_clockwise = clockwise;
+    if (!SpiralSound(m_kind, length, k0, k1))
+    {
+        // Left without a length: the element holding it does not resolve.
+        m_length = std::nan("");
+        m_k0 = m_k1 = 0.0;
+        return false;
+    }
+    m_length = length;
+    m_k0 = k0;
+    m_k1 = k1;
+    return true;
+}
+
+bool SpiralCurve::IsSound() const { return SpiralSound(m_kind, m_length, m_k0, m_k1); }
+
 bool SpiralCurve::InitOneRadius(double length, double radius, bool clockwise, bool atEnd)
 {
-    if (!Finite(length) || length < 0.0 || !Finite(radius) || radius <= 0.0)
-        return false;
+    if (!Finite(radius) || radius <= 0.0)
+        return Set(std::nan(""), 0.0, 0.0, clockwise);
     const double k = (clockwise ? 1.0 : -1.0) / radius;
-    m_length = length;
-    m_k0 = atEnd ? 0.0 : k;
-    m_k1 = atEnd ? k : 0.0;
-    m_clockwise = clockwise;
-    return true;
+    return Set(length, atEnd ? 0.0 : k, atEnd ? k : 0.0, clockwise);
 }
 
 bool SpiralCurve::InitTwoRadii(double length, double radius1, double radius2, bool clockwise)
 {
-    if (!Finite(length) || length < 0.0 || !Finite(radius1) || radius1 <= 0.0 || !Finite(radius2) ||
-        radius2 <= 0.0)
-        return false;
+    if (!Finite(radius1) || radius1 <= 0.0 || !Finite(radius2) || radius2 <= 0.0)
+        return Set(std::nan(""), 0.0, 0.0, clockwise);
     const double s = clockwise ? 1.0 : -1.0;
-    m_length = length;
-    m_k0 = s / radius1;
-    m_k1 = s / radius2;
-    m_clockwise = clockwise;
-    return true;
+    return Set(length, s / radius1, s / radius2, clockwise);
 }
 
 bool SpiralCurve::InitRadiiOnly(double radius1, double radius2, double startDirection, double endDirection,
@@ -767,16 +843,14 @@ bool SpiralCurve::InitRadiiOnly(double radius1, double radius2, double startDire
 {
     if (!Finite(radius1) || radius1 < 0.0 || !Finite(radius2) || radius2 < 0.0 || !Finite(startDirection) ||
         !Finite(endDirection))
-        return false;
+        return Set(std::nan(""), 0.0, 0.0, clockwise);
     const double s = clockwise ? 1.0 : -1.0;
-    m_k0 = radius1 > 0.0 ? s / radius1 : 0.0;
-    m_k1 = radius2 > 0.0 ? s / radius2 : 0.0;
-    m_clockwise = clockwise;
+    const double k0 = radius1 > 0.0 ? s / radius1 : 0.0;
+    const double k1 = radius2 > 0.0 ? s / radius2 : 0.0;
     const double turn = (clockwise ? Wrap360(endDirection - startDirection) : Wrap360(startDirection - endDirection)) *
                         kDeg;
-    const double sum = std::fabs(m_k0) + std::fabs(m_k1);
-    m_length = sum > 0.0 ? 2.0 * turn / sum : 0.0;
-    return Finite(m_length);
+    const double sum = std::fabs(k0) + std::fabs(k1);
+    return Set(sum > 0.0 ? 2.0 * turn / sum : 0.0, k0, k1, clockwise);
 }
 
 double SpiralCurve::GetStartRadius() const { return m_k0 == 0.0 ? 0.0 : 1.0 / std::fabs(m_k0); }
@@ -795,10 +869,17 @@ double SpiralCurve::GetSignedParameter() const
     return m_clockwise ? GetParameter() : -GetParameter();
 }
 
+bool Spiral::HasFiniteValues() const
+{
+    return HorizontalElement::HasFiniteValues() && Finite(m_curve.GetLength()) &&
+           Finite(m_curve.GetStartCurvature()) && Finite(m_curve.GetEndCurvature()) &&
+           (!m_hasParameter || Finite(m_parameter));
+}
+
 bool Spiral::GetLength(double& out) const
 {
     const double l = m_curve.GetLength();
-    if (!Finite(l) || l < 0.0)
+    if (!m_curve.IsSound())
         return false;
     out = l;
     return true;
@@ -920,6 +1001,20 @@ void PICurves::SetForwardDirection(const Angle& direction)
     m_hasForward = Finite(m_forwardDirection);
 }
 
+bool PICurves::HasFiniteValues() const
+{
+    return Finite(m_x) && Finite(m_y) && Finite(m_entryLength) && Finite(m_radius) && Finite(m_exitLength) &&
+           (!m_hasBack || (Finite(m_backX) && Finite(m_backY) && Finite(m_backDirection))) &&
+           (!m_hasForward || Finite(m_forwardDirection));
+}
+
+bool PICurves::IsSound() const
+{
+    if (!m_computed)
+        Compute();
+    return !m_unsound;
+}
+
 const HorizontalElement* PICurves::GetPart(int role) const
 {
     if (role < 0 || role > 3)
@@ -933,6 +1028,7 @@ void PICurves::Compute() const
 {
     Clear();
     m_computed = true;
+    m_unsound = false;
     if (!m_hasBack || !Finite(m_x) || !Finite(m_y))
         return;
     const double toPI = std::hypot(m_x - m_backX, m_y - m_backY);
@@ -962,6 +1058,11 @@ void PICurves::Compute() const
         shift(ls1, p1, k1);
         shift(ls2, p2, k2);
         t1 = ((R + p2) - (R + p1) * std::cos(turn)) / std::sin(turn) + k1;
+        if (!Finite(t1))
+        {
+            m_unsound = true;
+            return;
+        }
     }
     const double tsx = m_x - t1 * std::sin(back), tsy = m_y - t1 * std::cos(back);
     const double lineLength = toPI - t1;
@@ -982,6 +1083,8 @@ void PICurves::Compute() const
         e->SetStartDirection(az);
         if (!e->Resolve(x, y, az, 0.0, nullptr))
         {
+            // A curve the point of intersection asks for cannot be built from its values.
+            m_unsound = true;
             delete e;
             return;
         }
@@ -1027,8 +1130,15 @@ bool PIElement::GetLeadPoint(const HorizontalElement& next, double& x, double& y
     return Finite(x) && Finite(y);
 }
 
+bool PIElement::HasFiniteValues() const
+{
+    return HorizontalElement::HasFiniteValues() && m_curves.HasFiniteValues();
+}
+
 bool PIElement::GetLength(double& out) const
 {
+    if (!m_curves.IsSound())
+        return false;
     double sum = 0.0;
     for (int role = 0; role < 4; ++role)
     {
@@ -1057,6 +1167,8 @@ bool PIElement::BuildPieces(double x, double y, double azimuthRad, const Horizon
         if (forward.SetFromDelta(ny - py, nx - px))
             curves.SetForwardDirection(forward);
     }
+    if (!curves.IsSound())
+        return false;
     for (int role = 0; role < 4; ++role)
     {
         if (const HorizontalElement* part = curves.GetPart(role))
@@ -1101,6 +1213,8 @@ void HorizontalAlignment::SetStartPoint(double x, double y, double z)
 
 bool HorizontalAlignment::AddElement(const HorizontalElement& element)
 {
+    if (!element.HasFiniteValues())
+        return false;
     const int n = GetElementCount();
     m_elements.emplace_back(element.Clone());
     if (n > 0 && m_elements[n - 1]->GetKind() == 3 && m_resolved >= n)
@@ -1160,11 +1274,12 @@ int HorizontalAlignment::FindElementAtStation(double station) const
                                [](double s, const std::unique_ptr<HorizontalElement>& e) {
                                    return s < e->GetStartStation();
                                });
+    const double slack = StationSlack(station);
     if (it == m_elements.begin())
-        return station >= m_elements.front()->GetStartStation() - kStationEps ? 0 : -1;
+        return station >= m_elements.front()->GetStartStation() - slack ? 0 : -1;
     const int index = static_cast<int>(it - m_elements.begin()) - 1;
     const HorizontalElement& e = *m_elements[index];
-    if (station > e.GetStartStation() + e.GetResolvedLength() + kStationEps)
+    if (station > e.GetStartStation() + e.GetResolvedLength() + slack)
         return -1;
     return index;
 }

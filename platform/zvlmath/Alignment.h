@@ -13,7 +13,12 @@
 //   A tolerance that is not a positive finite number, or a radius that is NaN or 0, is refused
 //   (the step is 0). An element piece whose smallest radius is at most half the tolerance steps to
 //   its end (no point of it lies farther than a diameter from its chord), so every walk ends in a
-//   number of steps bounded by length / radius.
+//   number of steps bounded by length / radius. A piece whose end the station cannot be told from
+//   (the rest of it is below the station's rounding) steps on from the next piece.
+// - Degenerate curves are refused: a curve whose curvature, change of curvature, turn or (cubic
+//   parabola) lateral offset is not a finite number does not resolve, and its Init… answers false.
+//   No query answers true with a value that is not finite.
+// - Stations are compared within 1e-9 or, at large stations, a few units of their rounding.
 // - Spiral accuracy: a clothoid point is integrated by Gauss–Legendre quadrature on pieces of at most
 //   0.5 rad of turn. The offset from the spiral's start is within 1e-9 m per km of length of the
 //   exact curve; the coordinates add half an ulp of their magnitude. (Spirals turning more than
@@ -91,6 +96,9 @@ public:
     virtual bool GetStartDirection(Angle& out) const;
 
     virtual bool GetLength(double& out) const = 0;
+    // True when every value the element holds is a finite number.
+    virtual bool HasFiniteValues() const;
+    // Not wrapped: end minus start direction is the element's turn (past a half circle too).
     virtual bool GetEndDirection(Angle& out) const;
     // End minus start, from the element's own start point and direction.
     virtual bool GetEndOffset(double& dx, double& dy) const;
@@ -149,14 +157,15 @@ public:
     int GetKind() const override { return 0; }
 
     void SetDirection(double azimuth) { SetStartDirection(azimuth); }
-    // Start and end point; the direction and length follow from them. False when a coordinate is not
-    // finite or the points coincide (the start point is still stored when it is finite).
+    // Start and end point; the direction and length follow from them. False when a coordinate or the
+    // length is not finite or the points coincide (the start point is still stored when it is finite).
     bool SetPoints(double x0, double y0, double x1, double y1);
     bool HasEndPoint() const { return m_hasEndPoint; }
     double GetEndX() const;
     double GetEndY() const;
 
     bool GetLength(double& out) const override;
+    bool HasFiniteValues() const override;
 
 protected:
     bool BuildPieces(double x, double y, double azimuthRad, const HorizontalElement* next,
@@ -168,7 +177,8 @@ private:
     double m_endY = 0.0;
 };
 
-// Length, radius and rotation of a circular arc.
+// Length, radius and rotation of a circular arc. An arc whose curvature or turn is not a finite number
+// (a radius below about 1e-308, a length more than about 1e308 radii) does not resolve.
 class ZVLMATH_API ArcCurve
 {
 public:
@@ -185,7 +195,8 @@ private:
     bool m_clockwise = true;
 };
 
-// An arc given by its start, centre and sweep, as produced by the From… operations.
+// An arc given by its start, centre and sweep, as produced by the From… operations. Each answers false
+// when the points, radius, curvature or length it would give are not finite numbers.
 struct ZVLMATH_API ArcDefinition
 {
     double startX = 0.0;
@@ -230,6 +241,7 @@ public:
     void SetFromDefinition(const ArcDefinition& d);
 
     bool GetLength(double& out) const override;
+    bool HasFiniteValues() const override;
     // Centre minus start (from the own start direction).
     bool GetCentreOffset(double& dx, double& dy) const;
     bool GetCentre(double& x, double& y) const;
@@ -265,7 +277,8 @@ public:
     void SetKind(int kind) { m_kind = kind; }
     int GetKind() const { return m_kind; }
 
-    // From straight to radius (atEnd) or from radius to straight.
+    // From straight to radius (atEnd) or from radius to straight. Each Init… answers false, and leaves
+    // the curve without a length, for values whose curvatures, turn or offset are not finite.
     bool InitOneRadius(double length, double radius, bool clockwise, bool atEnd);
     bool InitTwoRadii(double length, double radius1, double radius2, bool clockwise);
     // Length from the change of direction (degrees) between the radii.
@@ -284,8 +297,12 @@ public:
     // A = √(L / |k1 − k0|), signed by the rotation (positive clockwise); 0 when undefined.
     double GetSignedParameter() const;
     double GetParameter() const;
+    // The length, curvatures and their derived quantities are finite (for the current kind).
+    bool IsSound() const;
 
 private:
+    bool Set(double length, double k0, double k1, bool clockwise);
+
     int m_kind = 1;
     double m_length = 0.0;
     double m_k0 = 0.0;
@@ -313,6 +330,7 @@ public:
     bool GetFlag() const { return true; }
 
     bool GetLength(double& out) const override;
+    bool HasFiniteValues() const override;
     bool GetPointOfIntersection(double& x, double& y) const;
 
 protected:
@@ -344,6 +362,9 @@ public:
     // The part of the role, computed on demand; null when it is not defined.
     const HorizontalElement* GetPart(int role) const;
     bool IsPartDefined(int role) const { return GetPart(role) != nullptr; }
+    // False when a curve the values ask for cannot be built (its curvature or turn is not finite).
+    bool IsSound() const;
+    bool HasFiniteValues() const;
 
 private:
     void Compute() const;
@@ -362,6 +383,7 @@ private:
     double m_forwardDirection = 0.0;
 
     mutable bool m_computed = false;
+    mutable bool m_unsound = false;
     mutable HorizontalElement* m_parts[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 
@@ -376,6 +398,7 @@ public:
     PICurves& GetCurves() { return m_curves; }
     const PICurves& GetCurves() const { return m_curves; }
     bool GetLength(double& out) const override;
+    bool HasFiniteValues() const override;
     // The point where the next element's tangent starts: its start point, or a PI's own point.
     static bool GetLeadPoint(const HorizontalElement& next, double& x, double& y);
 
@@ -452,6 +475,8 @@ public:
     // Own vertex (intersections) or start point (others).
     virtual double GetKeyStation() const = 0;
     virtual double GetKeyElevation() const = 0;
+    // True when every value the element holds is a finite number.
+    virtual bool HasFiniteValues() const = 0;
 
     bool IsResolved() const { return m_resolved; }
     double GetStartStation() const;
@@ -484,6 +509,7 @@ public:
     void Set(double s0, double z0, double s1, double z1, double e = 0.0);
     double GetKeyStation() const override { return m_s0; }
     double GetKeyElevation() const override { return m_z0; }
+    bool HasFiniteValues() const override;
     bool Resolve(bool first, double s, double z, double grade, const VerticalElement* previous,
                  const VerticalElement* next) override;
 
@@ -500,6 +526,7 @@ public:
     double GetParameter() const { return m_k; }
     double GetKeyStation() const override { return m_s1; }
     double GetKeyElevation() const override { return m_z1; }
+    bool HasFiniteValues() const override;
     bool Resolve(bool first, double s, double z, double grade, const VerticalElement* previous,
                  const VerticalElement* next) override;
 
@@ -517,6 +544,7 @@ public:
     bool IsIntersection() const override { return true; }
     double GetKeyStation() const override { return m_station; }
     double GetKeyElevation() const override { return m_elevation; }
+    bool HasFiniteValues() const override;
     bool Resolve(bool first, double s, double z, double grade, const VerticalElement* previous,
                  const VerticalElement* next) override;
 
@@ -543,6 +571,7 @@ public:
     bool IsIntersection() const override { return true; }
     double GetKeyStation() const override { return m_station; }
     double GetKeyElevation() const override { return m_elevation; }
+    bool HasFiniteValues() const override;
     bool Resolve(bool first, double s, double z, double grade, const VerticalElement* previous,
                  const VerticalElement* next) override;
 
@@ -560,6 +589,7 @@ public:
     Profile& operator=(const Profile& other);
     virtual ~Profile() = default;
 
+    // Keeps a copy; false when the element holds values that are not finite.
     bool AddElement(const VerticalElement& element);
     int GetElementCount() const { return static_cast<int>(m_elements.size()); }
     // The element, placed; null out of range or when it cannot be placed.

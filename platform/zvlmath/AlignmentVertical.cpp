@@ -85,12 +85,11 @@ double VerticalElement::GetChordStep(double station, double tolerance) const
         {
             const double from = std::max(station, p.s0);
             const double remaining = p.s1 - from;
-            if (p.c == 0.0)
-                return remaining;
             const double radius = 1.0 / (2.0 * std::fabs(p.c));
-            if (tolerance >= 2.0 * radius)
+            if (p.c == 0.0 || !Finite(radius) || tolerance >= 2.0 * radius)
                 return remaining;
-            return std::min(remaining, ChordStepAngle(radius, tolerance) * radius);
+            const double step = std::min(remaining, ChordStepAngle(radius, tolerance) * radius);
+            return Finite(step) ? step : 0.0;
         }
     }
     return 0.0;
@@ -172,9 +171,14 @@ bool VerticalSegment::Resolve(bool, double, double, double, const VerticalElemen
     if (d == 0.0)
         m_pieces.push_back({m_s0, m_s1, m_z0, 0.0, 0.0});
     else
-        m_pieces.push_back({m_s0, m_s1, m_z0, (m_z1 - m_z0) / d + 4.0 * m_e / d, -4.0 * m_e / (d * d)});
+        m_pieces.push_back({m_s0, m_s1, m_z0, (m_z1 - m_z0) / d + 4.0 * m_e / d, m_e != 0.0 ? -4.0 * m_e / d / d : 0.0});
     m_resolved = PiecesFinite(m_pieces);
     return m_resolved;
+}
+
+bool VerticalSegment::HasFiniteValues() const
+{
+    return Finite(m_s0) && Finite(m_z0) && Finite(m_s1) && Finite(m_z1) && Finite(m_e);
 }
 
 void VerticalCurveA::Init(double z1, double k, double s1)
@@ -199,11 +203,13 @@ bool VerticalCurveA::Resolve(bool first, double s, double z, double grade, const
     const double d = m_s1 - s;
     if (!(d >= 0.0) || !Finite(d) || !Finite(m_z1) || !Finite(z) || !Finite(grade))
         return false;
-    const double c = d > 0.0 ? (m_z1 - z - grade * d) / (d * d) : 0.0;
+    const double c = d > 0.0 ? ((m_z1 - z) / d - grade) / d : 0.0;
     m_pieces.push_back({s, m_s1, z, grade, c});
     m_resolved = PiecesFinite(m_pieces);
     return m_resolved;
 }
+
+bool VerticalCurveA::HasFiniteValues() const { return Finite(m_z1) && Finite(m_k) && Finite(m_s1); }
 
 void VerticalCurveB::Init(double station, double elevation, double radius)
 {
@@ -225,6 +231,11 @@ bool VerticalCurveB::Resolve(bool first, double s, double z, double, const Verti
     m_resolved = ResolveIntersection(m_pieces, first, m_station, m_elevation, 0.0, m_radius, true, ps, pz,
                                      !first, next);
     return m_resolved;
+}
+
+bool VerticalCurveB::HasFiniteValues() const
+{
+    return Finite(m_station) && Finite(m_elevation) && Finite(m_radius);
 }
 
 void VerticalCurveC::Init(const double record[5], bool)
@@ -250,6 +261,12 @@ bool VerticalCurveC::Resolve(bool first, double s, double z, double, const Verti
     return m_resolved;
 }
 
+bool VerticalCurveC::HasFiniteValues() const
+{
+    return Finite(m_station) && Finite(m_elevation) && Finite(m_length) && Finite(m_curveStart) &&
+           (!m_hasOptional || Finite(m_optional));
+}
+
 // ---- profiles ----
 
 Profile::Profile(const Profile& other) { *this = other; }
@@ -269,6 +286,8 @@ Profile& Profile::operator=(const Profile& other)
 
 bool Profile::AddElement(const VerticalElement& element)
 {
+    if (!element.HasFiniteValues())
+        return false;
     const int n = GetElementCount();
     m_elements.emplace_back(element.Clone());
     // The previous element's end may follow this one.

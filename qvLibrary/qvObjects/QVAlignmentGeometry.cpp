@@ -51,23 +51,21 @@ bool QVAlignmentGeometry::AddElements(std::int32_t horizontalFrom, std::int32_t 
     for (std::int32_t i = horizontalFrom; i < horizontalCount; ++i)
     {
         std::unique_ptr<zvl::math::HorizontalElement> element(GetHorizontalElement(i));
-        if (!element)
+        if (!element || !m_curve->AddHorizontalElement(*element))
         {
             m_state = StateFailed;
             return false;
         }
-        m_curve->AddHorizontalElement(*element);
     }
     const std::int32_t verticalCount = GetVerticalElementCount();
     for (std::int32_t i = verticalFrom; i < verticalCount; ++i)
     {
         std::unique_ptr<zvl::math::VerticalElement> element(GetVerticalElement(i));
-        if (!element)
+        if (!element || !m_curve->AddVerticalElement(*element))
         {
             m_state = StateFailed;
             return false;
         }
-        m_curve->AddVerticalElement(*element);
     }
     return true;
 }

@@ -184,6 +184,8 @@ public:
 
 private:
     bool Step(double value, int mode);
+    // The step, shortened to the current vertical element's (which may be dropped).
+    double VerticalStep(double value, int mode, double step);
     bool ReadHorizontal(std::int64_t index, double& start, double& length);
     bool ReadVertical(std::int64_t index, double& start, double& length);
     bool AdvanceVertical();
@@ -193,6 +195,7 @@ private:
     zvl::math::VerticalAlignment* m_vertical;
     const QVLine* m_sourceLine;
     double m_station = 0.0;
+    double m_residual = 0.0;  // what the station's rounding left of the steps walked
     std::int64_t m_horizontalIndex = -1;
     std::int64_t m_verticalIndex = -1;
     std::uint32_t m_state = 3;
@@ -209,7 +212,8 @@ QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVArc* arc, std::uint32_t coor
                                             std::shared_ptr<QVPointNamer> namer);
 QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVCircle* circle, std::uint32_t coordinateKind,
                                             std::shared_ptr<QVPointNamer> namer);
-// Null for a line without vertices, a bulge in geographic coordinates, or a segment that fails.
+// Null for a line without vertices, a bulge in geographic coordinates, or a segment that fails (points
+// or an arc whose length is not a finite number).
 QV_API QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinateKind,
                                             std::shared_ptr<QVPointNamer> namer);
 
@@ -316,7 +320,8 @@ QV_API void DensifyCircle(const QVCircle& circle, const QVCoordTriple& normal, c
 // Sets bulges whose sagitta is below 0.001 to 0; answers how many. Lines with fewer than 2 vertices
 // are skipped.
 QV_API std::uint32_t StraightenFlatArcs(QVDataset& dataset);
-// Planar distance, or great-circle distance in metres for kind 1 (x latitude, y longitude, degrees).
+// Planar distance, or great-circle distance in metres for kind 1 (x latitude, y longitude, degrees;
+// the haversine form on a sphere of radius 6371000 m, right to rounding down to the shortest spans).
 QV_API double PointDistance(const QVCoordTriple& a, const QVCoordTriple& b, std::int32_t coordinateKind);
 
 class QV_API QVExtent3D

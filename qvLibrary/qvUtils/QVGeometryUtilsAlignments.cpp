@@ -596,6 +596,20 @@ constexpr std::uint32_t kGeographic = 1;
 
 bool Within(double value, double tolerance) { return std::fabs(value) <= tolerance; }
 
+// The station of the first piece end of the element beyond the station, else of the element's end.
+double PieceEndAfter(const zvl::math::HorizontalElement& element, double station)
+{
+    const double start = element.GetStartStation();
+    double end = 0.0;
+    for (const zvl::math::CurvePiece& piece : element.GetPieces())
+    {
+        end += piece.length;
+        if (start + end > station)
+            return start + end;
+    }
+    return start + element.GetResolvedLength();
+}
+
 } // namespace
 
 zvl::WString& QVPointNamer::NextName(zvl::WString& out)
@@ -676,6 +690,7 @@ bool QVAlignmentCurve::Reset()
     m_horizontalIndex = 0;
     m_state = 0;
     m_station = m_horizontal->GetStationing().GetStartStation();
+    m_residual = 0.0;
     while (m_horizontalIndex < m_horizontal->GetElementCount() - 1)
     {
         double start = 0.0, elementLength = 0.0;
@@ -734,62 +749,18 @@ bool QVAlignmentCurve::Step(double value, int mode)
         zvl_err_log(kSource, kLineCurveNoElement, "");
         return false;
     }
-    double S = 0.0, L = 0.0;
-    if (!ReadHorizontal(m_horizontalIndex, S, L))
+    const double before = m_station;
+    // Each pass moves the station, ends the walk or reaches a later element.
+    for (std::int64_t pass = m_horizontalIndex;; ++pass)
     {
-        zvl_err_log(kSource, kLineCurveRead, "");
-        m_horizontalIndex = -1;
-        m_state = 3;
-        return false;
-    }
-    double step = 0.0;
-    if (mode == 1)
-    {
-        const zvl::math::HorizontalElement* e = m_horizontal->GetElement(static_cast<int>(m_horizontalIndex));
-        step = e->GetChordStep(std::max(m_station, S), value);
-        // A step shorter than the station tolerance would not advance the walk.
-        step = std::min(std::max(step, 2.0 * m_tolerance), std::max(0.0, S + L - m_station));
-    }
-    else
-        step = std::min(value, L - (m_station - S));
-    if (m_verticalIndex != -1)
-    {
-        double vs = 0.0, vl = 0.0;
-        if (!ReadVertical(m_verticalIndex, vs, vl))
+        if (pass > m_horizontal->GetElementCount())
         {
             zvl_err_log(kSource, kLineCurveRead, "");
-            m_verticalIndex = -1;
+            m_horizontalIndex = -1;
+            m_state = 3;
+            return false;
         }
-        else
-        {
-            double vstep = 0.0;
-            if (mode == 1)
-            {
-                const zvl::math::VerticalElement* ve = m_vertical->GetElement(static_cast<int>(m_verticalIndex));
-                vstep = ve->GetChordStep(std::max(m_station, vs), value);
-            }
-            else
-                vstep = std::min(value, vs + vl - m_station);
-            if (Within(vstep, m_tolerance) && m_verticalIndex >= m_vertical->GetElementCount() - 1)
-                m_verticalIndex = -1;
-            // A vertical element behind the station (overlapping input) never turns the walk back.
-            if (m_verticalIndex != -1 && vstep < step && vstep > m_tolerance)
-                step = vstep;
-        }
-    }
-    m_station += step;
-    for (;;)
-    {
-        const bool atEnd = Within(S + L - m_station, m_tolerance);
-        if (!atEnd && (m_verticalIndex != -1 || !Within(step, m_tolerance)))
-            break;
-        if (m_horizontalIndex >= m_horizontal->GetElementCount() - 1)
-        {
-            m_station = S + L;
-            m_state = 2;
-            break;
-        }
-        ++m_horizontalIndex;
+        double S = 0.0, L = 0.0;
         if (!ReadHorizontal(m_horizontalIndex, S, L))
         {
             zvl_err_log(kSource, kLineCurveRead, "");
@@ -797,10 +768,89 @@ bool QVAlignmentCurve::Step(double value, int mode)
             m_state = 3;
             return false;
         }
-        if (!Within(L, m_tolerance))
-            break;
+        const zvl::math::HorizontalElement* e = m_horizontal->GetElement(static_cast<int>(m_horizontalIndex));
+        double step = 0.0;
+        if (mode == 1)
+        {
+            step = e->GetChordStep(std::max(m_station, S), value);
+            // A step shorter than the station tolerance would not advance the walk.
+            step = std::min(std::max(step, 2.0 * m_tolerance), std::max(0.0, S + L - m_station));
+        }
+        else
+            step = std::min(value, std::max(0.0, L - ((m_station - S) + m_residual)));
+        if (m_verticalIndex != -1)
+            step = VerticalStep(value, mode, step);
+        // The station carries what its rounding left of the steps so far, so that steps at large
+        // stations add up to the distance walked.
+        const double add = m_residual + step;
+        const double next = m_station + add;
+        if (next > m_station)
+        {
+            const double taken = next - m_station;
+            m_residual = add - taken;
+            m_station = next;
+        }
+        else
+        {
+            // A step that would not move the station goes on to the end of the piece, or of the element.
+            m_station = std::max(m_station, PieceEndAfter(*e, m_station));
+            m_residual = 0.0;
+        }
+        for (;;)
+        {
+            const bool atEnd = S + L - m_station <= m_tolerance;
+            if (!atEnd && (m_verticalIndex != -1 || !Within(step, m_tolerance)))
+                break;
+            // At the element's end, or after a null step: on from the element's end, never back.
+            if (S + L >= m_station)
+            {
+                m_station = S + L;
+                m_residual = 0.0;
+            }
+            if (m_horizontalIndex >= m_horizontal->GetElementCount() - 1)
+            {
+                m_state = 2;
+                break;
+            }
+            ++m_horizontalIndex;
+            if (!ReadHorizontal(m_horizontalIndex, S, L))
+            {
+                zvl_err_log(kSource, kLineCurveRead, "");
+                m_horizontalIndex = -1;
+                m_state = 3;
+                return false;
+            }
+            if (!Within(L, m_tolerance))
+                break;
+        }
+        if (m_state == 2 || m_station > before)
+            return AdvanceVertical();
     }
-    return AdvanceVertical();
+}
+
+double QVAlignmentCurve::VerticalStep(double value, int mode, double step)
+{
+    double vs = 0.0, vl = 0.0;
+    if (!ReadVertical(m_verticalIndex, vs, vl))
+    {
+        zvl_err_log(kSource, kLineCurveRead, "");
+        m_verticalIndex = -1;
+        return step;
+    }
+    double vstep = 0.0;
+    if (mode == 1)
+    {
+        const zvl::math::VerticalElement* ve = m_vertical->GetElement(static_cast<int>(m_verticalIndex));
+        vstep = ve->GetChordStep(std::max(m_station, vs), value);
+    }
+    else
+        vstep = std::min(value, vs + vl - m_station);
+    if (Within(vstep, m_tolerance) && m_verticalIndex >= m_vertical->GetElementCount() - 1)
+        m_verticalIndex = -1;
+    // A vertical element behind the station (overlapping input) never turns the walk back.
+    if (m_verticalIndex != -1 && vstep < step && vstep > m_tolerance)
+        return vstep;
+    return step;
 }
 
 std::uint32_t QVAlignmentCurve::GetState(double* station)
@@ -1028,7 +1078,7 @@ QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinat
             {
                 zvl::math::Line segment;
                 failed = !segment.SetPoints(p->x, p->y, c->x, c->y);
-                h->AddElement(segment);
+                failed = !h->AddElement(segment) || failed;
                 station += d;
             }
             else
@@ -1037,15 +1087,16 @@ QVAlignmentCurve* MakeAlignmentCurve(const QVLine* line, std::uint32_t coordinat
                 failed = !zvl::math::ArcDefinition::FromChordAndBulge(def, {p->x, p->y}, {c->x, c->y}, b);
                 zvl::math::ArcElement arc;
                 arc.SetFromDefinition(def);
-                h->AddElement(arc);
+                failed = !h->AddElement(arc) || failed;
                 double length = 0.0;
                 station += arc.GetLength(length) ? length : 0.0;
             }
         }
         if (failed)
             return nullptr;
-        if (!Within(d, 1e-12) || std::fabs(height(p) - height(c)) > 1e-12)
-            v->AddElement(zvl::math::VerticalSegment(previous, height(p), station, height(c)));
+        if ((!Within(d, 1e-12) || std::fabs(height(p) - height(c)) > 1e-12) &&
+            !v->AddElement(zvl::math::VerticalSegment(previous, height(p), station, height(c))))
+            return nullptr;
     }
     return NewCurve(h.release(), v.release(), coordinateKind, namer, line);
 }
@@ -1391,10 +1442,12 @@ double PointDistance(const QVCoordTriple& a, const QVCoordTriple& b, std::int32_
 {
     if (coordinateKind == 1)
     {
+        // Haversine on the sphere: keeps its precision down to the smallest distances.
         constexpr double kRad = 0.017453292519943295;
-        const double pa = a.x * kRad, pb = b.x * kRad, dl = (a.y - b.y) * kRad;
-        const double c = std::cos(dl) * std::cos(pb) * std::cos(pa) + std::sin(pb) * std::sin(pa);
-        return std::acos(std::clamp(c, -1.0, 1.0)) * 6371000.0;
+        const double pa = a.x * kRad, pb = b.x * kRad;
+        const double sp = std::sin((a.x - b.x) * kRad * 0.5), sl = std::sin((a.y - b.y) * kRad * 0.5);
+        const double h = sp * sp + std::cos(pa) * std::cos(pb) * sl * sl;
+        return 2.0 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))) * 6371000.0;
     }
     return std::sqrt((b.y - a.y) * (b.y - a.y) + (b.x - a.x) * (b.x - a.x));
 }

@@ -5,14 +5,17 @@
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVObjects.h"
 #include "support/LogCapture.h"
+#include "support/WalkCheck.h"
 #include "zvlmath/Alignment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 using namespace zvl::qv;
@@ -24,9 +27,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kPi = std::numbers::pi;
 
-QVCoordRecord Vertex(double x, double y, double z = 0.0, const wchar_t* name = L"")
+QVCoordRecord Vertex(double x, double y, double z = 0.0, const wchar_t* name = L"", std::uint32_t kind = 5)
 {
-    QVCoordRecord r(2, 5);
+    QVCoordRecord r(2, kind);
     r.SetXYZ(x, y, z);
     r.SetName(zvl::WString(name));
     return r;
@@ -282,6 +285,188 @@ TEST(AlignmentCurves, LinesWalkThroughTheirOwnVertices)
 }
 
 // ---- circles, arcs and lines ----
+
+namespace {
+
+// A point of intersection whose pieces are a line of 7.158, a spiral of 24, an arc of radius 24 and a
+// spiral of 24, from an alignment start far from the PI's own start.
+zvl::math::HorizontalAlignment* PIAlignment(double startStation)
+{
+    auto* h = new zvl::math::HorizontalAlignment();
+    h->GetStationing().SetStartStation(startStation);
+    h->SetStartPoint(21.0, -63.5, 0.0);
+    zvl::math::PIElement pi;
+    pi.SetStartPoint(4.5, 50.0);
+    pi.SetStartDirection(50.0);
+    pi.GetCurves().Define(-24.0, -24.0, -24.0, -24.0, -24.0);
+    pi.GetCurves().SetForwardDirection(zvl::math::Angle(-24.0));
+    h->AddElement(pi);
+    return h;
+}
+
+} // namespace
+
+TEST(AlignmentCurves, ChordWalksAtLargeStationsMoveOnToTheEnd)
+{
+    struct Case
+    {
+        std::uint32_t kind;  // 1 geographic
+        double start;
+    };
+    // The station stood still at the line-to-spiral joint from 2^28 (geographic) and 1e14 (planar).
+    const Case cases[] = {{1, 0.0}, {1, 268435456.0}, {1, 1e10}, {0, 0.0}, {0, 1e14}, {0, 4e15}};
+    for (const Case& c : cases)
+    {
+        zvl::math::HorizontalAlignment* h = PIAlignment(c.start);
+        const zvl::math::HorizontalElement* pi = h->GetElement(0);
+        ASSERT_NE(pi, nullptr);
+        ASSERT_EQ(pi->GetPieces().size(), 4u);
+        EXPECT_NEAR(pi->GetPieces()[0].length, 7.158, 1e-3);
+        double length = 0.0;
+        ASSERT_TRUE(h->GetLength(length));
+        const double metre = c.kind == 1 ? 8.993216059187306e-6 : 1.0;
+        const int bound = qvtest::ChordWalkBound(*h, 44.0 * metre);
+        QVAlignmentCurve curve(h, nullptr, c.kind, nullptr, nullptr);
+        const auto walk = qvtest::WalkUntilEnd(curve, [&] { return curve.StepByChord(44.0); }, 100000);
+        EXPECT_TRUE(walk.forward) << c.start;
+        EXPECT_EQ(walk.state, 2u) << c.start;
+        EXPECT_LE(walk.steps, bound) << c.start;
+        EXPECT_TRUE(walk.refusedAfterEnd) << c.start;
+        EXPECT_EQ(walk.station, c.start + length) << c.start;
+        // Points along the way are the curve's, never unset.
+        curve.Reset();
+        int unset = 0;
+        for (int n = 0; n <= bound && curve.StepByChord(44.0); ++n)
+            unset += curve.GetPoint()->x == QVUnsetValue;
+        EXPECT_EQ(unset, 0) << c.start;
+    }
+}
+
+TEST(AlignmentCurves, StepsLostInTheStationsRoundingGoOnToPieceEnds)
+{
+    struct Case
+    {
+        double start;
+        double scale;     // element lengths
+        double distance;  // StepBy
+    };
+    const Case cases[] = {
+        {1e14, 1.0, 1e-4},        // below half the rounding unit of the station
+        {1e14, 1.0, 0.3},
+        {4e15, 1.0, 0.7},
+        {1e212, 3e197, 1e196},    // lengths just above the station's rounding
+        {1e212, 3e197, 5e197},
+        {-1e212, 3e197, 2e196},
+    };
+    for (const Case& c : cases)
+    {
+        auto* h = new zvl::math::HorizontalAlignment();
+        h->GetStationing().SetStartStation(c.start);
+        zvl::math::Line line;
+        line.SetDirection(10.0);
+        line.SetLength(7.3 * c.scale);
+        h->AddElement(line);
+        zvl::math::ArcElement arc;
+        arc.SetOwnStart(false);
+        arc.GetCurve().Init(5.1 * c.scale, 20.0 * c.scale, true);
+        h->AddElement(arc);
+        zvl::math::Spiral spiral;
+        spiral.SetOwnStart(false);
+        spiral.GetCurve().InitOneRadius(3.3 * c.scale, 20.0 * c.scale, true, false);
+        h->AddElement(spiral);
+        double length = 0.0;
+        ASSERT_TRUE(h->GetLength(length)) << c.start;
+        const int bound = static_cast<int>(std::ceil(length / c.distance)) + 3;
+        const int chordBound = qvtest::ChordWalkBound(*h, 0.001 * c.scale);
+        QVAlignmentCurve curve(h, nullptr, 0, nullptr, nullptr);
+        for (int mode = 0; mode < 2; ++mode)
+        {
+            curve.Reset();
+            const auto walk = qvtest::WalkUntilEnd(
+                curve, [&] { return mode == 0 ? curve.StepBy(c.distance) : curve.StepByChord(0.001 * c.scale); },
+                1000000);
+            EXPECT_TRUE(walk.forward) << c.start << " mode " << mode;
+            EXPECT_EQ(walk.state, 2u) << c.start << " mode " << mode;
+            EXPECT_LE(walk.steps, mode == 0 ? bound : chordBound) << c.start << " mode " << mode;
+        }
+    }
+}
+
+TEST(LineGeometry, GeographicDistancesFromAMillimetreToAThousandKilometres)
+{
+    constexpr long double kRadL = 0.017453292519943295769L;
+    auto reference = [&](double lat1, double lon1, double lat2, double lon2) {
+        const long double sp = std::sin((static_cast<long double>(lat1) - lat2) * kRadL / 2.0L);
+        const long double sl = std::sin((static_cast<long double>(lon1) - lon2) * kRadL / 2.0L);
+        const long double h = sp * sp + std::cos(lat1 * kRadL) * std::cos(lat2 * kRadL) * sl * sl;
+        return 2.0L * std::asin(std::sqrt(h)) * 6371000.0L;
+    };
+    const double degreesPerMetre = 180.0 / (kPi * 6371000.0);
+    for (double lat : {0.0, 40.0, -33.9, 60.0, 84.5})
+        for (double d : {0.001, 0.01, 0.05, 0.1, 1.0, 10.0, 1000.0, 100000.0, 1000000.0})
+        {
+            const double lon = 16.25;
+            // North along the meridian: the distance is d itself, to the rounding of the latitude.
+            const double north = lat + d * degreesPerMetre;
+            const double dn = PointDistance(Vertex(lat, lon), Vertex(north, lon), 1);
+            EXPECT_NEAR(dn, d, 2e-9 + 1e-12 * d) << lat << " " << d;
+            // East and north-east against the long-double form.
+            const double east = lon + d * degreesPerMetre / std::cos(lat * kPi / 180.0);
+            for (const auto& [bx, by] : {std::pair{lat, east}, std::pair{north, east}})
+            {
+                const long double ref = reference(lat, lon, bx, by);
+                const double got = PointDistance(Vertex(lat, lon), Vertex(bx, by), 1);
+                EXPECT_NEAR(got, static_cast<double>(ref), 1e-12 * static_cast<double>(ref) + 1e-12)
+                    << lat << " " << d;
+                EXPECT_EQ(got, PointDistance(Vertex(bx, by), Vertex(lat, lon), 1)) << lat << " " << d;
+            }
+        }
+}
+
+TEST(LineGeometry, GeographicHalfCirclesOfACentimetreKeepTheirBulge)
+{
+    QVDataset dataset(L"G");
+    dataset.GetCoordinateSystem().SetCoordinateType(1);
+    const double metre = 180.0 / (kPi * 6371000.0);
+    auto* halfCircle = new QVLine();
+    const std::uint32_t geographic = QVCoordRecord::CoordTypeGeographic;
+    halfCircle->AddVertex(Vertex(40.0, 16.0, 0.0, L"", geographic));
+    halfCircle->AddVertex(Vertex(40.0 + 0.01 * metre, 16.0, 0.0, L"", geographic));
+    halfCircle->SetVertexBulge(0, 1.0);
+    // Sagitta 5 m × 0.0002 / 2 = 0.5 mm: flat.
+    auto* flat = new QVLine();
+    flat->AddVertex(Vertex(40.0, 16.0, 0.0, L"", geographic));
+    flat->AddVertex(Vertex(40.0 + 5.0 * metre, 16.0, 0.0, L"", geographic));
+    flat->SetVertexBulge(0, 0.0002);
+    dataset.AddObject(halfCircle);
+    dataset.AddObject(flat);
+    ASSERT_EQ(halfCircle->GetVertexCount(), 2);
+    EXPECT_EQ(StraightenFlatArcs(dataset), 1u);
+    EXPECT_EQ(halfCircle->GetVertexBulge(0), 1.0);
+    EXPECT_EQ(flat->GetVertexBulge(0), 0.0);
+}
+
+TEST(AlignmentCurves, LineSegmentsBeyondTheDoublesGiveNoCurve)
+{
+    struct Case
+    {
+        const char* name;
+        double x0, x1, bulge;
+    };
+    const Case cases[] = {
+        {"straight, length beyond the doubles", -1e308, 1e308, 0.0},
+        {"bulged, arc length beyond the doubles", 0.0, 5e306, 100.0},
+    };
+    for (const Case& c : cases)
+    {
+        QVLine line;
+        line.AddVertex(Vertex(c.x0, 0.0));
+        line.AddVertex(Vertex(c.x1, 0.0));
+        line.AddVertex(Vertex(c.x1, 10.0));
+        line.SetVertexBulge(0, c.bulge);
+        EXPECT_EQ(std::unique_ptr<QVAlignmentCurve>(MakeAlignmentCurve(&line, 0, nullptr)), nullptr) << c.name;
+    }
+}
 
 TEST(CircleGeometry, FramesOfTheArbitraryAxisAlgorithm)
 {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 using namespace zvl::math;
 
@@ -249,4 +250,235 @@ TEST(Profiles, IntersectionsWithParabolas)
     EXPECT_NEAR(z, 15.0, 1e-12);
     EXPECT_FALSE(p.GetElevationAtStation(250.0, z));
     EXPECT_EQ(p.FindElementAtStation(90.0, 0), 1);
+}
+
+namespace {
+
+// Every station query of a horizontal alignment answers false or a finite value.
+void ExpectNoNonFiniteAnswer(const HorizontalAlignment& h, double station, const char* what)
+{
+    double x = 0.0, y = 0.0, az = 0.0, length = 0.0;
+    EXPECT_TRUE(!h.GetCoordinatesAtStation(station, x, y) || (std::isfinite(x) && std::isfinite(y))) << what;
+    EXPECT_TRUE(!h.GetDirectionAtStation(station, az) || std::isfinite(az)) << what;
+    EXPECT_TRUE(!h.GetLength(length) || std::isfinite(length)) << what;
+}
+
+} // namespace
+
+TEST(DegenerateCurves, SpiralsWhoseCurvatureOrTurnIsNotFiniteAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        int kind;      // 1 clothoid, 2 cubic parabola
+        double length;
+        double r1;     // 0: straight start
+        double r2;     // 0: straight end
+    };
+    const Case cases[] = {
+        {"length 1e-310 into radius 50", 1, 1e-310, 0.0, 50.0},
+        {"cubic parabola, length 1e-310", 2, 1e-310, 0.0, 50.0},
+        {"radius 1e-310 out to straight", 1, 100.0, 1e-310, 0.0},
+        {"between radii, one 1e-310", 1, 100.0, 1e-310, 50.0},
+        {"turn beyond the largest double", 1, 1e300, 0.0, 1e-10},
+        {"cubic parabola, offset beyond the largest double", 2, 1e200, 0.0, 1e10},
+    };
+    for (const Case& c : cases)
+    {
+        Spiral spiral;
+        spiral.GetCurve().SetKind(c.kind);
+        const bool made = c.r1 == 0.0   ? spiral.GetCurve().InitOneRadius(c.length, c.r2, true, true)
+                          : c.r2 == 0.0 ? spiral.GetCurve().InitOneRadius(c.length, c.r1, true, false)
+                                        : spiral.GetCurve().InitTwoRadii(c.length, c.r1, c.r2, true);
+        EXPECT_FALSE(made) << c.name;
+        double length = 0.0;
+        EXPECT_FALSE(spiral.GetLength(length)) << c.name;
+        spiral.SetStartPoint(500000.0, 4000000.0);
+        spiral.SetStartDirection(30.0);
+        EXPECT_FALSE(spiral.Resolve(500000.0, 4000000.0, 30.0, 0.0, nullptr)) << c.name;
+        HorizontalAlignment h;
+        h.SetStartPoint(500000.0, 4000000.0, 0.0);
+        EXPECT_FALSE(h.AddElement(spiral)) << c.name << ": a curve without a length holds NaN";
+    }
+    // The same laws just inside the range still give curves.
+    Spiral fine;
+    ASSERT_TRUE(fine.GetCurve().InitOneRadius(1e-300, 50.0, true, true));
+    ASSERT_TRUE(fine.GetCurve().InitTwoRadii(100.0, 1e-300, 50.0, true));
+    EXPECT_TRUE(fine.Resolve(500000.0, 4000000.0, 0.0, 0.0, nullptr));
+}
+
+TEST(DegenerateCurves, ArcsWhoseCurvatureOrTurnIsNotFiniteDoNotResolve)
+{
+    struct Case
+    {
+        const char* name;
+        double length;
+        double radius;
+    };
+    const Case cases[] = {
+        {"radius 6.4e-308", 100.0, 6.4e-308},
+        {"length 1.06e9, radius 1.1e-306", 1.06e9, 1.1e-306},
+        {"subnormal radius", 1.0, 1e-310},
+    };
+    for (const Case& c : cases)
+    {
+        HorizontalAlignment h;
+        h.GetStationing().SetStartStation(1000.0);
+        h.SetStartPoint(500000.0, 4000000.0, 0.0);
+        ArcElement arc;
+        arc.SetStartPoint(500000.0, 4000000.0);
+        arc.SetStartDirection(45.0);
+        arc.GetCurve().Init(c.length, c.radius, true);
+        double length = 0.0;
+        EXPECT_FALSE(arc.GetLength(length)) << c.name;
+        EXPECT_FALSE(arc.Resolve(500000.0, 4000000.0, 45.0, 1000.0, nullptr)) << c.name;
+        ASSERT_TRUE(h.AddElement(arc)) << c.name << ": its values are finite";
+        EXPECT_EQ(h.GetElement(0), nullptr) << c.name;
+        EXPECT_FALSE(h.GetLength(length)) << c.name;
+        for (double s : {1000.0, 1000.0 + 1e-6, 1050.0})
+        {
+            double x = 0.0, y = 0.0, az = 0.0;
+            EXPECT_FALSE(h.GetCoordinatesAtStation(s, x, y)) << c.name;
+            EXPECT_FALSE(h.GetDirectionAtStation(s, az)) << c.name;
+        }
+        Alignment a;
+        a.SetStartPoint(500000.0, 4000000.0, 0.0);
+        a.AddHorizontalElement(arc);
+        double value = 0.0;
+        EXPECT_FALSE(a.GetValueAtStation(10.0, value)) << c.name;
+    }
+}
+
+TEST(DegenerateCurves, ArcDefinitionsAreFiniteOrRefused)
+{
+    // A chord of 5e306: every bulge gives a finite arc or none; the long ones have no finite length.
+    for (double bulge : {0.01, 0.5, 1.0, -1.0, 10.0, 100.0, -1e4})
+    {
+        ArcDefinition d;
+        if (ArcDefinition::FromChordAndBulge(d, {0.0, 0.0}, {5e306, 0.0}, bulge))
+        {
+            EXPECT_TRUE(std::isfinite(d.GetLength()) && std::isfinite(d.GetRadius())) << bulge;
+            EXPECT_TRUE(std::isfinite(d.centreX) && std::isfinite(d.centreY)) << bulge;
+        }
+        else
+            EXPECT_GE(std::fabs(bulge), 10.0) << bulge << ": a half circle of this chord is finite";
+    }
+    ArcDefinition d;
+    EXPECT_FALSE(ArcDefinition::FromChordAndBulge(d, {0.0, 0.0}, {5e306, 0.0}, 100.0));
+    EXPECT_FALSE(ArcDefinition::FromCentreAndDirection(d, {500000.0, 0.0}, {500000.0, 1e-310}, Angle(0.0), true));
+    EXPECT_FALSE(ArcDefinition::FromRadialDirections(d, 1e-310, Angle(0.0), {0.0, 0.0}, Angle(90.0), true));
+    // A huge radius over a short chord is a usable, almost straight arc.
+    ASSERT_TRUE(ArcDefinition::FromRadiusAndEnds(d, 1e200, {500000.0, 0.0}, {500001.0, 0.0}, true));
+    EXPECT_NEAR(d.GetLength(), 1.0, 1e-9);
+}
+
+TEST(DegenerateCurves, ElementsHoldingValuesThatAreNotFiniteAreRefused)
+{
+    HorizontalAlignment h;
+    Line good;
+    good.SetDirection(0.0);
+    good.SetLength(10.0);
+    ASSERT_TRUE(h.AddElement(good));
+
+    Line nanLength = good;
+    nanLength.SetLength(kNaN);
+    Line infStart = good;
+    infStart.SetStartPoint(kInf, 0.0);
+    Line nanDirection = good;
+    nanDirection.SetDirection(kNaN);
+    ArcElement nanRadius;
+    nanRadius.GetCurve().Init(10.0, kNaN, true);
+    ArcElement infLength;
+    infLength.GetCurve().Init(kInf, 100.0, false);
+    Spiral nanParameter;
+    nanParameter.GetCurve().InitOneRadius(30.0, 300.0, true, true);
+    nanParameter.SetParameter(kNaN, true);
+    PIElement nanPI;
+    nanPI.GetCurves().Define(0.0, 100.0, 0.0, kNaN, 0.0);
+    PIElement infPI;
+    infPI.GetCurves().Define(kInf, 100.0, 0.0, 50.0, 0.0);
+    const std::pair<const char*, const HorizontalElement*> refused[] = {
+        {"line, NaN length", &nanLength},   {"line, infinite start", &infStart},
+        {"line, NaN direction", &nanDirection}, {"arc, NaN radius", &nanRadius},
+        {"arc, infinite length", &infLength}, {"spiral, NaN parameter", &nanParameter},
+        {"PI, NaN radius", &nanPI},         {"PI, infinite position", &infPI},
+    };
+    for (const auto& [name, element] : refused)
+        EXPECT_FALSE(h.AddElement(*element)) << name;
+    EXPECT_EQ(h.GetElementCount(), 1);
+    double length = 0.0;
+    ASSERT_TRUE(h.GetLength(length));
+    EXPECT_EQ(length, 10.0);
+
+    Profile p;
+    const double record[5] = {0.0, 10.0, 0.0, 0.0, 0.0};
+    VerticalCurveC c;
+    c.Init(record, false);
+    ASSERT_TRUE(p.AddElement(c));
+    VerticalCurveC optional = c;
+    optional.SetOptional(kNaN, true);
+    VerticalCurveA a;
+    a.Init(10.0, kNaN, 50.0);
+    VerticalCurveB b;
+    b.Init(50.0, 10.0, kInf);
+    const std::pair<const char*, const VerticalElement*> verticals[] = {
+        {"segment, infinite height", new VerticalSegment(0.0, kInf, 10.0, 0.0)},
+        {"segment, NaN bulge", new VerticalSegment(0.0, 0.0, 10.0, 0.0, kNaN)},
+        {"curve A, NaN parameter", &a},
+        {"curve B, infinite radius", &b},
+        {"curve C, NaN optional value", &optional},
+    };
+    for (const auto& [name, element] : verticals)
+        EXPECT_FALSE(p.AddElement(*element)) << name;
+    delete verticals[0].second;
+    delete verticals[1].second;
+    EXPECT_EQ(p.GetElementCount(), 1);
+}
+
+TEST(DegenerateCurves, LongVerticalCurvesKeepTheirEnds)
+{
+    // A parabola over 1e200 of station: its curvature is tiny, not 0.
+    Profile p;
+    p.AddElement(VerticalSegment(0.0, 0.0, 10.0, 0.0));
+    VerticalCurveA a;
+    a.Init(1e190, 0.0, 1e200);
+    ASSERT_TRUE(p.AddElement(a));
+    double z = 0.0;
+    ASSERT_TRUE(p.GetElevationAtStation(1e200, z));
+    EXPECT_NEAR(z / 1e190, 1.0, 1e-12);
+    ASSERT_TRUE(p.GetElevationAtStation(10.0, z));
+    EXPECT_EQ(z, 0.0);
+}
+
+TEST(HorizontalAlignments, QueriesAtLargeStationsReachEveryElementEnd)
+{
+    for (double start : {0.0, 1e7, 1e14, 3e15})
+    {
+        HorizontalAlignment h;
+        h.GetStationing().SetStartStation(start);
+        h.SetStartPoint(500000.0, 4000000.0, 0.0);
+        Line line;
+        line.SetDirection(30.0);
+        line.SetLength(123.456);
+        h.AddElement(line);
+        ArcElement arc;
+        arc.SetOwnStart(false);
+        arc.GetCurve().Init(77.7, 250.0, false);
+        h.AddElement(arc);
+        Spiral spiral;
+        spiral.SetOwnStart(false);
+        spiral.GetCurve().InitOneRadius(45.3, 250.0, false, false);
+        h.AddElement(spiral);
+        for (int i = 0; i < h.GetElementCount(); ++i)
+        {
+            const HorizontalElement* e = h.GetElement(i);
+            ASSERT_NE(e, nullptr);
+            for (double s : {e->GetStartStation(), e->GetStartStation() + e->GetResolvedLength()})
+            {
+                double x = 0.0, y = 0.0;
+                EXPECT_TRUE(h.GetCoordinatesAtStation(s, x, y)) << start << " element " << i;
+                ExpectNoNonFiniteAnswer(h, s, "large station");
+            }
+        }
+    }
 }
