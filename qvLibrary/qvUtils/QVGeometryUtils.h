@@ -125,7 +125,8 @@ QV_API zvl::math::VerticalElement* ConvertVerticalCurveRecord(const QVVerticalCu
 QV_API zvl::math::VerticalElement* ConvertVerticalCurveRecord(const QVVerticalCurveRecord* record,
                                                               QVVerticalElementFactory* factory);
 // Fills start and end points, direction and length of a line, arc or spiral from the library's reading
-// of it; true for other types. False when the element cannot be converted.
+// of it; true for other types. Points already set keep their coordinates and names. False when the
+// element cannot be converted.
 QV_API bool CompleteHorizontalElement(const QVCoord2D& startPoint, QVHorizontalElement* element);
 // Attaches the missing line, spirals and arc of a point of intersection.
 QV_API void ExpandPIElement(const QVCoord2D& previous, const QVCoord2D& next, double station, QVAlignmentPI* pi);

@@ -230,7 +230,10 @@ zvl::math::HorizontalElement* ConvertLine(const QVAlignmentLine& line, bool notF
         length = obj->LineCurve::GetLength();
     if (joined)
     {
+        // A chained line with one point runs its given length from the previous end.
         obj->SetOwnStart(false);
+        if (!(v0 && v1))
+            obj->SetLength(length);
         return obj;
     }
     zvl::math::Angle a(0.0);
@@ -468,8 +471,9 @@ bool CompleteHorizontalElement(const QVCoord2D& startPoint, QVHorizontalElement*
     if (!ValidPoint(e) && ValidPoint(s) && g->GetEndOffset(dx, dy))
         e = QVCoord2D(s.x + dx, s.y + dy);
     const zvl::WString empty;
+    // A point that is already set keeps its coordinates and name; only added points are unnamed.
     auto setPoint = [&](auto& typed, int index, const QVCoord2D& p) {
-        if (ValidPoint(p))
+        if (ValidPoint(p) && !(typed.IsPointSet(index) && ValidPoint(typed.GetPoint(index))))
             typed.SetPoint(index, p, empty);
     };
     switch (element->GetElementType())

@@ -187,6 +187,45 @@ TEST(AlignmentConversion, CompletionAndPointsOfIntersection)
     EXPECT_NEAR(bend.GetLine()->GetValue(1), 70.0, 1e-9);
 }
 
+// Points the importer named keep their names; a chained line holding one point keeps its length.
+TEST(AlignmentConversion, CompletionKeepsNamedPointsAndChainedLengths)
+{
+    QVAlignmentLine line;
+    line.SetStartPoint(500000.0, 4500000.0, zvl::WString(L"TS1"));
+    line.SetValue(0, 90.0);
+    line.SetValue(1, 25.0);
+    EXPECT_TRUE(CompleteHorizontalElement(QVCoord2D(0.0, 0.0), &line));
+    EXPECT_EQ(line.GetStartPointName(), zvl::WString(L"TS1"));
+    EXPECT_EQ(line.GetEndPointName(), zvl::WString());
+    EXPECT_NEAR(line.GetEndPoint().x, 500025.0, 1e-9);
+
+    QVAlignmentArc arc;
+    arc.SetStartPoint(500000.0, 4500000.0, zvl::WString(L"SC1"));
+    arc.SetEndPoint(500100.0, 4499900.0, zvl::WString(L"CS1"));
+    arc.SetValue(1, 100.0);
+    arc.SetRotation(false);
+    EXPECT_TRUE(CompleteHorizontalElement(QVCoord2D(0.0, 0.0), &arc));
+    EXPECT_EQ(arc.GetStartPointName(), zvl::WString(L"SC1"));
+    EXPECT_EQ(arc.GetEndPointName(), zvl::WString(L"CS1"));
+
+    for (const bool atStart : {true, false})
+    {
+        QVAlignmentLine chained;
+        chained.SetChained();
+        chained.SetValue(1, 50.0);
+        if (atStart)
+            chained.SetStartPoint(200.0, -100.0, zvl::WString(L"ST1"));
+        else
+            chained.SetEndPoint(200.0, -150.0, zvl::WString(L"ST1"));
+        std::int32_t status = 2;
+        std::unique_ptr<zvl::math::HorizontalElement> e(ConvertHorizontalElement(&chained, true, status));
+        ASSERT_NE(e, nullptr);
+        double length = 0.0;
+        ASSERT_TRUE(e->GetLength(length));
+        EXPECT_EQ(length, 50.0) << atStart;
+    }
+}
+
 // ---- alignment curves ----
 
 TEST(AlignmentCurves, EmptyAndZeroLengthAlignments)
