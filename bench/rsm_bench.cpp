@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -494,28 +495,21 @@ void BM_RsmClone_Baseline(benchmark::State& state)
     }
 }
 
+// Records, and other threads naming points in roots of their own.
+void WhileNamingArgs(benchmark::internal::Benchmark* b)
+{
+    constexpr std::int64_t kArgs[][2] = {{10000, 0}, {30000, 0}, {100000, 0}, {300000, 0}, {10000, 3}, {100000, 3}};
+    for (const auto& a : kArgs)
+        b->Args({a[0], a[1]});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 } // namespace
 
 BENCHMARK(BM_RsmLookup)->DenseRange(0, 4);
 BENCHMARK(BM_RsmLookup_Baseline)->DenseRange(0, 4);
 BENCHMARK(BM_RsmLookup_Map);
-BENCHMARK(BM_RsmLookupWhileNaming)
-    ->Args({10000, 0})
-    ->Args({30000, 0})
-    ->Args({100000, 0})
-    ->Args({300000, 0})
-    ->Args({10000, 3})
-    ->Args({100000, 3})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_RsmLookupWhileNaming_Baseline)
-    ->Args({10000, 0})
-    ->Args({30000, 0})
-    ->Args({100000, 0})
-    ->Args({300000, 0})
-    ->Args({10000, 3})
-    ->Args({100000, 3})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_RsmLookupWhileNaming)->Apply(WhileNamingArgs);
+BENCHMARK(BM_RsmLookupWhileNaming_Baseline)->Apply(WhileNamingArgs);
 BENCHMARK(BM_RsmClone)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RsmClone_Baseline)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

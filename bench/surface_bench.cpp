@@ -91,27 +91,33 @@ void BM_Delaunay(benchmark::State& state)
 }
 BENCHMARK(BM_Delaunay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One constrained triangulation of the points and open breaklines; the number of points it adds.
+std::size_t TriangulateConstrained(benchmark::State& state, const std::vector<XY>& points,
+                                   const std::vector<std::vector<XY>>& lines)
+{
+    zvl::math::Triangulator t;
+    for (const XY& p : points)
+        t.AddPoint(p.x, p.y, 0.0);
+    std::vector<double> xyz;
+    for (const auto& line : lines)
+    {
+        xyz.clear();
+        for (const XY& p : line)
+            xyz.insert(xyz.end(), {p.x, p.y, 0.0});
+        t.AddBreakline(xyz, 0, false, 0);
+    }
+    if (!t.Triangulate(0))
+        state.SkipWithError("triangulation failed");
+    benchmark::DoNotOptimize(t.GetTriangleCount());
+    return t.GetPointCount() - points.size();
+}
+
 void BM_ConstrainedDelaunay(benchmark::State& state)
 {
     const std::vector<XY>& points = Points(0);
     const auto& lines = Breaklines();
     for (auto _ : state)
-    {
-        zvl::math::Triangulator t;
-        for (const XY& p : points)
-            t.AddPoint(p.x, p.y, 0.0);
-        std::vector<double> xyz;
-        for (const auto& line : lines)
-        {
-            xyz.clear();
-            for (const XY& p : line)
-                xyz.insert(xyz.end(), {p.x, p.y, 0.0});
-            t.AddBreakline(xyz, 0, false, 0);
-        }
-        if (!t.Triangulate(0))
-            state.SkipWithError("triangulation failed");
-        benchmark::DoNotOptimize(t.GetTriangleCount());
-    }
+        TriangulateConstrained(state, points, lines);
 }
 BENCHMARK(BM_ConstrainedDelaunay)->Unit(benchmark::kMillisecond);
 
@@ -164,23 +170,7 @@ void BM_ConstrainedCrossings(benchmark::State& state)
     const auto& lines = CrossingBreaklines();
     std::size_t added = 0;
     for (auto _ : state)
-    {
-        zvl::math::Triangulator t;
-        for (const XY& p : points)
-            t.AddPoint(p.x, p.y, 0.0);
-        std::vector<double> xyz;
-        for (const auto& line : lines)
-        {
-            xyz.clear();
-            for (const XY& p : line)
-                xyz.insert(xyz.end(), {p.x, p.y, 0.0});
-            t.AddBreakline(xyz, 0, false, 0);
-        }
-        if (!t.Triangulate(0))
-            state.SkipWithError("triangulation failed");
-        benchmark::DoNotOptimize(t.GetTriangleCount());
-        added = t.GetPointCount() - points.size();
-    }
+        added = TriangulateConstrained(state, points, lines);
     state.counters["added_points"] = static_cast<double>(added);
 }
 BENCHMARK(BM_ConstrainedCrossings)->Unit(benchmark::kMillisecond);
@@ -222,6 +212,24 @@ void BM_Delaunay_Baseline(benchmark::State& state)
 }
 BENCHMARK(BM_Delaunay_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One constrained triangulation of CGAL's type CDT; the number of points it adds.
+template <class CDT>
+std::size_t CgalConstrained(const std::vector<XY>& points, const std::vector<std::vector<XY>>& lines)
+{
+    using Point = typename CDT::Point;
+    std::vector<Point> input;
+    input.reserve(points.size());
+    for (const XY& p : points)
+        input.emplace_back(p.x, p.y);
+    CDT cdt;
+    cdt.insert(input.begin(), input.end());
+    for (const auto& line : lines)
+        for (std::size_t k = 0; k + 1 < line.size(); ++k)
+            cdt.insert_constraint(Point(line[k].x, line[k].y), Point(line[k + 1].x, line[k + 1].y));
+    benchmark::DoNotOptimize(cdt.number_of_faces());
+    return cdt.number_of_vertices() - points.size();
+}
+
 void BM_ConstrainedDelaunay_Baseline(benchmark::State& state)
 {
     // Crossings computed by exact constructions (inexact constructions with Exact_predicates_tag
@@ -231,18 +239,7 @@ void BM_ConstrainedDelaunay_Baseline(benchmark::State& state)
     const std::vector<XY>& points = Points(0);
     const auto& lines = Breaklines();
     for (auto _ : state)
-    {
-        std::vector<Exact::Point_2> input;
-        input.reserve(points.size());
-        for (const XY& p : points)
-            input.emplace_back(p.x, p.y);
-        CDT cdt;
-        cdt.insert(input.begin(), input.end());
-        for (const auto& line : lines)
-            for (std::size_t k = 0; k + 1 < line.size(); ++k)
-                cdt.insert_constraint(Exact::Point_2(line[k].x, line[k].y), Exact::Point_2(line[k + 1].x, line[k + 1].y));
-        benchmark::DoNotOptimize(cdt.number_of_faces());
-    }
+        CgalConstrained<CDT>(points, lines);
 }
 BENCHMARK(BM_ConstrainedDelaunay_Baseline)->Unit(benchmark::kMillisecond);
 
@@ -253,19 +250,7 @@ void BM_ConstrainedCrossings_Baseline(benchmark::State& state)
     const auto& lines = CrossingBreaklines();
     std::size_t added = 0;
     for (auto _ : state)
-    {
-        std::vector<Kernel::Point_2> input;
-        input.reserve(points.size());
-        for (const XY& p : points)
-            input.emplace_back(p.x, p.y);
-        CDT cdt;
-        cdt.insert(input.begin(), input.end());
-        for (const auto& line : lines)
-            for (std::size_t k = 0; k + 1 < line.size(); ++k)
-                cdt.insert_constraint(Kernel::Point_2(line[k].x, line[k].y), Kernel::Point_2(line[k + 1].x, line[k + 1].y));
-        benchmark::DoNotOptimize(cdt.number_of_faces());
-        added = cdt.number_of_vertices() - points.size();
-    }
+        added = CgalConstrained<CDT>(points, lines);
     state.counters["added_points"] = static_cast<double>(added);
 }
 BENCHMARK(BM_ConstrainedCrossings_Baseline)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include "qvUtils/QVGeometryUtils.h"
 #include "zvlmath/Triangulator.h"
 
+#include "support/SurveyPlaces.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,18 +22,8 @@ using zvl::math::Triangulator;
 
 namespace {
 
-struct Place
-{
-    const char* name;
-    double x, y;
-};
-
-constexpr Place kPlaces[] = {
-    {"origin", 0.0, 0.0},
-    {"projected", 500000.0, 4500000.0},
-    {"far north", 700000.0, 9999000.0},
-    {"negative", -3000000.0, -9000000.0},
-};
+using Place = qvtest::SurveyPlace;
+constexpr const auto& kPlaces = qvtest::kSurveyPlaces;
 
 // Points and counter-clockwise triangles of a ring or disc, and the loops they have: outer loops
 // counter-clockwise, holes clockwise.

@@ -4,6 +4,7 @@
 #include "zvlmath/Triangulator.h"
 
 #include "support/CdtCheck.h"
+#include "support/SurveyPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,8 @@ using zvl::math::Triangulator;
 
 namespace {
 
-struct Place
-{
-    const char* name;
-    double x, y;
-};
-
-constexpr Place kPlaces[] = {
-    {"origin", 0.0, 0.0},
-    {"projected", 500000.0, 4500000.0},
-    {"far north", 700000.0, 9999000.0},
-    {"negative", -3000000.0, -9000000.0},
-};
+using Place = qvtest::SurveyPlace;
+constexpr const auto& kPlaces = qvtest::kSurveyPlaces;
 constexpr double kSpacings[] = {1.0, 0.01, 0.001};
 
 enum class Kind
