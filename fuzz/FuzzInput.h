@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,36 @@ inline void QuietLogs()
 {
     zvl::SetLogSink([](const zvl::LogRecord&) {});
 }
+
+// The input as a stream of bytes; past its end every byte reads 0.
+class Bytes
+{
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool More() const { return m_pos < m_size; }
+    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    // Two bytes, low first, as a signed 16-bit value.
+    int Int16()
+    {
+        const int lo = Byte();
+        return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (Byte() << 8)));
+    }
+    // Eight bytes as the bits of a double.
+    double Double()
+    {
+        std::uint8_t b[sizeof(double)];
+        for (std::uint8_t& x : b)
+            x = Byte();
+        double v;
+        std::memcpy(&v, b, sizeof v);
+        return v;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
 
 inline void Check(bool condition)
 {

@@ -13,7 +13,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -27,14 +26,9 @@ namespace {
 constexpr int kMaxSteps = 20000;
 constexpr int kMaxPoints = 48;  // points of spirals that turn a great deal are slow to integrate
 
-struct Reader
+struct Reader : qvfuzz::Bytes
 {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-
-    bool More() const { return pos < size; }
-    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+    using Bytes::Bytes;
     // A small byte gives a survey-sized value; 0xFE picks an edge value, 0xFF takes raw double bits.
     double Value(double scale = 1.0)
     {
@@ -58,14 +52,7 @@ struct Reader
         if (b == 0xFE)
             return kEdges[Byte() % (sizeof kEdges / sizeof kEdges[0])];
         if (b == 0xFF)
-        {
-            double v = 0.0;
-            std::uint8_t raw[sizeof v] = {};
-            for (std::uint8_t& r : raw)
-                r = Byte();
-            std::memcpy(&v, raw, sizeof v);
-            return v;
-        }
+            return Double();
         return (static_cast<int>(b) - 100) * scale;
     }
 };

@@ -8,6 +8,7 @@
 // (next byte) along the last breakline's first segment. A coordinate pair starts with a byte whose
 // low 2 bits say 0 a grid node (two int16), 1 a copy of a point (index byte), 2 any two doubles,
 // 3 a fraction (next byte) between the last two pairs read. Heights are one byte each.
+#include "FuzzInput.h"
 #include "zvlmath/Triangulator.h"
 
 #include "support/CdtCheck.h"
@@ -17,7 +18,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,32 +32,7 @@ constexpr std::size_t kMaxPoints = 96;
 constexpr std::size_t kMaxLines = 12;
 constexpr std::size_t kMaxVertices = 64;
 
-class Bytes
-{
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool Empty() const { return m_pos >= m_size; }
-    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    int Int16()
-    {
-        const int lo = Byte();
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (Byte() << 8)));
-    }
-    double Double()
-    {
-        std::uint8_t b[8];
-        for (std::uint8_t& x : b)
-            x = Byte();
-        double v;
-        std::memcpy(&v, b, sizeof v);
-        return v;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
+using qvfuzz::Bytes;
 
 struct Reader
 {
@@ -111,7 +86,7 @@ void Feed(zvl::math::Triangulator& t, const std::uint8_t* data, std::size_t size
     const std::uint8_t pick = bytes.Byte();
     Reader read{bytes, kOrigins[pick & 7], kSpacings[(pick >> 3) & 7], in.points};
     std::size_t vertices = 0;
-    while (!bytes.Empty() && in.points.size() < kMaxPoints && in.lines.size() < kMaxLines && vertices < kMaxVertices)
+    while (bytes.More() && in.points.size() < kMaxPoints && in.lines.size() < kMaxLines && vertices < kMaxVertices)
     {
         const std::uint8_t op = bytes.Byte();
         if ((op & 3) == 1)

@@ -1,5 +1,7 @@
 // Cross-section lines from arbitrary bytes through AddCrossSectionLine, BuildCrossSections and the
 // writing: always ends, and every written template value is finite.
+#include "FuzzInput.h"
+
 #include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVCrossSectionSet.h"
 #include "qvObjects/QVData.h"
@@ -9,33 +11,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 using namespace zvl::qv;
 
 namespace {
 
-struct Reader
+struct Reader : qvfuzz::Bytes
 {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::size_t pos = 0;
-
-    bool More() const { return pos < size; }
-    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+    using Bytes::Bytes;
     // A small byte gives a grid value (so lines meet); 0xFF is followed by raw double bits.
     double Value()
     {
         const std::uint8_t b = Byte();
-        if (b != 0xFF)
-            return (static_cast<int>(b) - 128) / 4.0;
-        double v = 0.0;
-        std::uint8_t raw[sizeof v] = {};
-        for (std::uint8_t& r : raw)
-            r = Byte();
-        std::memcpy(&v, raw, sizeof v);
-        return v;
+        return b != 0xFF ? (static_cast<int>(b) - 128) / 4.0 : Double();
     }
 };
 
