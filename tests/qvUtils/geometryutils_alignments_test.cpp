@@ -214,9 +214,9 @@ TEST(AlignmentConversion, CompletionKeepsNamedPointsAndChainedLengths)
         chained.SetChained();
         chained.SetValue(1, 50.0);
         if (atStart)
-            chained.SetStartPoint(200.0, -100.0, zvl::WString(L"ST1"));
+            chained.SetStartPoint(500200.0, 4499900.0, zvl::WString(L"ST1"));
         else
-            chained.SetEndPoint(200.0, -150.0, zvl::WString(L"ST1"));
+            chained.SetEndPoint(500200.0, 4499850.0, zvl::WString(L"ST1"));
         std::int32_t status = 2;
         std::unique_ptr<zvl::math::HorizontalElement> e(ConvertHorizontalElement(&chained, true, status));
         ASSERT_NE(e, nullptr);
