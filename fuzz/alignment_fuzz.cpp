@@ -1,8 +1,10 @@
 // Alignment elements and their values from arbitrary bytes, through the library's AddElement, the
 // completion of imported elements, station queries and the curve walkers. Every answer is a finite
-// value or a refusal, and every walk moves forward and ends within its bound.
+// value or a refusal, every walk moves forward and ends within its bound, and a completed part builds
+// the curve it was completed from.
 #include "FuzzInput.h"
 
+#include "../tests/support/CurveCheck.h"
 #include "../tests/support/WalkCheck.h"
 #include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVAlignmentElements.h"
@@ -371,8 +373,14 @@ void PartChain(Reader& in)
     for (std::int32_t i = 0; i < part->GetElementCount(); ++i)
         before.push_back(StateOf(part->GetElement(i)));
     const std::unique_ptr<zm::HorizontalAlignment> partCurve(BuildHorizontalAlignment(part));
-    parts.CompleteHorizontalElements();
+    const bool completed = parts.CompleteHorizontalElements();
     CheckCompletion(*part, before, partCurve.get());
+    // The values completion stored build the curve it completed from.
+    if (completed && partCurve)
+    {
+        const std::unique_ptr<zm::HorizontalAlignment> rebuilt(BuildHorizontalAlignment(part));
+        Check(rebuilt && qvtest::SameCurve(*partCurve, *rebuilt));
+    }
     parts.ComputePointOfIntersectionElements();
     parts.CompleteElementPoints();
 

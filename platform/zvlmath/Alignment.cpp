@@ -4,6 +4,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace zvl::math {
@@ -165,6 +166,22 @@ double Wrap360(double a)
 }
 
 double Azimuth(double dx, double dy) { return std::atan2(dx, dy); }
+
+double Ulp(double v)
+{
+    v = std::fabs(v);
+    return std::nextafter(v, std::numeric_limits<double>::infinity()) - v;
+}
+
+// Whether (bx, by) lies within the rounding of (ax, ay) as the end of a straight run of the given
+// length to it: a few ulps of the coordinates and of the length.
+bool WithinRoundingOf(double ax, double ay, double bx, double by, double length)
+{
+    constexpr double kUlps = 8.0;
+    const double scale = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
+    const double tolerance = kUlps * (Ulp(scale) + Ulp(Finite(length) ? length : 0.0));
+    return std::fabs(bx - ax) <= tolerance && std::fabs(by - ay) <= tolerance;
+}
 
 } // namespace
 
@@ -1160,8 +1177,10 @@ bool PIElement::BuildPieces(double x, double y, double azimuthRad, const Horizon
     Angle back(azimuthRad / kDeg);
     back.SetFromDelta(py - y, px - x);
     curves.SetBackTangent(x, y, back);
+    // A lead point within rounding of the point (as the end of the tangent into it is, which the
+    // completion of imported parts stores as the next start) gives no direction: its offset is noise.
     double nx = 0.0, ny = 0.0;
-    if (next && GetLeadPoint(*next, nx, ny))
+    if (next && GetLeadPoint(*next, nx, ny) && !WithinRoundingOf(px, py, nx, ny, std::hypot(px - x, py - y)))
     {
         Angle forward;
         if (forward.SetFromDelta(ny - py, nx - px))

@@ -188,11 +188,13 @@ Footing StartFooting(const QVHorizontalElement& e, const zvl::math::HorizontalEl
     return start;
 }
 
-// Start and end of an element as the placed curve gives them; directions in degrees.
+// Start and end of an element as the placed curve gives them; directions in degrees. The turn is
+// the end minus the start direction of the placed pieces, so it is exactly 0 where they do not turn.
 struct Joint
 {
     double x0 = 0.0, y0 = 0.0, a0 = 0.0;
     double x1 = 0.0, y1 = 0.0, a1 = 0.0;
+    double turn = 0.0;
     double length = 0.0;
 };
 
@@ -209,6 +211,7 @@ Joint JointOf(const zvl::math::HorizontalElement& placed, const zvl::math::Horiz
         j.x0 = first.x;
         j.y0 = first.y;
         j.a0 = zvl::math::Angle::FromRadians(first.azimuth).GetValue();
+        j.turn = j.a1 - j.a0;
     }
     // A direction of the element's own keeps its given value, not the value through radians and back.
     zvl::math::Angle own(0.0);
@@ -221,7 +224,7 @@ Joint JointOf(const zvl::math::HorizontalElement& placed, const zvl::math::Horiz
 bool Finite(const Joint& j)
 {
     return Finite(j.x0) && Finite(j.y0) && Finite(j.a0) && Finite(j.x1) && Finite(j.y1) && Finite(j.a1) &&
-           Finite(j.length);
+           Finite(j.turn) && Finite(j.length);
 }
 
 // Stores a point the curve gives when the data support it and the element holds no usable one; a
@@ -278,8 +281,13 @@ void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Jo
 
 void StoreSpiral(QVAlignmentSpiral& spiral, const Joint& j, Footing start)
 {
+    // A spiral too short to run its length is built from its two directions: the end one is the
+    // start one plus the curve's turn, so a spiral that does not turn keeps the two equal.
     if (start.direction)
+    {
         spiral.SetValue(3, j.a0);
+        spiral.SetValue(2, j.a0 + j.turn);
+    }
     spiral.SetValue(0, j.length);
     FillPoint(spiral, 0, j.x0, j.y0, start.position);
     FillPoint(spiral, 1, j.x1, j.y1, start.position && start.direction);
@@ -307,18 +315,6 @@ Footing Store(QVHorizontalElement& e, const zvl::math::HorizontalElement& placed
     return end;
 }
 
-// The length an element runs, for one that converts but has no place on the curve.
-void StoreLength(QVHorizontalElement& e, double length)
-{
-    switch (e.GetElementType())
-    {
-    case 0: static_cast<QVAlignmentLine&>(e).SetValue(1, length); break;
-    case 1: static_cast<QVAlignmentArc&>(e).SetValue(0, length); break;
-    case 2: static_cast<QVAlignmentSpiral&>(e).SetValue(0, length); break;
-    default: break;
-    }
-}
-
 // The part's start: its data object's position when it has one.
 bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
 {
@@ -334,9 +330,9 @@ bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
 
 // Completes the elements of a part from the curve it builds: each element is converted and placed as
 // BuildHorizontalAlignment places it, and takes the values that curve gives it. Values that rest on
-// the library's defaults stay unset. After an element that does not convert or place, the curve starts
-// afresh with nothing known. False when a line, arc or spiral does not convert, has no length, or does
-// not place with finite ends.
+// the library's defaults stay unset. An element that does not convert or place keeps its values, and
+// after it the curve starts afresh with nothing known. False when a line, arc or spiral does not
+// convert, has no length, or does not place with finite ends.
 bool CompleteChain(QVHorizontalAlignment& part)
 {
     bool result = true;
@@ -360,10 +356,9 @@ bool CompleteChain(QVHorizontalAlignment& part)
         const Joint joint = placed ? JointOf(*placed, *converted) : Joint();
         if (!placed || !Finite(joint))
         {
+            // Refused: nothing of the element is stored.
             if (type <= 2)
                 result = false;
-            if (usable)
-                StoreLength(e, length);
             curve = std::make_unique<zvl::math::HorizontalAlignment>();
             base = i + 1;
             previous = Footing();

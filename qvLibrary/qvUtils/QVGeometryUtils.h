@@ -322,7 +322,7 @@ QV_API void DensifyCircle(const QVCircle& circle, const QVCoordTriple& normal, c
 // are skipped.
 QV_API std::uint32_t StraightenFlatArcs(QVDataset& dataset);
 // Planar distance, or great-circle distance in metres for kind 1 (x latitude, y longitude, degrees;
-// the haversine form on a sphere of radius 6371000 m, right to rounding down to the shortest spans).
+// on a sphere of radius 6371000 m, right to rounding at every span from the shortest to the antipode).
 QV_API double PointDistance(const QVCoordTriple& a, const QVCoordTriple& b, std::int32_t coordinateKind);
 
 class QV_API QVExtent3D

@@ -279,7 +279,11 @@ zvl::math::HorizontalElement* ConvertSpiral(const QVAlignmentSpiral& spiral, boo
             l = a * a / rMax;
     }
     if (!Finite(l))
-        l = 0.0;
+    {
+        // A length (given, or derived from the parameter) that is no number: no curve can be built.
+        status = QVConversionUnsupportedSpiral;
+        return nullptr;
+    }
     const bool rotation = spiral.GetRotation();
     const QVCoord2D& p0 = spiral.GetPoint(0);
     const QVCoord2D& p1 = spiral.GetPoint(1);
@@ -1446,12 +1450,24 @@ double PointDistance(const QVCoordTriple& a, const QVCoordTriple& b, std::int32_
 {
     if (coordinateKind == 1)
     {
-        // Haversine on the sphere: keeps its precision down to the smallest distances.
+        // The haversine h of the angle between the points and its complement 1 - h, which is the
+        // haversine of the angle to the antipode of b: each keeps its precision where the other
+        // loses it (h at short spans, 1 - h near the antipode), and the angle is 2 atan2(√h, √(1 - h)).
+        // Both are symmetric in a and b, so the distance is too.
         constexpr double kRad = 0.017453292519943295;
-        const double pa = a.x * kRad, pb = b.x * kRad;
-        const double sp = std::sin((a.x - b.x) * kRad * 0.5), sl = std::sin((a.y - b.y) * kRad * 0.5);
-        const double h = sp * sp + std::cos(pa) * std::cos(pb) * sl * sl;
-        return 2.0 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))) * 6371000.0;
+        const double half = 0.5 * kRad;
+        // Near a pole the cosine of a latitude is the sine of its exact distance to the pole, so the
+        // rounding of the latitude in radians does not count.
+        auto cosLatitude = [](double lat) {
+            return std::fabs(lat) < 45.0 ? std::cos(lat * kRad) : std::sin((90.0 - std::fabs(lat)) * kRad);
+        };
+        const double c = cosLatitude(a.x) * cosLatitude(b.x);
+        const double dp = std::sin((a.x - b.x) * half), sp = std::sin((a.x + b.x) * half);
+        const double dl = std::remainder(a.y - b.y, 360.0) * half;
+        const double sl = std::sin(dl), cl = std::cos(dl);
+        const double h = dp * dp + c * sl * sl;
+        const double g = sp * sp + c * cl * cl;
+        return 2.0 * std::atan2(std::sqrt(std::max(h, 0.0)), std::sqrt(std::max(g, 0.0))) * 6371000.0;
     }
     return std::sqrt((b.y - a.y) * (b.y - a.y) + (b.x - a.x) * (b.x - a.x));
 }

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -460,6 +462,58 @@ TEST(LineGeometry, GeographicDistancesFromAMillimetreToAThousandKilometres)
                 EXPECT_EQ(got, PointDistance(Vertex(bx, by), Vertex(lat, lon), 1)) << lat << " " << d;
             }
         }
+}
+
+// From a millimetre to the antipode, at several latitudes, against the angle between the two unit
+// vectors in long double (atan2 of the cross and dot products). The haversine alone rounds to 1 near
+// the antipode: there it was up to 11 cm short.
+TEST(LineGeometry, GeographicDistancesAtEverySeparation)
+{
+    constexpr long double kRadL = 0.017453292519943295769236907684886L;
+    constexpr long double kR = 6371000.0L;
+    auto unit = [&](double lat, double lon) {
+        const long double p = lat * kRadL, l = lon * kRadL;
+        return std::array<long double, 3>{std::cos(p) * std::cos(l), std::cos(p) * std::sin(l), std::sin(p)};
+    };
+    auto reference = [&](double lat1, double lon1, double lat2, double lon2) {
+        const auto u = unit(lat1, lon1), v = unit(lat2, lon2);
+        const long double cx = u[1] * v[2] - u[2] * v[1], cy = u[2] * v[0] - u[0] * v[2],
+                          cz = u[0] * v[1] - u[1] * v[0];
+        const long double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+        return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * kR;
+    };
+    // The point at angle sigma along the bearing from (lat, lon), in long double, rounded to degrees.
+    auto destination = [&](double lat, double lon, long double bearing, long double sigma) {
+        const long double p = lat * kRadL;
+        const long double p2 = std::asin(std::sin(p) * std::cos(sigma) + std::cos(p) * std::sin(sigma) * std::cos(bearing));
+        const long double l2 = lon * kRadL + std::atan2(std::sin(bearing) * std::sin(sigma) * std::cos(p),
+                                                        std::cos(sigma) - std::sin(p) * std::sin(p2));
+        return std::pair<double, double>{static_cast<double>(p2 / kRadL), static_cast<double>(l2 / kRadL)};
+    };
+    std::mt19937 rng(33);
+    std::uniform_real_distribution<long double> bearing(0.0L, 2.0L * std::numbers::pi_v<long double>);
+    std::uniform_real_distribution<double> unitInterval(0.0, 1.0);
+    const long double half = std::numbers::pi_v<long double> * kR;
+    for (const double lat : {0.0, 12.5, -33.9, 45.0, 60.0, -84.5, 89.9, -89.999})
+        for (int i = 0; i < 400; ++i)
+        {
+            // Half the spans log-uniform from 1 mm to the half circle, half that far short of it.
+            const long double span = 1e-3L * std::pow(static_cast<long double>(half / 1e-3L), unitInterval(rng));
+            const long double d = i % 2 ? span : half - span;
+            const double lon = -180.0 + 360.0 * unitInterval(rng);
+            const auto [lat2, lon2] = destination(lat, lon, bearing(rng), d / kR);
+            const long double ref = reference(lat, lon, lat2, lon2);
+            const double got = PointDistance(Vertex(lat, lon), Vertex(lat2, lon2), 1);
+            EXPECT_NEAR(got, static_cast<double>(ref), 1e-15 * static_cast<double>(ref) + 1e-11)
+                << lat << " " << lon << " to " << lat2 << " " << lon2;
+            EXPECT_EQ(got, PointDistance(Vertex(lat2, lon2), Vertex(lat, lon), 1));
+        }
+    // The reported cases: a micro-degree short of the antipode, on the equator and across a pole.
+    EXPECT_NEAR(PointDistance(Vertex(0, 0), Vertex(1e-6, 180), 1), 20015086.684826, 1e-6);
+    EXPECT_NEAR(PointDistance(Vertex(89.9, 30), Vertex(-89.899999, -150), 1), 20015086.684826, 1e-6);
+    EXPECT_NEAR(PointDistance(Vertex(0, 0), Vertex(0, 180), 1), static_cast<double>(half), 1e-8);
+    EXPECT_NEAR(PointDistance(Vertex(0, 179.9999999), Vertex(0, -179.9999999), 1),
+                static_cast<double>(reference(0, 179.9999999, 0, -179.9999999)), 1e-12);
 }
 
 TEST(LineGeometry, GeographicHalfCirclesOfACentimetreKeepTheirBulge)

@@ -1,0 +1,343 @@
+// A part completed from its curve builds that same curve again from the values completion stored,
+// also with lengths and radii that are zero, tiny, subnormal or not numbers; an element completion
+// refuses keeps every value it had.
+
+#include "qvObjects/QVAlignment.h"
+
+#include "qvObjects/QVObjects.h"
+#include "qvUtils/QVGeometryUtils.h"
+#include "support/CurveCheck.h"
+#include "support/LogCapture.h"
+#include "zvlmath/Alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace zvl::qv;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kSubnormal = 4.9e-324;
+
+// Every value, point, name and flag of an element, to tell whether anything changed.
+std::string Snapshot(const QVHorizontalElement& e)
+{
+    std::string out = std::to_string(e.GetElementType());
+    auto number = [&](double v) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, " %a", v);
+        out += buffer;
+    };
+    auto points = [&](const auto& element, int values) {
+        using E = std::decay_t<decltype(element)>;
+        out += " mask " + std::to_string(element.GetSetPointsMask()) + (element.IsChained() ? " chained" : "");
+        for (int i = 0; i < E::PointCount; ++i)
+        {
+            number(element.GetPoint(i).x);
+            number(element.GetPoint(i).y);
+            out += " " + element.GetPointName(i).ToUtf8();
+        }
+        for (int i = 0; i < values; ++i)
+            number(element.GetValue(i));
+    };
+    switch (e.GetElementType())
+    {
+    case 0:
+    {
+        const auto& line = static_cast<const QVAlignmentLine&>(e);
+        points(line, 4);
+        out += line.HasDirection() ? " direction" : "";
+        break;
+    }
+    case 1:
+    {
+        const auto& arc = static_cast<const QVAlignmentArc&>(e);
+        points(arc, 7);
+        for (int i = 0; i < 7; ++i)
+            out += arc.IsValueSet(i) ? " set" : " unset";
+        out += arc.GetRotation() ? " right" : " left";
+        break;
+    }
+    case 2:
+    {
+        const auto& spiral = static_cast<const QVAlignmentSpiral&>(e);
+        points(spiral, 8);
+        out += spiral.GetRotation() ? " right" : " left";
+        out += " type " + std::to_string(spiral.GetTransitionType());
+        break;
+    }
+    default: break;
+    }
+    return out;
+}
+
+std::vector<std::string> Snapshots(const QVHorizontalAlignment& part)
+{
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < part.GetElementCount(); ++i)
+        out.push_back(Snapshot(*part.GetElement(i)));
+    return out;
+}
+
+QVAlignmentLine* GivenLine(double x, double y, double direction, double length)
+{
+    auto* line = new QVAlignmentLine();
+    line->SetStartPoint(x, y, zvl::WString(L"POB"));
+    line->SetValue(0, direction);
+    line->SetValue(1, length);
+    return line;
+}
+
+QVAlignmentLine* ChainedLine(double length)
+{
+    auto* line = new QVAlignmentLine();
+    line->SetChained();
+    line->SetValue(1, length);
+    return line;
+}
+
+QVAlignmentSpiral* ChainedSpiral(double length, double r1, double r2, bool right)
+{
+    auto* spiral = new QVAlignmentSpiral();
+    spiral->SetChained();
+    spiral->SetTransitionType(3);
+    spiral->SetValue(0, length);
+    spiral->SetValue(1, r1);
+    spiral->SetValue(6, r2);
+    spiral->SetRotation(right);
+    return spiral;
+}
+
+struct Outcome
+{
+    std::unique_ptr<QVAlignmentPartsDictionary> parts;
+    bool completed = false;
+    std::unique_ptr<zvl::math::HorizontalAlignment> before, after;
+    std::vector<std::string> was, is;
+};
+
+// Builds the part's curve, completes the part alone in a dictionary, and builds the curve again.
+Outcome CompleteAndRebuild(QVHorizontalAlignment* part)
+{
+    Outcome o;
+    o.was = Snapshots(*part);
+    o.before.reset(BuildHorizontalAlignment(part));
+    o.parts = std::make_unique<QVAlignmentPartsDictionary>();
+    o.parts->AddPart(part);
+    qvtest::LogCapture quiet;
+    o.completed = o.parts->CompleteHorizontalElements();
+    o.after.reset(BuildHorizontalAlignment(part));
+    o.is = Snapshots(*part);
+    return o;
+}
+
+} // namespace
+
+// A line north-east, a chained spiral that runs no length, and a chained line: the spiral stores
+// its end direction with its start one, so the curve built from the completed values stays on the
+// tangent (before, the stale end direction 0 read as a turn of 315 degrees, a spiral of 3,848 m).
+TEST(CompletedChainRebuild, SpiralsThatRunNoLength)
+{
+    struct Case
+    {
+        const char* label;
+        double length, endRadius;
+    };
+    const Case cases[] = {
+        {"length 0, end radius 350", 0.0, 350.0},
+        {"length 0, end radius 1", 0.0, 1.0},
+        {"length 1e-12", 1e-12, 350.0},
+        {"length 1e-13", 1e-13, 350.0},
+        {"subnormal length", kSubnormal, 350.0},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool right : {true, false})
+        {
+            const std::string label = std::string(c.label) + (right ? " right" : " left");
+            auto* part = new QVHorizontalAlignment();
+            part->AddElement(GivenLine(312345.6, 7123456.7, 45.0, 100.0));
+            auto* spiral = ChainedSpiral(c.length, 0.0, c.endRadius, right);
+            part->AddElement(spiral);
+            part->AddElement(ChainedLine(50.0));
+            Outcome o = CompleteAndRebuild(part);
+            ASSERT_TRUE(o.completed) << label;
+            ASSERT_NE(o.before, nullptr) << label;
+            ASSERT_NE(o.after, nullptr) << label;
+            std::string why;
+            EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << label << ": " << why;
+            EXPECT_EQ(spiral->GetValue(2), spiral->GetValue(3)) << label;
+            EXPECT_NEAR(spiral->GetValue(3), 45.0, 1e-12) << label;
+            double x = 0.0, y = 0.0;
+            ASSERT_TRUE(o.after->GetCoordinatesAtStation(150.0, x, y)) << label;
+            EXPECT_NEAR(x, 312451.666017, 1e-6) << label;
+            EXPECT_NEAR(y, 7123562.766017, 1e-6) << label;
+            double azimuth = 0.0;
+            ASSERT_TRUE(o.after->GetDirectionAtStation(149.0, azimuth)) << label;
+            EXPECT_NEAR(std::remainder(azimuth - 45.0, 360.0), 0.0, 1e-9) << label;
+        }
+    }
+}
+
+// A spiral whose length is not a number, or is infinite, is refused by the conversion: completion
+// answers false and stores nothing of it, and no curve is built from it.
+TEST(CompletedChainRebuild, LengthsThatAreNoNumbersAreRefused)
+{
+    for (const double length : {kNaN, -kNaN, kInf, -kInf})
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(312345.6, 7123456.7, 45.0, 100.0));
+        part->AddElement(ChainedSpiral(length, 0.0, 350.0, true));
+        part->AddElement(ChainedLine(50.0));
+        Outcome o = CompleteAndRebuild(part);
+        EXPECT_FALSE(o.completed) << length;
+        EXPECT_EQ(o.before, nullptr) << length;
+        EXPECT_EQ(o.after, nullptr) << length;
+        EXPECT_EQ(o.is[1], o.was[1]) << length;
+    }
+    // A length derived from the spiral parameter that overflows is refused the same way.
+    auto* part = new QVHorizontalAlignment();
+    part->AddElement(GivenLine(512345.6, 4123456.7, 10.0, 100.0));
+    auto* spiral = ChainedSpiral(0.0, 0.0, 1e-300, true);
+    spiral->SetValue(7, 1e200);
+    part->AddElement(spiral);
+    Outcome o = CompleteAndRebuild(part);
+    EXPECT_FALSE(o.completed);
+    EXPECT_EQ(o.is[1], o.was[1]);
+}
+
+// A point of intersection whose next element gives no lead point has no forward tangent: its curve
+// runs to the point along the back tangent. Completion stores that end, within rounding of the
+// point, as the next element's start; the point must not read a forward tangent from that rounding
+// (before, the rebuilt curve bent by the noise: 739.6 m against 784.7 m for the point below).
+TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
+{
+    struct Case
+    {
+        double x, y;
+    };
+    for (const Case& c : {Case{0.0, 0.0}, Case{512345.678, 4123456.789}, Case{-3012345.5, 9876543.25}})
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(c.x, c.y, 0.0, 100.0));
+        static_cast<QVAlignmentLine*>(part->GetElement(0))->SetEndPoint(c.x, c.y + 100.0, zvl::WString());
+        auto* pi = new QVAlignmentPI();
+        pi->SetPoint(QVCoord2D(c.x - 500.0, c.y - 445.0));
+        pi->SetValue(0, 50.0);
+        pi->SetValue(1, 37.0);
+        pi->SetValue(2, 37.0);
+        part->AddElement(pi);
+        auto* line = new QVAlignmentLine();
+        line->SetValue(1, 0.0);
+        part->AddElement(line);
+        part->AddElement(ChainedLine(80.0));
+        Outcome o = CompleteAndRebuild(part);
+        ASSERT_NE(o.before, nullptr);
+        ASSERT_NE(o.after, nullptr);
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << c.x << ": " << why;
+    }
+}
+
+// Random chains at survey coordinates whose lengths and radii are often degenerate: completion either
+// answers true and the curve built from the completed values is the curve it completed from, or it
+// answers false; an element the conversion refuses is never changed.
+TEST(CompletedChainRebuild, RandomDegenerateChains)
+{
+    std::mt19937 rng(3303);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto logUniform = [&](double lo, double hi) { return std::exp(uniform(std::log(lo), std::log(hi))); };
+    auto length = [&] {
+        const double odd[] = {0.0, 1e-12, 1e-13, kSubnormal, 1e-300, kNaN, kInf, -25.0};
+        return pick(3) == 0 ? odd[pick(8)] : logUniform(0.001, 1000.0);
+    };
+    // A spiral's tiny radius keeps its turn within 10,000 rad, beyond which the library does not keep
+    // its point accuracy.
+    auto radius = [&](bool arc) {
+        const double arcOdd[] = {0.0, kSubnormal, 1e-300, kNaN, kInf, 1e-6};
+        const double spiralOdd[] = {0.0, kSubnormal, kNaN, kInf, 0.05};
+        if (pick(4) != 0)
+            return logUniform(1.0, 5000.0);
+        return arc ? arcOdd[pick(6)] : spiralOdd[pick(5)];
+    };
+    int completed = 0, refused = 0;
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        auto* part = new QVHorizontalAlignment();
+        const double east = uniform(300000.0, 700000.0), north = uniform(100000.0, 9999000.0);
+        part->AddElement(GivenLine(east, north, uniform(0.0, 360.0), logUniform(0.001, 1000.0)));
+        std::string label = "trial " + std::to_string(trial);
+        for (int i = 0, n = 1 + pick(5); i < n; ++i)
+        {
+            const int type = pick(3);
+            if (type == 0)
+            {
+                part->AddElement(ChainedLine(length()));
+                continue;
+            }
+            if (type == 1)
+            {
+                auto* arc = new QVAlignmentArc();
+                arc->SetChained();
+                arc->SetValue(0, length());
+                arc->SetValue(1, radius(true));
+                arc->SetRotation(pick(2) == 0);
+                part->AddElement(arc);
+                continue;
+            }
+            const int ends = pick(3);
+            const double r1 = ends == 1 ? 0.0 : radius(false), r2 = ends == 0 ? 0.0 : radius(false);
+            auto* spiral = ChainedSpiral(length(), r1, r2, pick(2) == 0);
+            spiral->SetTransitionType(pick(4) == 0 ? 6u : 3u);
+            // Directions of their own: a spiral too short to run its length turns by their difference.
+            if (pick(2) == 0)
+            {
+                spiral->SetValue(3, uniform(0.0, 360.0));
+                spiral->SetValue(2, pick(2) == 0 ? spiral->GetValue(3) : uniform(0.0, 360.0));
+            }
+            part->AddElement(spiral);
+        }
+        Outcome o = CompleteAndRebuild(part);
+        label += "\n";
+        for (const std::string& s : o.was)
+            label += "  " + s + "\n";
+        if (o.completed)
+        {
+            ++completed;
+            ASSERT_NE(o.before, nullptr) << label;
+            ASSERT_NE(o.after, nullptr) << label;
+            std::string why;
+            EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << label << why;
+        }
+        else
+            ++refused;
+        if (!o.before)
+        {
+            EXPECT_EQ(o.after, nullptr) << label;
+        }
+        for (std::size_t i = 0; i < o.was.size(); ++i)
+        {
+            std::int32_t status = 0;
+            std::unique_ptr<zvl::math::HorizontalElement> alone(
+                ConvertHorizontalElement(part->GetElement(static_cast<std::int32_t>(i)), i > 0, status));
+            if (!alone || status != QVConversionOk)
+            {
+                EXPECT_EQ(o.is[i], o.was[i]) << label << "element " << i;
+            }
+        }
+    }
+    // Both outcomes are exercised.
+    EXPECT_GT(completed, 500);
+    EXPECT_GT(refused, 500);
+}
