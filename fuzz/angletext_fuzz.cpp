@@ -51,9 +51,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ok) {
         Check(std::isfinite(value));
         if (format == 3 || format == 6) {
+            // The symbol form is read up to its seconds mark.
             bool digit = false;
-            for (const wchar_t c : text.str())
+            for (const wchar_t c : text.str()) {
+                if (format == 6 && c == L'"')
+                    break;
                 digit = digit || (c >= L'0' && c <= L'9');
+            }
             Check(digit);
         }
     }

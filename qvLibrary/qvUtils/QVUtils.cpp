@@ -894,9 +894,11 @@ double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
 double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 {
     // The separated forms pad missing minutes with zeros: a text of separators alone is no angle.
+    // The symbol form is read up to its seconds mark, so its digits must stand before the mark.
     if (format == 3 || format == 6) {
         const std::wstring& t = text.str();
-        if (std::none_of(t.begin(), t.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        const auto end = format == 6 ? std::find(t.begin(), t.end(), L'"') : t.end();
+        if (std::none_of(t.begin(), end, [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
             ok = false;
             return 0.0;
         }

@@ -160,6 +160,11 @@ TEST(ParseAngle, TextsOfEveryFormat)
         {6, L"'°", false, 0.0},
         {6, L"°'.\"S", false, 0.0},
         {6, L"°'                                                                                   ", false, 0.0},
+        // What follows the seconds mark is not read: its digits make no angle.
+        {6, L"°'\"5", false, 0.0},
+        {6, L"°'\"12N", false, 0.0},
+        {6, L"°'\"5                                                                                  ", false, 0.0},
+        {6, L"°5'\"7", true, 5.0 / 60},
         {0, L"1e400", false, 0.0},
         {0, L"-inf", false, 0.0},
         {5, L"nan", false, 0.0},
