@@ -87,11 +87,12 @@ void QVBlockDefinition::CopyFrom(const QVBlockDefinition& source, QVDataCloner* 
         if (!object)
             continue;
         const std::size_t before = m_objects.size();
-        QVDataObject* copy = cloner->CloneObject(object.get(), this);
-        // Copied before: shared when a block holds that copy, as the sources share the object; a
-        // copy that a dataset or the cloner owns is left out (it gets no second owner).
+        const QVDataObject* copy = cloner->CloneObject(object.get(), this);
+        // Copied before: shared when a block still holds that copy, as the sources share the object;
+        // a copy that a dataset or the cloner owns, or that every block let go, is left out (the
+        // recorded copy is not touched: it may have been freed).
         if (copy && m_objects.size() == before)
-            AddObject(cloner->GetBlockElementOwner(copy));
+            AddObject(cloner->GetBlockElementOwner(object.get()));
     }
 }
 

@@ -438,7 +438,7 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition*
     {
         std::shared_ptr<QVDataObject> owner(copy);
         block->AddObject(owner);
-        m_blockElements[copy] = owner;
+        m_blockElements[source] = owner;
     }
     Record(source, copy);
     m_currentSourceDataset = savedSource;
@@ -446,12 +446,12 @@ QVDataObject* QVDataCloner::CloneObject(QVDataObject* source, QVBlockDefinition*
     return copy;
 }
 
-std::shared_ptr<QVDataObject> QVDataCloner::GetBlockElementOwner(const QVDataObject* copy) const
+std::shared_ptr<QVDataObject> QVDataCloner::GetBlockElementOwner(const QVDataObject* source) const
 {
-    const auto it = m_blockElements.find(copy);
+    const auto it = m_blockElements.find(source);
     if (it == m_blockElements.end())
         return nullptr;
-    // Expired when the blocks holding it let it go (its address may be another object's since).
+    // Expired when the blocks holding the copy let it go.
     return it->second.lock();
 }
 

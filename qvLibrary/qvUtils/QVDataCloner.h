@@ -116,9 +116,10 @@ public:
     // nothing recorded, without a block. A source copied before gives its recorded copy and leaves
     // the block alone.
     QVDataObject* CloneObject(QVDataObject* source, QVBlockDefinition* block);
-    // The shared owner of a copy that the entry above appended to a block (the block still holds
-    // it); empty for any other copy.
-    std::shared_ptr<QVDataObject> GetBlockElementOwner(const QVDataObject* copy) const;
+    // The shared owner of the copy of a source that the entry above appended to a block, while a
+    // block still holds that copy; empty for any other source. Keyed by the source, so a copy freed
+    // since can never answer for another object that took its address.
+    std::shared_ptr<QVDataObject> GetBlockElementOwner(const QVDataObject* source) const;
     // Hands a copy the cloner holds (see above) to the caller; false when the cloner does not hold it.
     bool ReleaseCopy(const QVDataObject* copy);
     // True when the cloner holds that copy.
@@ -364,8 +365,8 @@ private:
     std::vector<std::shared_ptr<void>> m_refused;
     // Data-object copies that no container took.
     std::unordered_map<const QVDataObject*, std::unique_ptr<QVDataObject>> m_unowned;
-    // Copies made as elements of a block, by copy: the block's shared owner (weak, so a block
-    // released since leaves an expired entry).
+    // Copies made as elements of a block, by source: the block's shared owner of the copy (weak, so
+    // a copy every block released since leaves an expired entry).
     std::unordered_map<const QVDataObject*, std::weak_ptr<QVDataObject>> m_blockElements;
 };
 

@@ -201,11 +201,12 @@ TEST_F(ClonerFixture, BlockElementEntryPoint)
     // A hit leaves the block alone; the block's owner is there for a block copy to share.
     EXPECT_EQ(cloner.CloneObject(&element, block.get()), copy);
     EXPECT_EQ(block->GetObjectCount(), 1);
-    EXPECT_EQ(cloner.GetBlockElementOwner(copy), block->GetObject(0));
-    EXPECT_EQ(cloner.GetBlockElementOwner(cloner.CloneObject(inDataset, a)), nullptr);
-    QVDataObject* released = block->GetObject(0).get();
+    EXPECT_EQ(cloner.GetBlockElementOwner(&element), block->GetObject(0));
+    EXPECT_EQ(cloner.GetBlockElementOwner(copy), nullptr);
+    ASSERT_NE(cloner.CloneObject(inDataset, a), nullptr);
+    EXPECT_EQ(cloner.GetBlockElementOwner(inDataset), nullptr);
     block->ClearObjects();
-    EXPECT_EQ(cloner.GetBlockElementOwner(released), nullptr);
+    EXPECT_EQ(cloner.GetBlockElementOwner(&element), nullptr);
 }
 
 TEST_F(ClonerFixture, BlockThatRefersToItselfIsCopiedOnce)
