@@ -55,14 +55,14 @@ public:
         const int lo = Byte();
         return static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | (Byte() << 8)));
     }
-    // Eight bytes as the bits of a double.
+    // Eight bytes, low first, as the bits of a double.
     double Double()
     {
-        std::uint8_t b[sizeof(double)];
-        for (std::uint8_t& x : b)
-            x = Byte();
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 8; ++i)
+            bits |= static_cast<std::uint64_t>(Byte()) << (8 * i);
         double v;
-        std::memcpy(&v, b, sizeof v);
+        std::memcpy(&v, &bits, sizeof v);
         return v;
     }
 

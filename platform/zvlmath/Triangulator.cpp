@@ -1,7 +1,7 @@
 #include "zvlmath/Triangulator.h"
 
 #include "zvlmath/Predicates.h"
-#include "zvlmath/TriangulatorMesh.h"
+#include "zvlmath/detail/TriangulatorMesh.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 namespace zvl::math {
+
+using namespace triangulator_detail;
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Point insertion, constraint insertion and the consistency check of the triangulator's mesh.
 
-#include "zvlmath/TriangulatorMesh.h"
+#include "zvlmath/detail/TriangulatorMesh.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zvl::math {
+
+using namespace triangulator_detail;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "qvObjects/QVCrossSectionSet.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVXSectionTemplates.h"
-#include "qvUtils/XSectionUtilsInternal.h"
+#include "qvUtils/detail/XSectionUtilsInternal.h"
 #include "zvlutils/Log.h"
 #include "zvlutils/Values.h"
 

@@ -4,7 +4,7 @@
 
 #include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVData.h"
-#include "qvUtils/XSectionUtilsInternal.h"
+#include "qvUtils/detail/XSectionUtilsInternal.h"
 #include "zvlutils/Log.h"
 #include "zvlutils/Values.h"
 

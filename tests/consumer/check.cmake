@@ -1,5 +1,9 @@
-# Installs the build into a scratch prefix, then builds a consumer against it three ways (CMake with
-# and without a C++ standard of its own, pkg-config alone) and runs each with no LD_LIBRARY_PATH.
+# Installs the build into a scratch prefix and builds against it as a consumer does, with plain flags
+# of its own: the import plug-in of plugin/ (CMake), then the programs consumer and host three ways
+# (CMake with and without a C++ standard of its own, pkg-config alone). Each program runs with no
+# LD_LIBRARY_PATH; host loads the plug-in and imports points.txt through it. No build may warn (an
+# install of a sanitized build must pass its sanitizer flags on, so the runtime comes first and its
+# link warnings stay away).
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -21,37 +25,46 @@ foreach(lib qvLibrary zvlmath zvlutils)
   endif()
 endforeach()
 
-set(sanitize "")
-if(SANITIZE)
-  set(sanitize "-fsanitize=address,undefined")
-endif()
-
-function(run_consumer program)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${program} RESULT_VARIABLE rc)
+function(run_checked what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message(STATUS "${what}:\n${out}")
   if(rc)
-    message(FATAL_ERROR "${program} failed: ${rc}")
+    message(FATAL_ERROR "${what} failed: ${rc}")
   endif()
+  if(out MATCHES "[Ww]arning")
+    message(FATAL_ERROR "${what} warned")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+function(run_program program)
+  run_checked(${program} ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${program} ${ARGN})
+endfunction()
+
+function(cmake_project source dir)
+  run_checked("configure of ${dir}" ${CMAKE_COMMAND} -S ${source} -B ${dir}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} ${ARGN})
+  string(FIND "${out}" "qvLibrary was built with ${SANITIZE}:" said)
+  if(SANITIZE AND said EQUAL -1)
+    message(FATAL_ERROR "find_package(qvLibrary) did not say that it was built with ${SANITIZE}")
+  endif()
+  run_checked("build of ${dir}" ${CMAKE_COMMAND} --build ${dir})
+endfunction()
+
+# The plug-in, as its author builds it from the installed package.
+set(plugins ${WORK_DIR}/plugin)
+cmake_project(${SOURCE_DIR}/plugin ${plugins})
+
 function(cmake_consumer dir)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${dir}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX} ${ARGN}
-    RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "configure of ${dir} failed: ${rc}")
-  endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} RESULT_VARIABLE rc)
-  if(rc)
-    message(FATAL_ERROR "build of ${dir} failed: ${rc}")
-  endif()
-  run_consumer(${dir}/consumer)
+  cmake_project(${SOURCE_DIR} ${dir} ${ARGN})
+  run_program(${dir}/consumer)
+  run_program(${dir}/host ${plugins} ${SOURCE_DIR}/points.txt)
 endfunction()
 
 # As a project that sets C++20 itself.
-cmake_consumer(${WORK_DIR}/build "-DCMAKE_CXX_FLAGS=${sanitize}" "-DCMAKE_EXE_LINKER_FLAGS=${sanitize}")
+cmake_consumer(${WORK_DIR}/build)
 # As a project that sets no standard and compiles with a plain -O2.
-cmake_consumer(${WORK_DIR}/build-plain -DCONSUMER_SETS_STANDARD=OFF -DCMAKE_BUILD_TYPE=
-  -DCMAKE_CXX_FLAGS=-O2 "-DCMAKE_EXE_LINKER_FLAGS=${sanitize}")
+cmake_consumer(${WORK_DIR}/build-plain -DCONSUMER_SETS_STANDARD=OFF -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O2)
 
 # With nothing but what pkg-config gives (plus a run path to the prefix's library folder).
 find_program(PKG_CONFIG NAMES pkg-config pkgconf)
@@ -67,10 +80,14 @@ endif()
 execute_process(COMMAND ${PKG_CONFIG} --variable=libdir qvLibrary
   OUTPUT_VARIABLE pc_libdir OUTPUT_STRIP_TRAILING_WHITESPACE)
 separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
-separate_arguments(sanitize UNIX_COMMAND "${sanitize}")
-execute_process(COMMAND ${CXX} ${SOURCE_DIR}/main.cpp ${pc_flags} ${sanitize} -Wl,-rpath,${pc_libdir}
-  -o ${WORK_DIR}/consumer-pc RESULT_VARIABLE rc)
-if(rc)
-  message(FATAL_ERROR "pkg-config build failed: ${rc}")
-endif()
-run_consumer(${WORK_DIR}/consumer-pc)
+foreach(program consumer host)
+  if(program STREQUAL "consumer")
+    set(source ${SOURCE_DIR}/main.cpp)
+  else()
+    set(source ${SOURCE_DIR}/host.cpp)
+  endif()
+  run_checked("pkg-config build of ${program}" ${CXX} ${source} ${pc_flags} -Wl,-rpath,${pc_libdir}
+    -o ${WORK_DIR}/${program}-pc)
+endforeach()
+run_program(${WORK_DIR}/consumer-pc)
+run_program(${WORK_DIR}/host-pc ${plugins} ${SOURCE_DIR}/points.txt)

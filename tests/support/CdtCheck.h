@@ -176,7 +176,10 @@ inline bool SameValue(double a, double b)
 // vertex of both chains. Otherwise the first fault found.
 inline std::string CheckCdt(const CdtResult& r, const CdtInput& in)
 {
-    using namespace cdtdetail;
+    using cdtdetail::Describe;
+    using cdtdetail::OnSegment;
+    using cdtdetail::SameValue;
+    using cdtdetail::Segment;
     using zvl::math::InCircle;
     using zvl::math::Orient2d;
     const auto& P = r.points;

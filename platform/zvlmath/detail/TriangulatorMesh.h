@@ -116,10 +116,16 @@ struct EdgeEnd
 
 } // namespace triangulator_detail
 
-using namespace triangulator_detail;
-
 struct Triangulator::Impl
 {
+    template <typename T> using Buffer = triangulator_detail::Buffer<T>;
+    using Breakline = triangulator_detail::Breakline;
+    using Segment = triangulator_detail::Segment;
+    using BorderEdge = triangulator_detail::BorderEdge;
+    using EdgeEnd = triangulator_detail::EdgeEnd;
+    static constexpr std::uint32_t kNone = triangulator_detail::kNone;
+    static constexpr std::uint32_t kGhost = triangulator_detail::kGhost;
+
     std::vector<double> xyz; // the result's points, three per point
     std::uint32_t inputCount = 0;
     // Points in insertion order for locality: x, y per internal vertex, and its result index.
@@ -167,8 +173,8 @@ struct Triangulator::Impl
     // Half-edge arithmetic.
     static std::uint32_t HalfEdge(std::uint32_t t, std::uint32_t i) { return 3 * t + i; }
     static std::uint32_t Tri(std::uint32_t h) { return h / 3; }
-    static std::uint32_t NextEdge(std::uint32_t h) { return 3 * (h / 3) + Next(h % 3); }
-    static std::uint32_t PrevEdge(std::uint32_t h) { return 3 * (h / 3) + Prev(h % 3); }
+    static std::uint32_t NextEdge(std::uint32_t h) { return 3 * (h / 3) + triangulator_detail::Next(h % 3); }
+    static std::uint32_t PrevEdge(std::uint32_t h) { return 3 * (h / 3) + triangulator_detail::Prev(h % 3); }
     std::uint32_t Twin(std::uint32_t h) const { return tn[h]; }
     std::uint32_t Apex(std::uint32_t h) const { return tv[h]; }
     std::uint32_t From(std::uint32_t h) const { return tv[NextEdge(h)]; }
@@ -196,7 +202,7 @@ struct Triangulator::Impl
     // A new internal vertex at (x, y) with a new result point; kNone past the index space.
     std::uint32_t NewVertex(double x, double y, double z)
     {
-        if (PointCount() >= kMaxVertices)
+        if (PointCount() >= triangulator_detail::kMaxVertices)
             return kNone;
         const std::uint32_t v = VertexCount();
         orig.push_back(AddPointRaw(x, y, z));
@@ -262,7 +268,10 @@ struct Triangulator::Impl
         tf[Twin(h)] |= flags;
     }
 
-    static std::uint64_t EdgeId(std::uint32_t u, std::uint32_t w) { return u < w ? EdgeKey(u, w) : EdgeKey(w, u); }
+    static std::uint64_t EdgeId(std::uint32_t u, std::uint32_t w)
+    {
+        return u < w ? triangulator_detail::EdgeKey(u, w) : triangulator_detail::EdgeKey(w, u);
+    }
 
     void MarkConstrained(std::uint32_t h, std::uint8_t flags, std::uint32_t line)
     {
@@ -303,8 +312,8 @@ struct Triangulator::Impl
         {
             if (v[i] == kGhost)
             {
-                const double* u = P(v[Next(i)]);
-                const double* w = P(v[Prev(i)]);
+                const double* u = P(v[triangulator_detail::Next(i)]);
+                const double* w = P(v[triangulator_detail::Prev(i)]);
                 const int o = detail::Orient(u, w, p);
                 return o > 0 || (o == 0 && Between(u, w, p));
             }
