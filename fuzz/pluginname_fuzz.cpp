@@ -1,6 +1,7 @@
 // Plug-in library names from format records and hosts: a name resolves only when it is not empty
 // and holds no path separator, ".." or NUL, and then only to lib<name>.so directly inside the
-// plug-in folder. A loader asked for a name that does not load keeps no factory and no name.
+// plug-in folder. A loader asked for a name that does not load keeps no factory and no name, and
+// says why.
 #include "FuzzText.h"
 #include "qvDefinitions/QVFormats.h"
 #include "qvUtils/QVParsersLoader.h"
@@ -55,6 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                         0, 0, zvl::qv::QVFeatureSet(), 0);
         if (loader.LoadExporter(&format) || loader.LoadImporter(&format) || loader.HasExporter() ||
             loader.HasImporter() || !loader.GetLibraryName().IsEmpty())
+            std::abort();
+        // The failure says why: the name refused, or no such file.
+        if (QVParsersLoader::GetLastError().Find(plain ? L"not found" : L"refused") < 0)
             std::abort();
     }
     return 0;

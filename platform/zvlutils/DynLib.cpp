@@ -2,10 +2,13 @@
 
 #include "zvlutils/Log.h"
 
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <link.h>
-
-#include <string>
 
 namespace zvl {
 
@@ -17,18 +20,49 @@ constexpr int kLineSymbol = 2;
 constexpr int kLineUnload = 3;
 
 thread_local std::string t_lastError;
+thread_local DynLib::Failure t_lastFailure = DynLib::Failure::None;
+
+void ClearFailure()
+{
+    t_lastError.clear();
+    t_lastFailure = DynLib::Failure::None;
+}
 
 // Keeps the text for GetLastError and logs it.
 void Fail(int line, const std::string& text)
 {
     t_lastError = text;
+    t_lastFailure = static_cast<DynLib::Failure>(line);
     zvl_err_log(kLogSource, line, "%ls", WString::FromUtf8(text).c_str());
+}
+
+// The loader names a missing symbol as it is stored; a C++ name also gets its readable form,
+// "undefined symbol: _ZN3zvl3FooEv (zvl::Foo())".
+std::string WithReadableSymbol(std::string text)
+{
+    constexpr std::string_view kMarker = "undefined symbol: ";
+    const std::size_t at = text.find(kMarker);
+    if (at == std::string::npos)
+        return text;
+    const std::size_t begin = at + kMarker.size();
+    std::size_t end = text.find_first_of(", \t\n", begin);
+    if (end == std::string::npos)
+        end = text.size();
+    const std::string symbol = text.substr(begin, end - begin);
+    if (symbol.rfind("_Z", 0) != 0)
+        return text;
+    int status = -1;
+    char* readable = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
+    if (status == 0 && readable)
+        text.insert(end, " (" + std::string(readable) + ")");
+    std::free(readable);
+    return text;
 }
 
 std::string SystemReason(const char* fallback)
 {
     const char* text = dlerror();
-    return text ? text : fallback;
+    return text ? WithReadableSymbol(text) : fallback;
 }
 
 // Narrow form of a name for the loader; false for empty names and names holding NUL.
@@ -63,6 +97,7 @@ void KeepMapped(DynLib::Handle library)
 
 DynLib::Handle DynLib::Load(const WString& path)
 {
+    ClearFailure();
     std::string narrow;
     if (!ToNarrowName(path, narrow)) {
         Fail(kLineLoad, "library \"" + path.ToUtf8() + "\" cannot be loaded: invalid library name");
@@ -77,6 +112,7 @@ DynLib::Handle DynLib::Load(const WString& path)
 
 void* DynLib::GetSymbol(Handle library, const WString& name)
 {
+    ClearFailure();
     std::string narrow;
     if (!library) {
         Fail(kLineSymbol, "symbol \"" + name.ToUtf8() + "\" cannot be looked up: no library");
@@ -110,6 +146,7 @@ void DynLib::Unload(Handle& library)
 void DynLib::LoadSymbol(bool& ok, Handle& library, void*& function, const WString& functionName,
                         const WString& libraryName, int flags)
 {
+    ClearFailure();
     ok = false;
     function = nullptr;
 
@@ -143,6 +180,24 @@ void DynLib::LoadSymbol(bool& ok, Handle& library, void*& function, const WStrin
 WString DynLib::GetLastError()
 {
     return WString::FromUtf8(t_lastError);
+}
+
+DynLib::Failure DynLib::GetLastFailure()
+{
+    return t_lastFailure;
+}
+
+void DynLib::ClearLastError()
+{
+    ClearFailure();
+}
+
+WString DynLib::GetPathOf(const void* address)
+{
+    Dl_info info{};
+    if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
+        return WString();
+    return WString::FromUtf8(info.dli_fname);
 }
 
 } // namespace zvl

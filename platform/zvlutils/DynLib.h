@@ -14,7 +14,8 @@ namespace zvl {
 // destructors) may outlive the handle. Load and Unload alone do not keep a library.
 //
 // Every failure is logged (source "zvlutils/DynLib"; line 1 load, 2 symbol look-up, 3 unload)
-// with the library's path and the system's reason, the same text GetLastError answers.
+// with the library's path and the system's reason, the same text GetLastError answers. A missing
+// C++ symbol is named mangled and, in parentheses after it, readable.
 class ZVLUTILS_API DynLib
 {
 public:
@@ -55,9 +56,25 @@ public:
         function = reinterpret_cast<F*>(address);
     }
 
-    // Text of the calling thread's last failure of this class: what was tried (library path,
-    // symbol name) and the system loader's reason; empty when none failed yet.
+    // The step of the calling thread's last failure; also its log line.
+    enum class Failure : int
+    {
+        None = 0,
+        Load = 1,
+        Symbol = 2,
+        Unload = 3,
+    };
+
+    // Text of the calling thread's last failure: what was tried (library path, symbol name) and
+    // the system loader's reason. Load, GetSymbol and LoadSymbol clear it when they start, so it
+    // is empty after one of them succeeded.
     static WString GetLastError();
+    static Failure GetLastFailure();
+    // Clears the calling thread's last failure, for a caller that refuses a load itself.
+    static void ClearLastError();
+
+    // The file of the loaded library (or program) holding the address; empty when none does.
+    static WString GetPathOf(const void* address);
 };
 
 } // namespace zvl

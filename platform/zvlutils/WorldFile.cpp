@@ -43,9 +43,24 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-// Writes a new file in the target's folder and renames it over the target, so whatever lies at the
-// name (a symbolic link, a hard link, a file of another owner) is replaced, never written through.
-// Nothing is left behind on failure; an existing file stays as it was.
+// Opens the folder so that its entries can be flushed once the rename is done.
+int OpenFolder(const std::string& folder)
+{
+    return ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Flushes the folder's entries, so that a rename in it survives a power loss. A file system that
+// cannot flush a folder at all (EINVAL) is left to its own rules.
+bool SyncFolder(int folderFd)
+{
+    return ::fsync(folderFd) == 0 || errno == EINVAL;
+}
+
+// Writes a new file in the target's folder, flushes it and renames it over the target, so whatever
+// lies at the name (a symbolic link, a hard link, a file of another owner) is replaced, never
+// written through, and after a power loss the name holds the old file or the whole new one. Nothing
+// is left behind on failure and an existing file stays as it was, except when the folder cannot be
+// flushed after the rename: the new file is in place then, but the write is reported as failed.
 bool WriteFile(const WString& path, const std::string& text)
 {
     if (path.IsEmpty() || path.Find(L'\0') >= 0)
@@ -53,6 +68,9 @@ bool WriteFile(const WString& path, const std::string& text)
     const std::string sys = NormalizePath(path).ToUtf8();
     const std::size_t slash = sys.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : sys.substr(0, slash + 1);
+    const int folderFd = OpenFolder(folder);
+    if (folderFd < 0)
+        return false;
 
     // O_EXCL with O_CREAT refuses any existing entry, a symbolic link included.
     static std::atomic<unsigned> counter{0};
@@ -68,17 +86,23 @@ bool WriteFile(const WString& path, const std::string& text)
         temp = folder + ".wld" + suffix;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            break;
     }
     if (fd < 0)
+    {
+        ::close(folderFd);
         return false;
-    bool ok = WriteAll(fd, text);
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
     if (::close(fd) != 0)
         ok = false;
     if (ok && ::rename(temp.c_str(), sys.c_str()) != 0)
         ok = false;
     if (!ok)
         ::unlink(temp.c_str());
+    else
+        ok = SyncFolder(folderFd);
+    ::close(folderFd);
     return ok;
 }
 

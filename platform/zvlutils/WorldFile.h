@@ -15,9 +15,12 @@ namespace zvl {
 // extension followed by 'w' ("tif" -> "tfw", "jpg" -> "jgw"), or ".wld" appended for an image
 // name without an extension or one whose world-file name would be its own ("a.www").
 //
-// The file is written as a new file in the image's folder and renamed over the name: whatever lies
-// there (a symbolic link, a hard link) is replaced, never written through. On failure nothing new
-// is left in the folder and a file already there stays as it was.
+// The file is written as a new file in the image's folder, flushed to the disk and renamed over
+// the name, and the folder is flushed after it: whatever lies there (a symbolic link, a hard link)
+// is replaced, never written through, and after a power loss the name holds either the old file or
+// the whole new one. On failure nothing new is left in the folder and a file already there stays
+// as it was; the one exception is a folder that cannot be flushed after the rename, where the new
+// file is in place but the write still counts as failed.
 class ZVLUTILS_API WorldFile
 {
 public:

@@ -3,6 +3,7 @@
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvUtils/QVNotifier.h"
+#include "qvUtils/detail/PluginFailure.h"
 #include "zvlutils/Files.h"
 #include "zvlutils/Log.h"
 
@@ -18,6 +19,7 @@ constexpr const char* kLogSource = "qvUtils/IExporter";
 constexpr int kLineCreateThread = 48;
 constexpr int kLineNoThread = 49;
 constexpr int kLineNoCallback = 153;
+constexpr int kLineNoExporter = 154;
 
 constexpr int kFeatureKeepsBlockReferences = 56;
 constexpr int kFeatureKeepsGaps = 76;
@@ -51,8 +53,12 @@ std::int32_t ExportWithData(ParserJob& job)
         data.SplitPolylinesAtGaps();
     data.SetKeepBlockReferences(keepBlockReferences);
 
-    const std::int32_t result = job.RunParser(
-        job.factory.exporter ? job.factory.exporter(&data, job.fileName, &format) : nullptr, notifier, false);
+    IExporter* exporter = job.factory.exporter ? job.factory.exporter(&data, job.fileName, &format) : nullptr;
+    if (!exporter) {
+        detail::ReportNoParser(kLogSource, kLineNoExporter, false, reinterpret_cast<const void*>(job.factory.exporter),
+                               format, job.fileName);
+    }
+    const std::int32_t result = job.RunParser(exporter, notifier, false);
     if (result == QV_RESULT_CANCELLED)
         RemoveCreatedFiles(data, firstCreated);
     return result;

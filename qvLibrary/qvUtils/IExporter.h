@@ -63,7 +63,9 @@ protected:
 // calls the data's export-finished callback with the result. An exception from the plug-in, a
 // handler or the callback ends the run with QV_RESULT_PLUGIN_EXCEPTION.
 // Log lines (source "qvUtils/IExporter"): 49 no thread could be created; 153 threaded run without
-// an export-finished callback.
+// an export-finished callback; 154 the factory made no exporter, or none was given (the message names
+// the format id, the factory's library and the file; QVParsersLoader::GetLastError gives the
+// same text on the run's thread).
 QV_API std::int32_t RunExport(ParserJob* job);
 QV_API std::int32_t RunExportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                   QVListener* listener, MakeExporterFunction* factory);

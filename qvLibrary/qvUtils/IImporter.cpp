@@ -11,6 +11,7 @@
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVNotifier.h"
 #include "qvUtils/QVUtils.h"
+#include "qvUtils/detail/PluginFailure.h"
 #include "zvlutils/Log.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ constexpr const char* kLogSource = "qvUtils/IImporter";
 constexpr int kLineCreateThread = 58;
 constexpr int kLineNoThread = 65;
 constexpr int kLineNoCallback = 135;
+constexpr int kLineNoImporter = 136;
 constexpr int kLineControlCodeDropped = 412;
 
 constexpr int kFeatureNoCoordinateType = 10;
@@ -53,6 +55,9 @@ std::int32_t ImportWithData(ParserJob& job)
         result = job.RunParser(importer, notifier, true);
         if (result == 0)
             return result;
+    } else {
+        detail::ReportNoParser(kLogSource, kLineNoImporter, true, reinterpret_cast<const void*>(job.factory.importer),
+                               format, job.fileName);
     }
 
     const QVDataOptions& options = data.GetOptions();

@@ -125,7 +125,9 @@ protected:
 // result. An exception from the plug-in, a handler or the callback ends the run with
 // QV_RESULT_PLUGIN_EXCEPTION (the data is not post-processed then).
 // Log lines (source "qvUtils/IImporter"): 65 no thread could be created; 135 threaded run without
-// an import-finished callback.
+// an import-finished callback; 136 the factory made no importer, or none was given (the message names
+// the format id, the factory's library and the file; QVParsersLoader::GetLastError gives the
+// same text on the run's thread).
 QV_API std::int32_t RunImport(ParserJob* job);
 QV_API std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                   QVListener* listener, MakeImporterFunction* factory);

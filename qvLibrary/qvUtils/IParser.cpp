@@ -3,6 +3,8 @@
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvUtils/QVNotifier.h"
+#include "qvUtils/detail/PluginFailure.h"
+#include "zvlutils/DynLib.h"
 #include "zvlutils/Log.h"
 #include "zvlutils/Memory.h"
 #include "zvlutils/Thread.h"
@@ -13,6 +15,54 @@
 namespace zvl::qv {
 
 std::atomic<bool> CancelRequested{false};
+
+namespace detail {
+
+namespace {
+
+thread_local zvl::WString t_pluginFailure;
+
+} // namespace
+
+void ClearPluginFailure()
+{
+    t_pluginFailure = zvl::WString();
+}
+
+void KeepPluginFailure(const zvl::WString& text)
+{
+    if (t_pluginFailure.IsEmpty())
+        t_pluginFailure = text;
+}
+
+void ReportPluginFailure(const char* source, int line, const zvl::WString& text)
+{
+    zvl_err_log(source, line, "%ls", text.c_str());
+    KeepPluginFailure(text);
+}
+
+zvl::WString GetPluginFailure()
+{
+    return t_pluginFailure;
+}
+
+void ReportNoParser(const char* source, int line, bool import, const void* factory,
+                    const QVFormatDescriptor& format, const zvl::WString& fileName)
+{
+    const wchar_t* direction = import ? L"import" : L"export";
+    const wchar_t* kind = import ? L"importer" : L"exporter";
+    zvl::WString text;
+    if (!factory) {
+        text = zvl::WString::Format(L"%ls for format %u: no %ls factory was given", direction, format.GetId(), kind);
+    } else {
+        text = zvl::WString::Format(L"%ls for format %u: the factory in \"%ls\" made no %ls for file \"%ls\"",
+                                    direction, format.GetId(), zvl::DynLib::GetPathOf(factory).c_str(), kind,
+                                    fileName.c_str());
+    }
+    ReportPluginFailure(source, line, text);
+}
+
+} // namespace detail
 
 QVFinishedCallback::~QVFinishedCallback() = default;
 
@@ -111,11 +161,14 @@ std::int32_t ParserJob::Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
                               QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const char* source,
                               int noCallbackLine)
 {
+    detail::ClearPluginFailure();
     std::int32_t result;
     if (!job || !job->data) {
         result = QV_RESULT_NO_DATA;
+        detail::KeepPluginFailure(zvl::WString(L"run refused: no data"));
     } else if (!job->format) {
         result = QV_RESULT_NO_FACTORY;
+        detail::KeepPluginFailure(zvl::WString(L"run refused: no format"));
     } else {
         try {
             result = body(*job);

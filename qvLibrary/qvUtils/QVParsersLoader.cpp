@@ -4,10 +4,9 @@
 #include "qvObjects/QVData.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/IImporter.h"
+#include "qvUtils/detail/PluginFailure.h"
 #include "zvlutils/Files.h"
 #include "zvlutils/Log.h"
-
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +19,13 @@ constexpr const char* kLogSource = "qvUtils/QVParsersLoader";
 constexpr int kLineNoExporter = 65;
 constexpr int kLineNoImporter = 112;
 constexpr int kLineNoData = 155;
+// Why a factory is not there (beside the records of lines 65 and 112) or a run is not started.
+constexpr int kLineNameRefused = 160;
+constexpr int kLineNoPluginFolder = 161;
+constexpr int kLineLibraryMissing = 162;
+constexpr int kLineLibraryNotLoaded = 163;
+constexpr int kLineFactoryMissing = 164;
+constexpr int kLineNoRunData = 165;
 
 std::mutex& FolderMutex()
 {
@@ -43,11 +49,62 @@ zvl::WString WithoutTrailingSeparator(zvl::WString folder)
 // The folder of the shared library that holds this code.
 zvl::WString OwnLibraryFolder()
 {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&QVParsersLoader::GetPluginFolder), &info) == 0 || !info.dli_fname)
+    const zvl::WString file = zvl::DynLib::GetPathOf(reinterpret_cast<const void*>(&QVParsersLoader::GetPluginFolder));
+    if (file.IsEmpty())
         return zvl::WString();
-    const zvl::WString path = zvl::GetFullPath(zvl::WString::FromUtf8(info.dli_fname));
-    return WithoutTrailingSeparator(zvl::GetFolderPart(path));
+    return WithoutTrailingSeparator(zvl::GetFolderPart(zvl::GetFullPath(file)));
+}
+
+// Why a library name cannot stand for a file of the plug-in folder; null when it can.
+const wchar_t* NameRefusal(const zvl::WString& name)
+{
+    if (name.IsEmpty())
+        return L"it is empty";
+    if (name.Find(L'\0') >= 0)
+        return L"it holds a NUL character";
+    if (name.Find(L"..") >= 0)
+        return L"it holds \"..\"";
+    for (int i = 0; i < name.GetLength(); ++i) {
+        if (zvl::IsPathSeparator(name[i]))
+            return L"it holds a path separator";
+    }
+    return nullptr;
+}
+
+// "export for format 7", the start of every reason.
+zvl::WString Subject(const QVFormatDescriptor& format, bool forExport)
+{
+    return zvl::WString::Format(L"%ls for format %u", forExport ? L"export" : L"import", format.GetId());
+}
+
+// Gives the reason why the factory could not be had from the library file.
+void ReportLoadFailure(const zvl::WString& subject, const zvl::WString& path)
+{
+    const zvl::WString reason = zvl::DynLib::GetLastError();
+    if (zvl::DynLib::GetLastFailure() == zvl::DynLib::Failure::Load) {
+        if (!zvl::FileExists(path)) {
+            detail::ReportPluginFailure(kLogSource, kLineLibraryMissing,
+                                        zvl::WString::Format(L"%ls: library \"%ls\" not found", subject.c_str(),
+                                                             path.c_str()));
+        } else {
+            detail::ReportPluginFailure(kLogSource, kLineLibraryNotLoaded,
+                                        zvl::WString::Format(L"%ls: %ls", subject.c_str(), reason.c_str()));
+        }
+        return;
+    }
+    detail::ReportPluginFailure(
+        kLogSource, kLineFactoryMissing,
+        zvl::WString::Format(L"%ls: %ls (the factory is missing or not exported: mark it QV_PLUGIN_EXPORT)",
+                             subject.c_str(), reason.c_str()));
+}
+
+// The start of a run without data.
+void ReportNoData(const QVFormatDescriptor* format, bool forExport)
+{
+    const zvl::WString subject = format ? Subject(*format, forExport)
+                                        : zvl::WString(forExport ? L"export" : L"import");
+    detail::ReportPluginFailure(kLogSource, kLineNoRunData,
+                                zvl::WString::Format(L"%ls refused: no data", subject.c_str()));
 }
 
 } // namespace
@@ -95,8 +152,14 @@ void QVParsersLoader::UnloadLibrary()
 
 bool QVParsersLoader::LoadFactory(const QVFormatDescriptor* format, bool forExport)
 {
-    if (!format)
+    detail::ClearPluginFailure();
+    zvl::DynLib::ClearLastError();
+    if (!format) {
+        detail::KeepPluginFailure(forExport ? zvl::WString(L"export refused: no format")
+                                            : zvl::WString(L"import refused: no format"));
         return false;
+    }
+    const zvl::WString subject = Subject(*format, forExport);
     const zvl::WString name = format->GetPluginLibrary(forExport);
     const bool held = forExport ? m_makeExporter != nullptr : m_makeImporter != nullptr;
     if (held && name.Compare(m_libraryPath) == 0)
@@ -108,10 +171,21 @@ bool QVParsersLoader::LoadFactory(const QVFormatDescriptor* format, bool forExpo
     void* function = nullptr;
     const zvl::DynLib::Handle previous = m_library;
     zvl::WString path;
-    if (ResolvePluginLibrary(name, path)) {
+    if (const wchar_t* refusal = NameRefusal(name)) {
+        detail::ReportPluginFailure(
+            kLogSource, kLineNameRefused,
+            zvl::WString::Format(L"%ls: library name \"%ls\" refused: %ls", subject.c_str(), name.c_str(), refusal));
+    } else if (!ResolvePluginLibrary(name, path)) {
+        detail::ReportPluginFailure(
+            kLogSource, kLineNoPluginFolder,
+            zvl::WString::Format(L"%ls: library \"%ls\" not looked for: no plug-in folder", subject.c_str(),
+                                 name.c_str()));
+    } else {
         zvl::DynLib::LoadSymbol(ok, m_library, function,
                                 zvl::WString(forExport ? L"MakeExporter" : L"MakeImporter"), path,
                                 zvl::DynLib::LoadSymbolReplace);
+        if (!ok || !function)
+            ReportLoadFailure(subject, path);
     }
     if (!ok || !function) {
         zvl_err_log(kLogSource, forExport ? kLineNoExporter : kLineNoImporter, "");
@@ -146,6 +220,8 @@ std::int32_t QVParsersLoader::Export(const zvl::WString& fileName, const QVForma
 {
     LoadExporter(format);
     QVData* target = data ? data : m_data;
+    if (!target)
+        ReportNoData(format, true);
     if (!target || !m_makeExporter)
         return QV_RESULT_NO_FACTORY;
     return RunExportSync(target, fileName, format, m_listener, m_makeExporter);
@@ -155,6 +231,8 @@ std::int32_t QVParsersLoader::Import(const zvl::WString& fileName, const QVForma
 {
     LoadImporter(format);
     QVData* target = data ? data : m_data;
+    if (!target)
+        ReportNoData(format, false);
     if (!target || !m_makeImporter)
         return QV_RESULT_NO_FACTORY;
     return RunImportSync(target, fileName, format, m_listener, m_makeImporter);
@@ -165,6 +243,8 @@ zvl::ThreadHandle QVParsersLoader::ExportInThread(const zvl::WString& fileName, 
 {
     LoadExporter(format);
     QVData* target = data ? data : m_data;
+    if (!target)
+        ReportNoData(format, true);
     if (!target || !m_makeExporter)
         return 0;
     return StartExportThread(target, fileName, format, m_listener, m_makeExporter);
@@ -175,6 +255,8 @@ zvl::ThreadHandle QVParsersLoader::ImportInThread(const zvl::WString& fileName, 
 {
     LoadImporter(format);
     QVData* target = data ? data : m_data;
+    if (!target)
+        ReportNoData(format, false);
     if (!target || !m_makeImporter)
         return 0;
     return StartImportThread(target, fileName, format, m_listener, m_makeImporter);
@@ -198,14 +280,15 @@ zvl::WString QVParsersLoader::GetPluginFolder()
     return OwnLibraryFolder();
 }
 
+zvl::WString QVParsersLoader::GetLastError()
+{
+    return detail::GetPluginFailure();
+}
+
 bool QVParsersLoader::ResolvePluginLibrary(const zvl::WString& name, zvl::WString& path)
 {
-    if (name.IsEmpty() || name.Find(L"..") >= 0 || name.Find(L'\0') >= 0)
+    if (NameRefusal(name))
         return false;
-    for (int i = 0; i < name.GetLength(); ++i) {
-        if (zvl::IsPathSeparator(name[i]))
-            return false;
-    }
     const zvl::WString folder = GetPluginFolder();
     if (folder.IsEmpty())
         return false;

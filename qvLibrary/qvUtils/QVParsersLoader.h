@@ -26,7 +26,13 @@ namespace zvl::qv {
 // is gone (TakeData).
 //
 // Log lines (source "qvUtils/QVParsersLoader"): 65 export factory not resolved; 112 import
-// factory not resolved; 155 GetData without data.
+// factory not resolved (both with an empty message); 155 GetData without data. Beside 65 or 112,
+// one record says why, naming the direction and the format id: 160 library name refused (empty,
+// a path separator, ".."), 161 no plug-in folder, 162 library file not found, 163 library found
+// but not loaded (a library it needs is missing, a symbol it uses is undefined, not a shared
+// object; the system's reason follows), 164 no factory in the library (missing, or hidden for
+// want of QV_PLUGIN_EXPORT), 165 a run not started for want of data. A run whose factory makes no
+// object logs its own record (qvUtils/IExporter 154, qvUtils/IImporter 136).
 class QV_API QVParsersLoader
 {
 public:
@@ -63,6 +69,14 @@ public:
     const zvl::WString& GetLibraryName() const { return m_libraryPath; }
     bool HasExporter() const { return m_makeExporter != nullptr; }
     bool HasImporter() const { return m_makeImporter != nullptr; }
+
+    // Why the calling thread's last plug-in load or run failed: the text of the reason's record,
+    // the first one when a call had several. LoadExporter, LoadImporter, Export, Import,
+    // ExportInThread and ImportInThread clear it when they start, and so does every run on this
+    // thread (the run functions too, also when called directly; a threaded run on its worker,
+    // where its finished callback can read it). Empty when that call succeeded or failed for a
+    // reason of the plug-in's own (its result code).
+    static zvl::WString GetLastError();
 
     // The plug-in folder for every loader of the process; an empty folder restores the default.
     static void SetPluginFolder(const zvl::WString& folder);

@@ -426,41 +426,170 @@ TEST_F(Loader, MisbehavingPluginsFailCleanly)
     std::remove(output.c_str());
 }
 
-TEST_F(Loader, FailedLoadsSayWhichFileAndWhy)
+// Every load that leaves no factory logs why (beside the empty record 65 or 112) and keeps that
+// text for the host; the reason of an earlier call never shows through a later one.
+TEST_F(Loader, EveryFailedLoadSaysWhyAndNoReasonIsStale)
 {
     const std::string missingFolder = TempPath("no-such-folder");
     struct Case
     {
         const char* name;
-        const wchar_t* library;
-        std::string path;       // the file the message names
-        std::wstring reason;    // part of the system's reason
+        std::wstring library;
+        std::string folder;              // the plug-in folder
+        int line;                        // the loader's reason
+        int dynLibLine;                  // the platform's record, 0 for none
+        std::vector<std::wstring> parts; // the reason holds each
     } cases[] = {
-        {"missing file", L"qvtestpoints", missingFolder + "/libqvtestpoints.so", L"No such file or directory"},
-        {"missing factory", L"qvtestnofactory", PluginPath("qvtestnofactory"), L"MakeImporter"},
-        {"unresolved dependency", L"qvtestunresolved", PluginPath("qvtestunresolved"),
-         L"qv_test_importer_defined_nowhere"},
+        {"missing file", L"qvtestpoints", missingFolder, 162, 1,
+         {WString::FromUtf8(missingFolder + "/libqvtestpoints.so").str(), L"not found"}},
+        // After a failure inside the platform: its text must not survive a refusal that never reaches it.
+        {"name with ..", L"../testplugins/qvtestpoints", kPluginDir, 160, 0,
+         {L"\"../testplugins/qvtestpoints\"", L"refused: it holds \"..\""}},
+        {"name with a separator", L"sub/qvtestpoints", kPluginDir, 160, 0, {L"refused: it holds a path separator"}},
+        {"name with a backslash", L"sub\\qvtestpoints", kPluginDir, 160, 0, {L"refused: it holds a path separator"}},
+        {"empty name", L"", kPluginDir, 160, 0, {L"refused: it is empty"}},
+        {"missing factory", L"qvtestnofactory", kPluginDir, 164, 2,
+         {WString::FromUtf8(PluginPath("qvtestnofactory")).str(), L"undefined symbol: Make", L"QV_PLUGIN_EXPORT"}},
+        {"hidden factory", L"qvtesthidden", kPluginDir, 164, 2,
+         {WString::FromUtf8(PluginPath("qvtesthidden")).str(), L"not exported"}},
+        {"missing dependency", L"qvtestmissingdep", kPluginDir, 163, 1,
+         {WString::FromUtf8(PluginPath("qvtestmissingdep")).str(),
+          L"libqvtestdependency.so: cannot open shared object file"}},
+        {"undefined C symbol", L"qvtestunresolved", kPluginDir, 163, 1,
+         {L"undefined symbol: qv_test_importer_defined_nowhere"}},
+        {"undefined C++ symbol", L"qvtestunresolvedcxx", kPluginDir, 163, 1,
+         {L"undefined symbol: _ZN3zvl2qv7testing22ImporterDefinedNowhereEPNS0_6QVDataE "
+          L"(zvl::qv::testing::ImporterDefinedNowhere(zvl::qv::QVData*))"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QVParsersLoader::SetPluginFolder(WString::FromUtf8(c.path.substr(0, c.path.rfind('/'))));
-        qvtest::LogCapture cap;
-        QVParsersLoader loader;
-        loader.InitData(QVDataOptions());
-        const QVFormatDescriptor format = MakeFormat(7, c.library, c.library);
-        EXPECT_EQ(loader.Import(WString(L"x"), &format, nullptr), -9993);
 
-        // The loader's own record stays as it is; the platform's record says why.
-        ASSERT_EQ(cap.Count("qvUtils/QVParsersLoader", 112), 1u);
-        ASSERT_EQ(cap.Count(), 2u);
-        const auto records = cap.Records();
-        EXPECT_TRUE(records[1].message.IsEmpty());
-        EXPECT_EQ(records[0].source, "zvlutils/DynLib");
-        const std::wstring text = records[0].message.str();
-        EXPECT_NE(text.find(WString::FromUtf8(c.path).str()), std::wstring::npos) << records[0].message.ToUtf8();
-        EXPECT_NE(text.find(c.reason), std::wstring::npos) << records[0].message.ToUtf8();
-        EXPECT_EQ(zvl::DynLib::GetLastError().str(), text);
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    const std::string input = TempPath("reasons.pts");
+    std::ofstream(input) << "A 512345.125 5001234.250 101.5\n";
+    for (const Case& c : cases) {
+        for (const bool forExport : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (forExport ? " (export)" : " (import)"));
+            QVParsersLoader::SetPluginFolder(WString::FromUtf8(c.folder));
+            const QVFormatDescriptor format = MakeFormat(7, c.library.c_str(), c.library.c_str());
+            qvtest::LogCapture cap;
+            const int result = forExport ? loader.Export(WString(L"x"), &format, nullptr)
+                                         : loader.Import(WString(L"x"), &format, nullptr);
+            EXPECT_EQ(result, -9993);
+            EXPECT_FALSE(forExport ? loader.HasExporter() : loader.HasImporter());
+
+            // [the platform's record,] the reason, then the loader's own empty record.
+            const auto records = cap.Records();
+            ASSERT_EQ(records.size(), c.dynLibLine ? 3u : 2u);
+            const zvl::LogRecord& last = records.back();
+            EXPECT_EQ(last.source, "qvUtils/QVParsersLoader");
+            EXPECT_EQ(last.line, forExport ? 65 : 112);
+            EXPECT_TRUE(last.message.IsEmpty());
+            const zvl::LogRecord& reason = records[records.size() - 2];
+            EXPECT_EQ(reason.source, "qvUtils/QVParsersLoader");
+            EXPECT_EQ(reason.line, c.line);
+            const std::wstring text = reason.message.str();
+            EXPECT_EQ(text.rfind(forExport ? L"export for format 7: " : L"import for format 7: ", 0), 0u)
+                << reason.message.ToUtf8();
+            for (const std::wstring& part : c.parts)
+                EXPECT_NE(text.find(part), std::wstring::npos) << reason.message.ToUtf8();
+            if (c.line == 164) {
+                EXPECT_NE(text.find(forExport ? L"MakeExporter" : L"MakeImporter"), std::wstring::npos);
+            }
+            EXPECT_EQ(QVParsersLoader::GetLastError().str(), text);
+            if (c.dynLibLine) {
+                EXPECT_EQ(records[0].source, "zvlutils/DynLib");
+                EXPECT_EQ(records[0].line, c.dynLibLine);
+                EXPECT_EQ(zvl::DynLib::GetLastError().str(), records[0].message.str());
+            } else {
+                EXPECT_TRUE(zvl::DynLib::GetLastError().IsEmpty()) << zvl::DynLib::GetLastError().ToUtf8();
+            }
+        }
+
+        // A later success on the same loader and thread shows no earlier reason.
+        QVParsersLoader::SetPluginFolder(WString::FromUtf8(kPluginDir));
+        ASSERT_EQ(loader.Import(WString::FromUtf8(input), &points, nullptr), 42) << c.name;
+        EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty()) << c.name;
+        EXPECT_TRUE(zvl::DynLib::GetLastError().IsEmpty()) << c.name;
     }
+    std::remove(input.c_str());
+}
+
+// A factory that makes nothing for a format id: the run logs why, though the factory is loaded.
+TEST_F(Loader, FactoryThatMakesNothingForTheFormatSaysSo)
+{
+    const QVFormatDescriptor served = MakeFormat(31, L"qvtestselective", L"qvtestselective");
+    const QVFormatDescriptor other = MakeFormat(32, L"qvtestselective", L"qvtestselective");
+    const std::string library = PluginPath("qvtestselective");
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    for (const bool forExport : {false, true}) {
+        SCOPED_TRACE(forExport ? "export" : "import");
+        qvtest::LogCapture cap;
+        const WString file(forExport ? L"out-32.pts" : L"in-32.pts");
+        EXPECT_EQ(forExport ? loader.Export(file, &other, nullptr) : loader.Import(file, &other, nullptr), -9993);
+        EXPECT_TRUE(forExport ? loader.HasExporter() : loader.HasImporter());
+        const auto records = cap.Records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].source, forExport ? "qvUtils/IExporter" : "qvUtils/IImporter");
+        EXPECT_EQ(records[0].line, forExport ? 154 : 136);
+        const std::wstring text = records[0].message.str();
+        for (const std::wstring& part : {std::wstring(forExport ? L"export for format 32" : L"import for format 32"),
+                                         WString::FromUtf8(library).str(), file.str(),
+                                         std::wstring(forExport ? L"made no exporter" : L"made no importer")})
+            EXPECT_NE(text.find(part), std::wstring::npos) << records[0].message.ToUtf8();
+        EXPECT_EQ(QVParsersLoader::GetLastError().str(), text);
+
+        // The same factory serves its own format: nothing is logged and no reason is left.
+        cap.Clear();
+        EXPECT_EQ(forExport ? loader.Export(WString(L"out-31.pts"), &served, nullptr)
+                            : loader.Import(WString(L"in-31.pts"), &served, nullptr),
+                  42);
+        EXPECT_EQ(cap.Count(), 0u);
+        EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty());
+    }
+
+    // Without data the run is not started, and that is said too.
+    QVParsersLoader empty;
+    qvtest::LogCapture cap;
+    EXPECT_EQ(empty.Export(WString(L"x"), &served, nullptr), -9993);
+    EXPECT_EQ(cap.Count(), 1u);
+    EXPECT_EQ(cap.Count("qvUtils/QVParsersLoader", 165), 1u);
+    EXPECT_EQ(QVParsersLoader::GetLastError().str(), L"export for format 31 refused: no data");
+    EXPECT_EQ(empty.ImportInThread(WString(L"x"), &served, nullptr), 0);
+    EXPECT_EQ(QVParsersLoader::GetLastError().str(), L"import for format 31 refused: no data");
+}
+
+// A threaded run keeps its reason on its worker, where the finished callback reads it; the
+// caller's thread keeps the result of its own call (a successful load).
+TEST_F(Loader, ThreadedRunKeepsItsReasonOnItsWorker)
+{
+    struct ReasonCallback : QVFinishedCallback
+    {
+        explicit ReasonCallback(std::shared_ptr<std::pair<int, WString>> seen) : seen(std::move(seen)) {}
+        QVOptionsHandler* Clone() const override { return new ReasonCallback(seen); }
+        void Notify(std::int32_t result) override { *seen = {result, QVParsersLoader::GetLastError()}; }
+        std::shared_ptr<std::pair<int, WString>> seen;
+    };
+    auto seen = std::make_shared<std::pair<int, WString>>(0, WString());
+    QVDataOptions options;
+    options.SetHandler2(new ReasonCallback(seen));
+    QVParsersLoader loader;
+    loader.InitData(options);
+    const QVFormatDescriptor other = MakeFormat(32, L"", L"qvtestselective");
+
+    qvtest::LogCapture cap;
+    const zvl::ThreadHandle thread = loader.ImportInThread(WString(L"in.pts"), &other, nullptr);
+    ASSERT_NE(thread, 0);
+    ASSERT_NE(thread, zvl::InvalidThreadHandle);
+    EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty());
+    int result = 0;
+    EXPECT_TRUE(zvl::JoinThread(thread, &result));
+    zvl::CloseThread(thread);
+    EXPECT_EQ(result, -9993);
+    EXPECT_EQ(seen->first, -9993);
+    EXPECT_NE(seen->second.Find(L"import for format 32: the factory in"), -1) << seen->second.ToUtf8();
+    EXPECT_EQ(cap.Count("qvUtils/IImporter", 136), 1u);
+    EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty());
 }
 
 // The sample plug-in of the guide: rows past a too-long one are still read, bad rows are counted.

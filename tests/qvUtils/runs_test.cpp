@@ -6,6 +6,7 @@
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/IImporter.h"
+#include "qvUtils/QVParsersLoader.h"
 #include "support/LogCapture.h"
 #include "zvlutils/Files.h"
 #include "zvlutils/Thread.h"
@@ -324,6 +325,52 @@ TEST_F(Runs, ExportWithoutObjectEmitsNothing)
     EXPECT_EQ(RunExportSync(data.get(), WString(L"out"), &format, listener.get(), &MakeNoExporter), -9993);
     EXPECT_EQ(RunExportSync(data.get(), WString(L"out"), &format, nullptr, nullptr), -9993);
     EXPECT_EQ(events->Kinds(), (std::vector<std::string>{"listener"}));
+}
+
+// A run without a plug-in object logs why, naming the format, the factory's file and the file to
+// read or write, and keeps the text on its thread until the next run.
+TEST_F(Runs, RunWithoutObjectSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        bool import;
+        bool factoryGiven;
+        std::wstring text;   // the message holds it
+    } cases[] = {
+        {"exporter made none", false, true, L"export for format 17: the factory in \""},
+        {"no exporter factory", false, false, L"export for format 17: no exporter factory was given"},
+        {"importer made none", true, true, L"import for format 17: the factory in \""},
+        {"no importer factory", true, false, L"import for format 17: no importer factory was given"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::LogCapture cap;
+        const WString file(L"survey-2024.pts");
+        const std::int32_t result =
+            c.import ? RunImportSync(data.get(), file, &format, nullptr, c.factoryGiven ? &MakeNoImporter : nullptr)
+                     : RunExportSync(data.get(), file, &format, nullptr, c.factoryGiven ? &MakeNoExporter : nullptr);
+        EXPECT_EQ(result, -9993);
+        ASSERT_EQ(cap.Count(), 1u);
+        const zvl::LogRecord record = cap.Records()[0];
+        EXPECT_EQ(record.source, c.import ? "qvUtils/IImporter" : "qvUtils/IExporter");
+        EXPECT_EQ(record.line, c.import ? 136 : 154);
+        EXPECT_NE(record.message.str().find(c.text), std::wstring::npos) << record.message.ToUtf8();
+        if (c.factoryGiven) {
+            // The factory lives in this test program.
+            EXPECT_NE(record.message.Find(L"runs_test\" made no"), -1) << record.message.ToUtf8();
+            EXPECT_NE(record.message.Find(L"file \"survey-2024.pts\""), -1) << record.message.ToUtf8();
+        }
+        EXPECT_EQ(QVParsersLoader::GetLastError().str(), record.message.str());
+
+        // The next run starts afresh: a success leaves no reason, a refusal its own.
+        script.finalState = 0;
+        EXPECT_EQ(RunExportSync(data.get(), file, &format, nullptr, &MakeScriptedExporter), 42);
+        EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty()) << QVParsersLoader::GetLastError().ToUtf8();
+        EXPECT_EQ(RunImportSync(data.get(), file, nullptr, nullptr, &MakeScriptedImporter), -9993);
+        EXPECT_EQ(QVParsersLoader::GetLastError().str(), L"run refused: no format");
+        EXPECT_EQ(cap.Count(), 1u);
+    }
 }
 
 // The data is prepared before the factory is asked, even when it makes no object: datasets keep

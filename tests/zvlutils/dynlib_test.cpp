@@ -178,15 +178,66 @@ TEST(DynLib, FailuresLogWhatWasTriedAndWhy)
             EXPECT_NE(records[0].message.str().find(part), std::wstring::npos) << WString(part.c_str()).ToUtf8();
     }
 
-    // GetSymbol on a null handle says so; a later success leaves the last failure in place.
+    // GetSymbol on a null handle says so; the next load or look-up starts afresh.
     qvtest::LogCapture cap;
     EXPECT_EQ(DynLib::GetSymbol(nullptr, L"strlen"), nullptr);
     EXPECT_TRUE(cap.HasMessage(L"no library"));
+    EXPECT_EQ(DynLib::GetLastFailure(), DynLib::Failure::Symbol);
     DynLib::Handle libc = DynLib::Load(L"libc.so.6");
+    ASSERT_NE(libc, nullptr);
+    EXPECT_TRUE(DynLib::GetLastError().IsEmpty());
+    EXPECT_EQ(DynLib::GetLastFailure(), DynLib::Failure::None);
+    EXPECT_EQ(DynLib::Load(L"/nonexistent/libother.so"), nullptr);
+    EXPECT_EQ(DynLib::GetLastFailure(), DynLib::Failure::Load);
     ASSERT_NE(DynLib::GetSymbol(libc, L"strlen"), nullptr);
+    EXPECT_TRUE(DynLib::GetLastError().IsEmpty());
+    EXPECT_EQ(DynLib::Load(L"/nonexistent/libother.so"), nullptr);
+    bool ok = false;
+    void* function = nullptr;
+    DynLib::LoadSymbol(ok, libc, function, L"strcmp", L"", DynLib::LoadSymbolUseHandle);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(DynLib::GetLastError().IsEmpty());
     DynLib::Unload(libc);
-    EXPECT_GE(DynLib::GetLastError().Find(L"no library"), 0);
-    EXPECT_EQ(cap.Count(), 1u);
+    EXPECT_EQ(cap.Count(), 3u);
+
+    EXPECT_EQ(DynLib::Load(L"/nonexistent/libother.so"), nullptr);
+    DynLib::ClearLastError();
+    EXPECT_TRUE(DynLib::GetLastError().IsEmpty());
+    EXPECT_EQ(DynLib::GetLastFailure(), DynLib::Failure::None);
+}
+
+// A missing C++ symbol is named as stored and, after it, readable; other names stay as they are.
+TEST(DynLib, MissingCxxSymbolIsAlsoShownReadable)
+{
+    struct Case
+    {
+        const wchar_t* symbol;
+        const wchar_t* shown;   // what follows "undefined symbol: "
+    } cases[] = {
+        {L"_ZN3zvl2qv3Foo3BarEv", L"_ZN3zvl2qv3Foo3BarEv (zvl::qv::Foo::Bar())"},
+        {L"_ZN3zvl7ReadAllERKNS_7WStringEi",
+         L"_ZN3zvl7ReadAllERKNS_7WStringEi (zvl::ReadAll(zvl::WString const&, int))"},
+        {L"plain_c_name", L"plain_c_name"},
+        {L"_Znot_a_mangled_name", L"_Znot_a_mangled_name"},
+    };
+    DynLib::Handle libc = DynLib::Load(L"libc.so.6");
+    ASSERT_NE(libc, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(WString(c.symbol).ToUtf8());
+        EXPECT_EQ(DynLib::GetSymbol(libc, c.symbol), nullptr);
+        const std::wstring text = DynLib::GetLastError().str();
+        const std::wstring expected = std::wstring(L"undefined symbol: ") + c.shown;
+        ASSERT_GE(text.size(), expected.size()) << DynLib::GetLastError().ToUtf8();
+        EXPECT_EQ(text.substr(text.size() - expected.size()), expected) << DynLib::GetLastError().ToUtf8();
+    }
+    DynLib::Unload(libc);
+}
+
+TEST(DynLib, PathOfAnAddressNamesItsLibrary)
+{
+    const std::wstring ownLibrary = DynLib::GetPathOf(reinterpret_cast<const void*>(&DynLib::GetPathOf)).str();
+    EXPECT_NE(ownLibrary.find(L"libzvlutils.so"), std::wstring::npos) << WString(ownLibrary.c_str()).ToUtf8();
+    EXPECT_TRUE(DynLib::GetPathOf(nullptr).IsEmpty());
 }
 
 TEST(DynLib, LoadSymbolUseHandleResolvesInTheHeldLibrary)

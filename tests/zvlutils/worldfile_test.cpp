@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -150,5 +152,43 @@ TEST(WorldFile, ReplacesLinksAtTheNameWithoutWritingThroughThem)
     EXPECT_TRUE(refused.GetPath().IsEmpty());
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"map.pgw"});
     ::rmdir(world.c_str());
+    ::rmdir(folder.c_str());
+}
+
+// A write that fails part-way (here: the file-size limit cuts it off after a few bytes) leaves the
+// old file as it was and no temporary beside it; the next write puts the whole file in place.
+TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    const std::string folder = TempFolder();
+    const std::string world = folder + "/ortho.tfw";
+    const WString image = WString::FromUtf8(folder + "/ortho.tif");
+    WriteText(world, "old world file\n");
+    // Survey magnitudes: 0.25 m pixels, the top-left corner near easting 512,000 and northing 5,001,000.
+    const double a = 0.25, e = -0.25, b = 0.0, d = 0.0, x0 = 512000.125, y0 = 5001000.375;
+
+    void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const WorldFile cut(a, e, b, d, x0, y0, image);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(cut.GetPath().IsEmpty());
+    EXPECT_EQ(ReadAll(WString::FromUtf8(world)), "old world file\n");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+
+    const WorldFile whole(a, e, b, d, x0, y0, image);
+    ASSERT_EQ(whole.GetPath(), WString::FromUtf8(world));
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+    // Each line reads back as the value it stands for.
+    std::istringstream lines(ReadAll(whole.GetPath()));
+    std::vector<double> values;
+    for (std::string line; std::getline(lines, line);)
+        values.push_back(std::strtod(line.c_str(), nullptr));
+    EXPECT_EQ(values, (std::vector<double>{a, d, b, e, x0 + (a + b) / 2, y0 + (d + e) / 2}));
+    ::unlink(world.c_str());
     ::rmdir(folder.c_str());
 }
