@@ -49,7 +49,7 @@ std::string ReadAll(const std::string& path)
 
 } // namespace
 
-TEST(SamplePoints, ExportWritesWhatWasImported)
+TEST(PointsPlugin, ExportWritesWhatWasImported)
 {
     const std::string text = "# name,easting,northing,height,code\n"
                              "CP1,512345.125,5001234.250,101.500,CONTROL,MARK=brass disc\n"
