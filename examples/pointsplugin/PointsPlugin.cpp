@@ -218,12 +218,13 @@ public:
 
     // Never called by the library; it must be defined all the same.
     void Reserved() override {}
+    // [/guide]
 
+    // [guide:exporter-step]
     bool Step() override
     {
         if (!m_out)
             return Open();
-        // [guide:walk-datasets]
         // Every dataset in turn, one object a step.
         for (; m_dataset < m_data->GetDatasetCount(); ++m_dataset, m_next = 0) {
             const QVDataset* dataset = m_data->GetDataset(m_dataset);
@@ -235,7 +236,6 @@ public:
                     return WriteLine(static_cast<const QVLine&>(*object));
             }
         }
-        // [/guide]
         return Close();
     }
     // [/guide]

@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     // [guide:format-record]
     // A format of our own: an id the catalogue does not use, one library for both directions,
     // points and lines, in no availability group (always offered), in any distance unit the host
-    // chooses, with no angle, no feature flag and no limit on point names.
+    // chooses, with no angle unit, no feature flag and no limit on point names.
     const QVFormatDescriptor format(formatId, L"SampleCsvPoints", L"Sample CSV points (*.csv)", DIRECTION_BOTH,
                                     library, library, L"Sample", L"csv", L"Point files (*.csv)|",
                                     QVMask::None(), QVMask::Bit(DATA_KIND_POINTS) | QVMask::Bit(DATA_KIND_LINES),
