@@ -115,7 +115,7 @@ private:
     static void PassOver(int number, const WString& why, std::intptr_t& bad)
     {
         ++bad;
-        QVNotifier::PostMessage(false, WString::Format(L"line %d passed over: %ls", number, why.c_str()));
+        QVNotifier::PostMessage(false, WString(L"line ") + WString::FromInt(number) + L" passed over: " + why);
     }
     // [/guide]
 
