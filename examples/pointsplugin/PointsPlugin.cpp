@@ -7,16 +7,27 @@
 // A point row makes a point with its code and the code's attributes (the height and the code may be
 // empty); a LINE row makes a line through points read before it. Distances are in the data's
 // distance unit (metres when it is not set). The importer answers 42, or 3 when the file cannot be
-// opened; rows it cannot read are counted and reported to the host through CallHost(1, read, bad).
-// The exporter writes the points and lines of the current dataset in the same form.
+// opened; each row it cannot read is passed over with a message on the run's notification hub that
+// says why, and the counts go to the host through CallHost(1, read, bad). The exporter writes the
+// points and lines of every dataset in the same form; it answers 3 when the file cannot be opened
+// and 4 when it cannot be written (a full disk, for one).
+//
+// The guide quotes the regions between the "[guide:name]" and "[/guide]" lines; the test
+// docs_guide_test keeps them and the guide equal.
+
+// [guide:includes]
+// Both sides: the data and its datasets, points, lines and codes, unit conversions.
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVObjects.h"
-#include "qvUtils/IExporter.h"
-#include "qvUtils/IImporter.h"
 #include "qvUtils/QVUtils.h"
+// The importer: its base, the notification hub, the line reader.
+#include "qvUtils/IImporter.h"
+#include "qvUtils/QVNotifier.h"
 #include "zvlutils/TextReader.h"
+// The exporter: its base.
+#include "qvUtils/IExporter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,13 +35,16 @@
 #include <string>
 #include <vector>
 
+// The library's classes are in zvl::qv, the platform's (strings, files, logging) in zvl.
 using namespace zvl::qv;
 using zvl::WString;
+// [/guide]
 
 namespace {
 
-// The plug-in's own result when the file cannot be opened (any code but 42 and 0 is a failure).
+// The plug-in's own results (any code but 42 and 0 is a failure).
 constexpr std::int32_t kCannotOpen = 3;
+constexpr std::int32_t kCannotWrite = 4;
 // CallHost code after an import: first value = rows read, second value = rows passed over.
 constexpr std::uint32_t kHostRowsRead = 1;
 // Longest row read; longer rows are passed over.
@@ -44,6 +58,7 @@ bool ReadDistance(std::uint32_t unit, const WString& text, double& metres)
     return ok && std::isfinite(metres);
 }
 
+// [guide:importer-class]
 class CsvImporter : public IImporter
 {
 public:
@@ -57,15 +72,19 @@ public:
         // The constructor of IImporter made sure there is a dataset to read into.
         QVDataset* dataset = m_data->GetCurrentDataset();
         const std::uint32_t unit = m_data->GetDistanceUnit();
+        // [/guide]
 
         std::intptr_t read = 0;
         std::intptr_t bad = 0;
+        int number = 0;
+        // [guide:read-rows]
         WString row;
         // ReadLine answers false at the end of the file and for a row longer than the limit; only
         // AtEnd tells them apart.
         while (!reader.AtEnd()) {
+            ++number;
             if (!reader.ReadLine(row)) {
-                ++bad;   // too long, passed over
+                PassOver(number, WString::Format(L"longer than %d characters", kMaxRowLength), bad);
                 continue;
             }
             row.Trim();
@@ -74,25 +93,49 @@ public:
             std::vector<WString> fields = row.Split(L",");
             for (WString& field : fields)
                 field.Trim();
-            const bool ok = fields[0].Compare(L"LINE") == 0 ? ReadLineRow(fields, *dataset)
-                                                            : ReadPointRow(fields, unit, *dataset);
-            ok ? ++read : ++bad;
+            // [/guide]
+            WString why;
+            const bool ok = fields[0].Compare(L"LINE") == 0 ? ReadLineRow(fields, *dataset, why)
+                                                            : ReadPointRow(fields, unit, *dataset, why);
+            if (ok)
+                ++read;
+            else
+                PassOver(number, why, bad);
         }
+        // [guide:call-host]
         CallHost(kHostRowsRead, read, bad);
+        // [/guide]
         return QV_RESULT_OK;
     }
 
 private:
-    bool ReadPointRow(const std::vector<WString>& fields, std::uint32_t unit, QVDataset& dataset)
+    // [guide:pass-over]
+    // Counts a row that is passed over and tells the host why, through the notification hub of
+    // the thread that runs the import (the host's listener is connected to it).
+    static void PassOver(int number, const WString& why, std::intptr_t& bad)
     {
-        if (fields.size() < 3 || fields[0].IsEmpty())
-            return false;
-        double easting = 0, northing = 0, height = QVUnsetValue;
-        if (!ReadDistance(unit, fields[1], easting) || !ReadDistance(unit, fields[2], northing))
-            return false;
-        if (fields.size() > 3 && !fields[3].IsEmpty() && !ReadDistance(unit, fields[3], height))
-            return false;
+        ++bad;
+        QVNotifier::PostMessage(false, WString(L"line ") + WString::FromInt(number) + L" passed over: " + why);
+    }
+    // [/guide]
 
+    bool ReadPointRow(const std::vector<WString>& fields, std::uint32_t unit, QVDataset& dataset, WString& why)
+    {
+        if (fields.size() < 3 || fields[0].IsEmpty()) {
+            why = L"a point needs a name, an easting and a northing";
+            return false;
+        }
+        double easting = 0, northing = 0, height = QVUnsetValue;
+        if (!ReadDistance(unit, fields[1], easting) || !ReadDistance(unit, fields[2], northing)) {
+            why = L"the easting or the northing is not a finite number";
+            return false;
+        }
+        if (fields.size() > 3 && !fields[3].IsEmpty() && !ReadDistance(unit, fields[3], height)) {
+            why = L"the height is not a finite number";
+            return false;
+        }
+
+        // [guide:make-point]
         auto* point = new QVPoint;
         point->SetName(fields[0]);
         // x is the northing, y the easting.
@@ -101,8 +144,10 @@ private:
             point->AddCode(MakeCode(fields, 4));
         if (!dataset.AddObject(point)) {
             delete point;
+            why = L"the dataset refused the point";
             return false;
         }
+        // [/guide]
         m_points[fields[0]] = point;
         return true;
     }
@@ -110,6 +155,7 @@ private:
     // The code named by fields[at], with the attributes of the fields after it.
     QVPointCode* MakeCode(const std::vector<WString>& fields, std::size_t at)
     {
+        // [guide:make-code]
         // The data dictionary owns the feature code; the point code only refers to it.
         QVFeatureCode* definition = m_data->GetOrCreateDataDictionary()->GetOrCreateFeatureCode(fields[at]);
         auto* code = new QVPointCode(definition);
@@ -118,19 +164,24 @@ private:
             if (equals > 0)
                 code->SetAttributeValue(fields[i].Left(equals), fields[i].Mid(equals + 1));
         }
+        // [/guide]
         return code;
     }
 
-    bool ReadLineRow(const std::vector<WString>& fields, QVDataset& dataset)
+    // [guide:make-line]
+    bool ReadLineRow(const std::vector<WString>& fields, QVDataset& dataset, WString& why)
     {
-        if (fields.size() < 4 || fields[1].IsEmpty())
+        if (fields.size() < 4 || fields[1].IsEmpty()) {
+            why = L"a line needs a name and two points";
             return false;
+        }
         auto* line = new QVLine;
         line->SetName(fields[1]);
         for (std::size_t i = 2; i < fields.size(); ++i) {
             const auto found = m_points.find(fields[i]);
             if (found == m_points.end()) {
                 delete line;
+                why = WString(L"no point ") + fields[i] + L" was read before the line";
                 return false;
             }
             // A line of own vertices keeps copies of the points' records.
@@ -139,10 +190,12 @@ private:
         // AddVertex merges a vertex equal to the last one: a line needs two left.
         if (line->GetVertexCount() < 2 || !dataset.AddObject(line)) {
             delete line;
+            why = L"the line has fewer than two distinct vertices";
             return false;
         }
         return true;
     }
+    // [/guide]
 
     struct NameLess
     {
@@ -151,6 +204,7 @@ private:
     std::map<WString, QVPoint*, NameLess> m_points;
 };
 
+// [guide:exporter-class]
 // Writes one object a step; the first step opens the file, the last one closes it.
 class CsvExporter : public IExporter
 {
@@ -164,55 +218,82 @@ public:
 
     // Never called by the library; it must be defined all the same.
     void Reserved() override {}
+    // [/guide]
 
+    // [guide:exporter-step]
     bool Step() override
     {
+        if (!m_out)
+            return Open();
+        // Every dataset in turn, one object a step.
+        for (; m_dataset < m_data->GetDatasetCount(); ++m_dataset, m_next = 0) {
+            const QVDataset* dataset = m_data->GetDataset(m_dataset);
+            while (dataset && m_next < dataset->GetObjectCount()) {
+                const QVDataObject* object = dataset->GetObject(m_next++);
+                if (object->IsPointLike() && object->GetCoordRecord())
+                    return WritePoint(*object);
+                if (object->GetObjectType() == QVKindLine)
+                    return WriteLine(static_cast<const QVLine&>(*object));
+            }
+        }
+        return Close();
+    }
+    // [/guide]
+
+private:
+    // [guide:exporter-open-close]
+    bool Open()
+    {
+        m_out = std::fopen(m_fileName.ToUtf8().c_str(), "w");
         if (!m_out) {
-            m_out = std::fopen(m_fileName.ToUtf8().c_str(), "w");
-            if (!m_out) {
-                SetStatus(kCannotOpen);
-                return false;
-            }
-            // Listed files are deleted again when the host cancels the export.
-            m_data->AddWrittenFile(m_fileName);
-            m_dataset = m_data->GetDatasetCount() > 0 ? m_data->GetCurrentDataset() : nullptr;
-            std::fputs("# name,easting,northing,height,code\n", m_out);
-            return true;
+            SetStatus(kCannotOpen);
+            return false;
         }
-        while (m_dataset && m_next < m_dataset->GetObjectCount()) {
-            const QVDataObject* object = m_dataset->GetObject(m_next++);
-            if (object->IsPointLike()) {
-                WritePoint(*object);
-                return true;
-            }
-            if (object->GetObjectType() == QVKindLine) {
-                WriteLine(static_cast<const QVLine&>(*object));
-                return true;
-            }
-        }
-        SetState(std::fclose(m_out) == 0 ? 0 : -1);
+        // Listed files are deleted again when the host cancels the export.
+        m_data->AddWrittenFile(m_fileName);
+        return WriteRow(L"# name,easting,northing,height,code");
+    }
+
+    // The last step. Closing writes what is still buffered: a file that cannot be closed is not
+    // complete.
+    bool Close()
+    {
+        const bool closed = std::fclose(m_out) == 0;
         m_out = nullptr;
+        if (closed)
+            SetState(0);
+        else
+            SetStatus(kCannotWrite);
         return false;
     }
 
-private:
+    // False, with the export failed, when the row cannot be written (a full disk, for one).
+    bool WriteRow(const WString& row)
+    {
+        const std::string text = row.ToUtf8() + "\n";
+        if (std::fwrite(text.data(), 1, text.size(), m_out) == text.size())
+            return true;
+        SetStatus(kCannotWrite);
+        return false;
+    }
+    // [/guide]
+
+    // [guide:distance]
     WString Distance(double value) const
     {
         // The data keeps metres; the file takes the data's distance unit.
         return value == QVUnsetValue ? WString() : FormatDistance(GetDistanceUnit(), value, 3, false);
     }
+    // [/guide]
 
-    void WriteRow(const WString& row)
+    // [guide:write-point]
+    bool WritePoint(const QVDataObject& object)
     {
-        const std::string text = row.ToUtf8() + "\n";
-        std::fwrite(text.data(), 1, text.size(), m_out);
-    }
-
-    void WritePoint(const QVDataObject& object)
-    {
+        // x is the northing, y the easting; the file has the easting first.
         const QVCoordRecord& record = *object.GetCoordRecord();
         WString row = object.GetName() + L"," + Distance(record.y) + L"," + Distance(record.x) + L"," +
                       Distance(record.z);
+        // The point code refers to its feature code, which has the name and the attributes.
         if (const QVPointCode* code = object.GetCodeCount() > 0 ? object.GetCode(0) : nullptr) {
             const QVFeatureCode* definition = code->GetDefinition();
             row += WString(L",") + (definition ? definition->GetName() : WString());
@@ -223,24 +304,26 @@ private:
                     row += WString(L",") + name + L"=" + value;
             }
         }
-        WriteRow(row);
+        return WriteRow(row);
     }
+    // [/guide]
 
-    void WriteLine(const QVLine& line)
+    bool WriteLine(const QVLine& line)
     {
         WString row = WString(L"LINE,") + line.GetName();
         for (int i = 0; i < line.GetVertexCount(); ++i)
             row += WString(L",") + line.GetVertex(i)->GetName();
-        WriteRow(row);
+        return WriteRow(row);
     }
 
     std::FILE* m_out = nullptr;
-    QVDataset* m_dataset = nullptr;
+    std::int32_t m_dataset = 0;
     std::int32_t m_next = 0;
 };
 
 } // namespace
 
+// [guide:factories]
 QV_PLUGIN_EXPORT IImporter* MakeImporter(QVData* data, const WString& fileName, const QVFormatDescriptor* format)
 {
     return new CsvImporter(data, fileName, format);
@@ -250,3 +333,4 @@ QV_PLUGIN_EXPORT IExporter* MakeExporter(QVData* data, const WString& fileName, 
 {
     return new CsvExporter(data, fileName, format);
 }
+// [/guide]

@@ -1,0 +1,55 @@
+# Installs the build into a scratch prefix and builds the examples as an author without the source
+# tree does: from the installed documentation folder, against the installed package. The sample
+# plug-in's unit test then runs, and so does qvrun on the installed sample, through the plug-in
+# just built, with no LD_LIBRARY_PATH.
+file(REMOVE_RECURSE ${WORK_DIR})
+set(prefix ${WORK_DIR}/prefix)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  RESULT_VARIABLE rc OUTPUT_QUIET)
+if(rc)
+  message(FATAL_ERROR "install failed: ${rc}")
+endif()
+
+set(examples ${prefix}/${DOC_DIR}/examples)
+foreach(file ${prefix}/${DOC_DIR}/PLUGINS.md ${examples}/pointsplugin/CMakeLists.txt
+    ${examples}/pointsplugin/PointsPlugin.cpp ${examples}/pointsplugin/PointsPluginTest.cpp
+    ${examples}/qvrun/CMakeLists.txt ${examples}/qvrun/main.cpp ${examples}/qvrun/sample.csv)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is not installed")
+  endif()
+endforeach()
+
+# A sanitized library needs its runtime first in the program.
+set(flags "")
+if(SANITIZE)
+  set(flags "-fsanitize=address,undefined")
+endif()
+
+function(run)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(rc)
+    message(FATAL_ERROR "${ARGN} failed: ${rc}\n${out}\n${err}")
+  endif()
+  set(printed "${out}" PARENT_SCOPE)
+endfunction()
+
+foreach(example pointsplugin qvrun)
+  run(${CMAKE_COMMAND} -S ${examples}/${example} -B ${WORK_DIR}/${example}
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
+    "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}" "-DCMAKE_MODULE_LINKER_FLAGS=${flags}")
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/${example})
+endforeach()
+
+if(NOT EXISTS ${WORK_DIR}/pointsplugin/samplepoints_test)
+  message(FATAL_ERROR "the sample's unit test was not built")
+endif()
+run(${CMAKE_CTEST_COMMAND} --test-dir ${WORK_DIR}/pointsplugin --output-on-failure --no-tests=error)
+
+run(${WORK_DIR}/qvrun/qvrun ${examples}/qvrun/sample.csv ${WORK_DIR}/out.csv ${WORK_DIR}/pointsplugin)
+foreach(line "import result 42" "export result 42")
+  string(FIND "${printed}" "${line}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "qvrun did not print \"${line}\":\n${printed}")
+  endif()
+endforeach()
