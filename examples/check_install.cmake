@@ -1,7 +1,8 @@
 # Installs the build into a scratch prefix and builds the examples as an author without the source
 # tree does: from the installed documentation folder, against the installed package. The sample
 # plug-in's unit test then runs, and so does qvrun on the installed sample, through the plug-in
-# just built, with no LD_LIBRARY_PATH.
+# just built, with no LD_LIBRARY_PATH. The examples bring no flags of their own: an install of a
+# sanitized build passes its sanitizers on through the package.
 file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
@@ -19,12 +20,6 @@ foreach(file ${prefix}/${DOC_DIR}/PLUGINS.md ${examples}/pointsplugin/CMakeLists
   endif()
 endforeach()
 
-# A sanitized library needs its runtime first in the program.
-set(flags "")
-if(SANITIZE)
-  set(flags "-fsanitize=address,undefined")
-endif()
-
 function(run)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${ARGN}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -36,8 +31,7 @@ endfunction()
 
 foreach(example pointsplugin qvrun)
   run(${CMAKE_COMMAND} -S ${examples}/${example} -B ${WORK_DIR}/${example}
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX}
-    "-DCMAKE_CXX_FLAGS=${flags}" "-DCMAKE_EXE_LINKER_FLAGS=${flags}" "-DCMAKE_MODULE_LINKER_FLAGS=${flags}")
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_CXX_COMPILER=${CXX})
   run(${CMAKE_COMMAND} --build ${WORK_DIR}/${example})
 endforeach()
 

@@ -15,7 +15,6 @@
 #include "qvUtils/IParser.h"
 #include "qvUtils/QVNotifier.h"
 #include "qvUtils/QVParsersLoader.h"
-#include "zvlutils/DynLib.h"
 
 #include <charconv>
 #include <cstdint>
@@ -116,8 +115,10 @@ int main(int argc, char** argv)
     std::printf("import result %d\n", result);
     // [guide:load-failure]
     if (result != QV_RESULT_OK) {
-        if (!loader.HasImporter())
-            std::printf("plug-in not loaded: %s\n", zvl::DynLib::GetLastError().ToUtf8().c_str());
+        // Why no importer could be had: empty when the plug-in's own run failed.
+        const zvl::WString why = QVParsersLoader::GetLastError();
+        if (!why.IsEmpty())
+            std::printf("no importer: %s\n", why.ToUtf8().c_str());
         return 1;
     }
     // [/guide]
