@@ -6,6 +6,7 @@
 #pragma once
 
 #include "zvlmath/Alignment.h"
+#include "zvlmath/Angle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,9 +91,18 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             return fail(i, "end x", xa, xb, tol);
         if (!(std::fabs(ya - yb) <= tol))
             return fail(i, "end y", ya, yb, tol);
-        // End directions are not wrapped: equal up to rounding of their size.
-        if (!(std::fabs(aa - ab) <= 1e-9 + 1e-13 * std::fabs(aa) + turned * 180.0 / 3.141592653589793))
+        // End directions are not wrapped: the same direction (a start given as -89 or read as 271 from
+        // two points is one), and the same turn from the element's start, up to rounding of their size.
+        const double angleTol = 1e-9 + 1e-13 * std::fabs(aa) + turned * 180.0 / 3.141592653589793;
+        if (!(std::fabs(std::remainder(aa - ab, 360.0)) <= angleTol))
             return fail(i, "end direction", aa, ab);
+        if (!ea->GetPieces().empty() && !eb->GetPieces().empty())
+        {
+            const double ta = aa - zvl::math::Angle::FromRadians(ea->GetPieces().front().azimuth).GetValue();
+            const double tb = ab - zvl::math::Angle::FromRadians(eb->GetPieces().front().azimuth).GetValue();
+            if (!(std::fabs(ta - tb) <= angleTol))
+                return fail(i, "turn", ta, tb);
+        }
         if (!(TurnOf(*ea) <= kAccurateTurn))
             continue;
         // Each at its own stations: rounded lengths before it may shift where an element starts.
