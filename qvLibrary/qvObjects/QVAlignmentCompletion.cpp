@@ -258,8 +258,12 @@ void StoreLine(QVAlignmentLine& line, const Joint& j, Footing start)
     const bool runsItsLength = LineRunsItsLength(line, j);
     if (line.GetValue(1) == 0.0)
         line.SetValue(1, j.length);
-    FillPoint(line, 0, j.x0, j.y0, start.position);
-    FillPoint(line, 1, j.x1, j.y1, start.position && start.direction && runsItsLength);
+    // A line that runs no length holds at most one point: two equal points read again would give it
+    // the direction 0 in place of its own.
+    const bool runsNoLength = j.length == 0.0;
+    FillPoint(line, 0, j.x0, j.y0, start.position && !(runsNoLength && HasPoint(line, 1)));
+    FillPoint(line, 1, j.x1, j.y1,
+              start.position && start.direction && runsItsLength && !(runsNoLength && HasPoint(line, 0)));
 }
 
 void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Joint& j, Footing start)

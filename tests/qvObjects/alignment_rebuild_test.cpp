@@ -249,6 +249,32 @@ TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
     }
 }
 
+// A line that runs no length, with its own start and direction: completion stores no second point
+// equal to its start, which read again would give it the direction 0 (before, the chain after it
+// turned by the line's direction).
+TEST(CompletedChainRebuild, LineOfNoLengthKeepsItsDirection)
+{
+    for (const bool startGiven : {true, false})
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(712345.25, 5123456.5, 30.0, 50.0));
+        auto* line = new QVAlignmentLine();
+        if (startGiven)
+            line->SetStartPoint(712345.25 + 25.0, 5123456.5 + 25.0 * std::sqrt(3.0), zvl::WString(L"A"));
+        line->SetValue(0, 20.0);
+        part->AddElement(line);
+        part->AddElement(ChainedSpiral(80.0, 0.0, 300.0, true));
+        part->AddElement(ChainedLine(120.0));
+        Outcome o = CompleteAndRebuild(part);
+        ASSERT_TRUE(o.completed);
+        ASSERT_NE(o.after, nullptr);
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << startGiven << ": " << why;
+        EXPECT_FALSE(line->IsPointSet(0) && line->IsPointSet(1)) << startGiven;
+        EXPECT_EQ(line->GetValue(0), 20.0);
+    }
+}
+
 // Random chains at survey coordinates whose lengths and radii are often degenerate: completion either
 // answers true and the curve built from the completed values is the curve it completed from, or it
 // answers false; an element the conversion refuses is never changed.
@@ -276,7 +302,7 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
     {
         auto* part = new QVHorizontalAlignment();
         const double east = uniform(300000.0, 700000.0), north = uniform(100000.0, 9999000.0);
-        part->AddElement(GivenLine(east, north, uniform(0.0, 360.0), logUniform(0.001, 1000.0)));
+        part->AddElement(GivenLine(east, north, uniform(0.0, 360.0), pick(5) == 0 ? 0.0 : logUniform(0.001, 1000.0)));
         std::string label = "trial " + std::to_string(trial);
         for (int i = 0, n = 1 + pick(5); i < n; ++i)
         {
