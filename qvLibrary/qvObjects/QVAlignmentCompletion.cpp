@@ -7,6 +7,7 @@
 #include "zvlmath/Alignment.h"
 #include "zvlutils/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -236,6 +237,15 @@ void FillPoint(E& e, int index, double x, double y, bool known)
         e.SetPoint(index, x, y, e.GetPointName(index));
 }
 
+// Whether the chord between two points is the given length, within the rounding of the points.
+bool ChordRuns(double x0, double y0, double x1, double y1, double length)
+{
+    constexpr double kUlps = 16.0;
+    const double scale = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), std::fabs(length)});
+    const double ulp = std::nextafter(scale, INFINITY) - scale;
+    return std::fabs(std::hypot(x1 - x0, y1 - y0) - length) <= kUlps * ulp;
+}
+
 // False when the curve runs a line on another length than the one given, so that its end is not the
 // data's.
 bool LineRunsItsLength(const QVAlignmentLine& line, const Joint& j)
@@ -258,12 +268,18 @@ void StoreLine(QVAlignmentLine& line, const Joint& j, Footing start)
     const bool runsItsLength = LineRunsItsLength(line, j);
     if (line.GetValue(1) == 0.0)
         line.SetValue(1, j.length);
-    // A line that runs no length holds at most one point: two equal points read again would give it
-    // the direction 0 in place of its own.
+    // A line holding both points is read again from them. A point is added only where the pair then
+    // runs the length the curve runs; a line that runs no length holds at most one point (two equal
+    // points read again would give it the direction 0 in place of its own).
     const bool runsNoLength = j.length == 0.0;
-    FillPoint(line, 0, j.x0, j.y0, start.position && !(runsNoLength && HasPoint(line, 1)));
-    FillPoint(line, 1, j.x1, j.y1,
-              start.position && start.direction && runsItsLength && !(runsNoLength && HasPoint(line, 0)));
+    auto pairRuns = [&](int held, double x, double y) {
+        if (!HasPoint(line, held))
+            return true;
+        const QVCoord2D& p = line.GetPoint(held);
+        return !runsNoLength && ChordRuns(p.x, p.y, x, y, j.length);
+    };
+    FillPoint(line, 0, j.x0, j.y0, start.position && pairRuns(1, j.x0, j.y0));
+    FillPoint(line, 1, j.x1, j.y1, start.position && start.direction && runsItsLength && pairRuns(0, j.x1, j.y1));
 }
 
 void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Joint& j, Footing start)
@@ -292,7 +308,10 @@ void StoreSpiral(QVAlignmentSpiral& spiral, const Joint& j, Footing start)
         spiral.SetValue(3, j.a0);
         spiral.SetValue(2, j.a0 + j.turn);
     }
-    spiral.SetValue(0, j.length);
+    // A length of 0 reads as "derive it from the spiral parameter": one that runs none keeps the
+    // tiny length it was given.
+    if (j.length != 0.0 || spiral.GetValue(0) == 0.0)
+        spiral.SetValue(0, j.length);
     FillPoint(spiral, 0, j.x0, j.y0, start.position);
     FillPoint(spiral, 1, j.x1, j.y1, start.position && start.direction);
 }

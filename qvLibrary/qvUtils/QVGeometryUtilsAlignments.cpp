@@ -210,14 +210,14 @@ zvl::math::HorizontalElement* ConvertLine(const QVAlignmentLine& line, bool notF
     const bool joined = line.IsChained() && notFirst;
     if ((!v0 && !v1) || (!(v0 && v1) && line.HasDirection()))
     {
+        // A start point is kept, chained or not, as without a direction: a point of intersection
+        // before the line turns towards it.
+        if (v0)
+            obj->SetStartPoint(p0.x, p0.y);
         if (joined)
             obj->SetOwnStart(false);
         else
-        {
-            if (v0)
-                obj->SetStartPoint(p0.x, p0.y);
             obj->SetDirection(line.GetValue(0));
-        }
         obj->SetLength(line.GetValue(1));
         return obj;
     }

@@ -275,8 +275,8 @@ TEST(CompletedChainRebuild, LineOfNoLengthKeepsItsDirection)
     }
 }
 
-// Random chains at survey coordinates whose lengths and radii are often degenerate: completion either
-// answers true and the curve built from the completed values is the curve it completed from, or it
+// Random chains at survey coordinates whose lengths and radii are often degenerate, with points of
+// intersection among them: completion either answers true and the curve built from the completed values is the curve it completed from, or it
 // answers false; an element the conversion refuses is never changed.
 TEST(CompletedChainRebuild, RandomDegenerateChains)
 {
@@ -306,10 +306,25 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
         std::string label = "trial " + std::to_string(trial);
         for (int i = 0, n = 1 + pick(5); i < n; ++i)
         {
-            const int type = pick(3);
+            const int type = pick(4);
             if (type == 0)
             {
-                part->AddElement(ChainedLine(length()));
+                // Some with a start point of their own, which a point of intersection before them
+                // turns towards.
+                auto* line = ChainedLine(length());
+                if (pick(3) == 0)
+                    line->SetStartPoint(east + uniform(-1000.0, 1000.0), north + uniform(-1000.0, 1000.0), zvl::WString());
+                part->AddElement(line);
+                continue;
+            }
+            if (type == 3)
+            {
+                auto* pi = new QVAlignmentPI();
+                pi->SetPoint(QVCoord2D(east + uniform(-1000.0, 1000.0), north + uniform(-1000.0, 1000.0)));
+                pi->SetValue(0, logUniform(10.0, 1000.0));
+                pi->SetValue(1, pick(2) == 0 ? 0.0 : logUniform(1.0, 100.0));
+                pi->SetValue(2, pick(2) == 0 ? 0.0 : logUniform(1.0, 100.0));
+                part->AddElement(pi);
                 continue;
             }
             if (type == 1)
@@ -327,6 +342,8 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
             auto* spiral = ChainedSpiral(length(), r1, r2, pick(2) == 0);
             spiral->SetTransitionType(pick(4) == 0 ? 6u : 3u);
             // Directions of their own: a spiral too short to run its length turns by their difference.
+            if (pick(4) == 0)
+                spiral->SetValue(7, logUniform(10.0, 500.0));
             if (pick(2) == 0)
             {
                 spiral->SetValue(3, uniform(0.0, 360.0));

@@ -53,7 +53,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
     };
     if (a.GetElementCount() != b.GetElementCount())
         return fail(-1, "element count");
-    double walked = 0.0, turned = 0.0, drift = 0.0, shifted = 0.0;
+    double walked = 0.0, turned = 0.0, drift = 0.0, shifted = 0.0, startTol = 0.0;
     for (int i = 0; i < a.GetElementCount(); ++i)
     {
         const zvl::math::HorizontalElement* ea = a.GetElement(i);
@@ -71,7 +71,9 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         const double la = ea->GetResolvedLength(), lb = eb->GetResolvedLength();
         walked += std::max(std::fabs(la), std::fabs(lb));
         const double rounding = 4.0 * CoordinateUlp(xa, ya);
-        if (!(std::fabs(la - lb) <= 1e-12 * std::fabs(la) + 1e-9 + rounding))
+        // An element run to a point of its own (a point of intersection's tangent) is as much longer
+        // or shorter as its start moved.
+        if (!(std::fabs(la - lb) <= 1e-12 * std::fabs(la) + 1e-9 + rounding + startTol))
             return fail(i, "length", la, lb);
         shifted += rounding;
         // The turn so far moves this element's end about its start (by its chord, which a cubic
@@ -87,6 +89,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             turned = std::min(kChordTurnCap, turned + rounding / length);
         drift += turned * std::max(length, chord);
         const double tol = CurveTolerance(xa, ya, walked) + drift + shifted;
+        startTol = tol;
         if (!(std::fabs(xa - xb) <= tol))
             return fail(i, "end x", xa, xb, tol);
         if (!(std::fabs(ya - yb) <= tol))
