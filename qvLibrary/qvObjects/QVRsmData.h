@@ -150,7 +150,7 @@ public:
     QVDataset* GetJobDataset() const { return m_jobDataset; }
     // The stored pointer itself (for indexes keyed by it).
     QVDataset* const& GetJobDatasetRef() const { return m_jobDataset; }
-    const zvl::WString& GetName() const { return m_name; }
+    const zvl::WString& GetName() const { return m_name.Get(); }
     void SetName(const zvl::WString& name);
     const std::optional<zvl::WString>& GetOptionalText() const { return m_optionalText; }
     void SetOptionalText(const zvl::WString& text) { m_optionalText = text; }
@@ -165,7 +165,7 @@ public:
 
 private:
     QVDataset* m_jobDataset = nullptr;
-    zvl::WString m_name;
+    QVWatchedName m_name;
     std::optional<zvl::WString> m_optionalText;
     zvl::WString m_thirdText;
     zvl::WString m_fourthText;
