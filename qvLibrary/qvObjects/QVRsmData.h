@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -98,20 +99,30 @@ class FirstIndex
 {
 public:
     // keyOf(item) gives a pointer to the item's key, or null for an item without one. Null when
-    // no item has the key; duplicate tells whether a later item has it too.
+    // no item has the key; duplicate tells whether a later item has it too. When the index cannot
+    // grow (out of memory) the answer is the walk's, and the index catches up at a later call.
     template <class T, class KeyOf>
     T* Find(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate = nullptr)
     {
         if (m_count > items.size())
             Reset();
-        for (; m_count < items.size(); ++m_count)
+        try
         {
-            if (const Key* k = keyOf(items[m_count]))
+            for (; m_count < items.size(); ++m_count)
             {
-                auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
-                if (!added)
-                    it->second.duplicate = true;
+                if (const Key* k = keyOf(items[m_count]))
+                {
+                    auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
+                    if (!added)
+                        it->second.duplicate = true;
+                }
             }
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Safe to carry on: a failed insert changes nothing, so the map holds exactly the
+            // first m_count items.
+            return Walk(items, key, keyOf, duplicate);
         }
         auto it = m_map.find(key);
         if (it == m_map.end())
@@ -132,6 +143,29 @@ private:
         void* first;
         bool duplicate;
     };
+
+    template <class T, class KeyOf>
+    static T* Walk(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate)
+    {
+        T* first = nullptr;
+        for (T* item : items)
+        {
+            const Key* k = keyOf(item);
+            if (!k || !Equal()(*k, key))
+                continue;
+            if (first)
+            {
+                if (duplicate)
+                    *duplicate = true;
+                return first;
+            }
+            first = item;
+        }
+        if (first && duplicate)
+            *duplicate = false;
+        return first;
+    }
+
     std::unordered_map<Key, Entry, Hash, Equal> m_map;
     std::size_t m_count = 0;
 };
