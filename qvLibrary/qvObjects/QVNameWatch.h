@@ -82,8 +82,9 @@ private:
         Map::value_type* entry = nullptr;
     };
 
+    // Out of line: the look-up itself stays small enough to inline.
     template <class T>
-    bool CatchUp(const std::vector<T*>& items)
+    [[gnu::noinline]] bool CatchUp(const std::vector<T*>& items)
     {
         try
         {
@@ -106,7 +107,7 @@ private:
     // The first item in list order with the name, without the index; an item whose watched text
     // died has none.
     template <class T>
-    T* Walk(const std::vector<T*>& items, const zvl::WString& name, bool* duplicate) const noexcept
+    [[gnu::noinline]] T* Walk(const std::vector<T*>& items, const zvl::WString& name, bool* duplicate) const noexcept
     {
         T* first = nullptr;
         for (std::size_t i = 0; i < items.size(); ++i)

@@ -104,26 +104,8 @@ public:
     template <class T, class KeyOf>
     T* Find(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate = nullptr)
     {
-        if (m_count > items.size())
-            Reset();
-        try
-        {
-            for (; m_count < items.size(); ++m_count)
-            {
-                if (const Key* k = keyOf(items[m_count]))
-                {
-                    auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
-                    if (!added)
-                        it->second.duplicate = true;
-                }
-            }
-        }
-        catch (const std::bad_alloc&)
-        {
-            // Safe to carry on: a failed insert changes nothing, so the map holds exactly the
-            // first m_count items.
+        if (m_count != items.size() && !CatchUp(items, keyOf))
             return Walk(items, key, keyOf, duplicate);
-        }
         auto it = m_map.find(key);
         if (it == m_map.end())
             return nullptr;
@@ -144,8 +126,34 @@ private:
         bool duplicate;
     };
 
+    // Out of line: the look-up itself stays small enough to inline.
     template <class T, class KeyOf>
-    static T* Walk(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate)
+    [[gnu::noinline]] bool CatchUp(const std::vector<T*>& items, KeyOf keyOf)
+    {
+        if (m_count > items.size())
+            Reset();
+        try
+        {
+            for (; m_count < items.size(); ++m_count)
+            {
+                if (const Key* k = keyOf(items[m_count]))
+                {
+                    auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
+                    if (!added)
+                        it->second.duplicate = true;
+                }
+            }
+            return true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Safe to carry on: a failed insert changes nothing, so the map holds exactly the
+            // first m_count items.
+            return false;
+        }
+    }
+    template <class T, class KeyOf>
+    [[gnu::noinline]] static T* Walk(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate)
     {
         T* first = nullptr;
         for (T* item : items)
