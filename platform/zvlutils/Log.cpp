@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace zvl {
 
@@ -52,12 +53,20 @@ LogSink SetLogSink(LogSink sink)
 
 void LogRecordV(const char* source, int line, int level, const char* format, va_list args)
 {
-    LogRecord r;
-    r.source = source ? source : "";
-    r.line = line;
-    r.level = level;
-    r.message = FormatNarrowV(format ? format : "", args);
-    Dispatch(r);
+    try
+    {
+        LogRecord r;
+        r.source = source ? source : "";
+        r.line = line;
+        r.level = level;
+        r.message = FormatNarrowV(format ? format : "", args);
+        Dispatch(r);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory: the record is dropped. Logging never fails the call that logs (a
+        // look-up, or a noexcept function).
+    }
 }
 
 void LogMessage(const char* format, ...)
@@ -86,11 +95,18 @@ void LogFormatLevel(int level, const char* format, ...)
 
 void AssertLog(int line)
 {
-    LogRecord r;
-    r.source = "zvl_traits";
-    r.line = line;
-    r.level = LogLevelError;
-    Dispatch(r);
+    try
+    {
+        LogRecord r;
+        r.source = "zvl_traits";
+        r.line = line;
+        r.level = LogLevelError;
+        Dispatch(r);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Dropped, as in LogRecordV.
+    }
 }
 
 } // namespace zvl

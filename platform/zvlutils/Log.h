@@ -32,6 +32,8 @@ using LogSink = std::function<void(const LogRecord&)>;
 
 // Installs the sink that receives every record (from any thread; calls are serialised).
 // An empty sink restores the default, which writes to standard error. Returns the previous sink.
+// A record that cannot be built or delivered for want of memory is dropped: logging never throws
+// std::bad_alloc.
 ZVLUTILS_API LogSink SetLogSink(LogSink sink);
 
 ZVLUTILS_API void LogRecordV(const char* source, int line, int level, const char* format, va_list args);

@@ -31,6 +31,7 @@
 #include <cwchar>
 #include <string_view>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -52,6 +53,7 @@ public:
         m_text.reserve(m_text.size() + textLength);
     }
 
+    // Changes nothing when it throws.
     void Assign(const zvl::WString& name, QVDataObject* object)
     {
         if ((m_live + m_erased + 1) * 4 > m_slots.size() * 3 || m_slots.empty())
@@ -65,14 +67,16 @@ public:
             Slot& slot = m_slots[i];
             if (slot.length == kEmpty)
             {
+                // The text first: a slot never points past the buffer.
+                const std::size_t offset = m_text.size();
+                m_text.insert(m_text.end(), key.begin(), key.end());
                 Slot& target = erased != kNone ? m_slots[erased] : slot;
                 if (erased != kNone)
                     --m_erased;
                 target.object = object;
-                target.offset = m_text.size();
+                target.offset = offset;
                 target.length = static_cast<std::uint32_t>(key.size());
                 target.hash = static_cast<std::uint32_t>(hash);
-                m_text.insert(m_text.end(), key.begin(), key.end());
                 ++m_live;
                 return;
             }
@@ -348,9 +352,21 @@ bool QVDataset::AddObject(QVDataObject* object)
         QVLine::SplitAtClosures(static_cast<QVLine*>(object), m_objects);
         return true;
     }
-    m_objects.push_back(object);
-    if (m_nameIndex && QVDataObject::IsPointLikeKind(kind))
-        m_nameIndex->Assign(object->GetName(), object);
+    const std::size_t count = m_objects.size();
+    try
+    {
+        m_objects.push_back(object);
+        if (m_nameIndex && QVDataObject::IsPointLikeKind(kind))
+            m_nameIndex->Assign(object->GetName(), object);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Refused whole: Assign changes nothing when it throws, so with the object out of the
+        // list again list and index stay in step.
+        if (m_objects.size() > count)
+            m_objects.pop_back();
+        return false;
+    }
     return true;
 }
 
@@ -422,7 +438,6 @@ void QVDataset::BuildNameIndex()
 {
     if (m_nameIndex)
         return;
-    m_nameIndex = new dataset_detail::NameIndex();
     std::size_t count = 0;
     std::size_t textLength = 0;
     for (const QVDataObject* object : m_objects)
@@ -433,10 +448,21 @@ void QVDataset::BuildNameIndex()
             textLength += static_cast<std::size_t>(object->GetName().GetLength());
         }
     }
-    m_nameIndex->Reserve(count, textLength);
-    for (QVDataObject* object : m_objects)
-        if (object && object->IsPointLike())
-            m_nameIndex->Assign(object->GetName(), object);
+    try
+    {
+        // Filled aside, so that no half-filled index is ever installed.
+        auto index = std::make_unique<dataset_detail::NameIndex>();
+        index->Reserve(count, textLength);
+        for (QVDataObject* object : m_objects)
+            if (object && object->IsPointLike())
+                index->Assign(object->GetName(), object);
+        m_nameIndex = index.release();
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory: still no index, so look-ups walk the view as before and a later call
+        // builds it.
+    }
 }
 
 void QVDataset::SetKeepBlockReferences(bool keep)

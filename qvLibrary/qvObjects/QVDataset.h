@@ -249,7 +249,9 @@ public:
     ~QVDataset() override;
 
     // main list, view and name index
-    // False for null, on an unmodifiable dataset and for a breakline that names its surface.
+    // False for null, on an unmodifiable dataset, for a breakline that names its surface, and
+    // when the list or the name index cannot grow for an object that is not a line, area or
+    // breakline (nothing added).
     bool AddObject(QVDataObject* object);
     std::int32_t GetObjectCount() const;
     QVDataObject* GetObject(std::int32_t index) const;
@@ -257,6 +259,8 @@ public:
     QVDataObject* FindObjectByName(const zvl::WString& name, std::uint32_t kind = AnyKind) const;
     // Index into the main list.
     bool RemoveObject(std::int32_t index);
+    // Without memory for the whole index none is made (look-ups keep walking the view); a later
+    // call tries again.
     void BuildNameIndex();
     void SetKeepBlockReferences(bool keep);
     bool IsModifiable() const { return m_modifiable != 0; }

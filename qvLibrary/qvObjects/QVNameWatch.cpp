@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 
 namespace zvl::qv {
 
@@ -234,8 +235,9 @@ void NoteNameChange(const zvl::WString& name) noexcept
                     told.Add(w);
                     return;
                 }
-                catch (...)
+                catch (const std::bad_alloc&)
                 {
+                    // This and every later watcher is told the change was lost and rebuilds.
                     lost = true;
                 }
             }
@@ -261,7 +263,7 @@ void NoteNameGone(const zvl::WString& name) noexcept
             {
                 told.Add(w);
             }
-            catch (...)
+            catch (const std::bad_alloc&)
             {
                 // Told here: the index only drops the entry and never calls the registry.
                 w.watcher->OnNameGone(w.slot);
@@ -295,15 +297,11 @@ void QVNameIndex::Reset() noexcept
 
 void QVNameIndex::Rebuild()
 {
-    for (std::uint32_t p = 0; p < m_slots.size(); ++p)
-    {
-        Slot& s = m_slots[p];
-        if (s.watched)
-            UnwatchName(*s.watched, this, p);
-        s.watched = nullptr;
-        s.entry = nullptr;
-    }
+    m_broken = true;
     m_map.clear();
+    for (Slot& s : m_slots)
+        s.entry = nullptr;
+    // Sets in use are the non-empty ones; every set has room in m_freeSets.
     for (std::uint32_t set = 1; set <= m_sets.size(); ++set)
     {
         if (!m_sets[set - 1].empty())
@@ -312,18 +310,26 @@ void QVNameIndex::Rebuild()
             m_freeSets.push_back(set);
         }
     }
-    m_broken = true;
+    // Watches that still fit stay, so that an item whose text dies meanwhile is still told.
     for (std::uint32_t p = 0; p < m_slots.size(); ++p)
     {
         Slot& s = m_slots[p];
         if (!s.item)
             continue;
-        if (const zvl::WString* key = m_keyOf(s.item))
+        const zvl::WString* key = m_keyOf(s.item);
+        if (key != s.watched)
         {
-            WatchName(*key, this, p);
-            s.watched = key;
-            Enter(p, *key);
+            if (s.watched)
+                UnwatchName(*s.watched, this, p);
+            s.watched = nullptr;
+            if (key)
+            {
+                WatchName(*key, this, p);
+                s.watched = key;
+            }
         }
+        if (key)
+            Enter(p, *key);
     }
     m_broken = false;
 }
@@ -341,8 +347,9 @@ void QVNameIndex::Append(const void* item)
         m_slots[p].watched = key;
         Enter(p, *key);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
+        // Taken back whole: the index holds the items before p, as before the call.
         if (m_slots[p].watched)
             UnwatchName(*key, this, p);
         m_slots.pop_back();
@@ -358,37 +365,41 @@ void QVNameIndex::Enter(std::uint32_t position, const zvl::WString& name)
     {
         b.first = position;
     }
+    else if (b.set != 0)
+    {
+        m_sets[b.set - 1].insert(position);
+    }
     else
     {
-        if (b.set == 0)
+        std::uint32_t set = 0;
+        if (m_freeSets.empty())
         {
-            std::uint32_t set = 0;
-            if (m_freeSets.empty())
-            {
-                // Room for every set to be free, so that Leave never allocates.
-                m_freeSets.reserve(m_sets.size() + 1);
-                m_sets.emplace_back();
-                set = static_cast<std::uint32_t>(m_sets.size());
-            }
-            else
-            {
-                set = m_freeSets.back();
-                m_freeSets.pop_back();
-            }
-            try
-            {
-                m_sets[set - 1].insert(b.first);
-            }
-            catch (...)
-            {
-                m_freeSets.push_back(set);
-                throw;
-            }
-            b.set = set;
+            // Room for every set to be free, so that Leave and the undo below never allocate.
+            m_freeSets.reserve(m_sets.size() + 1);
+            m_sets.emplace_back();
+            set = static_cast<std::uint32_t>(m_sets.size());
         }
-        m_sets[b.set - 1].insert(position);
-        b.first = std::min(b.first, position);
+        else
+        {
+            set = m_freeSets.back();
+            m_freeSets.pop_back();
+        }
+        std::set<std::uint32_t>& all = m_sets[set - 1];
+        try
+        {
+            all.insert(b.first);
+            all.insert(position);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Undone whole: the bucket keeps its single holder and the set is free again.
+            all.clear();
+            m_freeSets.push_back(set);
+            throw;
+        }
+        b.set = set;
     }
+    b.first = std::min(b.first, position);
     b.firstItem = m_slots[b.first].item;
     m_slots[position].entry = &*it;
 }
@@ -444,8 +455,10 @@ void QVNameIndex::OnNameChanged(std::uint32_t slot) noexcept
         if (key)
             Enter(slot, *key);
     }
-    catch (...)
+    catch (const std::bad_alloc&)
     {
+        // Out of memory: the next look-up rebuilds the index (and answers by the walk until
+        // it can).
         m_broken = true;
     }
 }

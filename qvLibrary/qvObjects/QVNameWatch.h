@@ -8,6 +8,7 @@
 #include "zvlutils/WString.h"
 
 #include <cstdint>
+#include <new>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -49,16 +50,13 @@ public:
     ~QVNameIndex();
 
     // Takes in the items appended since the last call, then looks up; duplicate tells whether
-    // another item has the name too.
+    // another item has the name too. When the index cannot grow (out of memory) the answer is the
+    // walk's, and the index catches up at a later look-up.
     template <class T>
     T* Find(const std::vector<T*>& items, const zvl::WString& name, bool* duplicate = nullptr)
     {
-        if (m_slots.size() > items.size())
-            Reset();
-        else if (m_broken)
-            Rebuild();
-        for (std::size_t i = m_slots.size(); i < items.size(); ++i)
-            Append(items[i]);
+        if ((m_slots.size() != items.size() || m_broken) && !CatchUp(items))
+            return Walk(items, name, duplicate);
         return static_cast<T*>(const_cast<void*>(FindIndexed(name, duplicate)));
     }
     // Forgets every item.
@@ -84,6 +82,57 @@ private:
         Map::value_type* entry = nullptr;
     };
 
+    // Out of line: the look-up itself stays small enough to inline.
+    template <class T>
+    [[gnu::noinline]] bool CatchUp(const std::vector<T*>& items)
+    {
+        try
+        {
+            if (m_slots.size() > items.size())
+                Reset();
+            else if (m_broken)
+                Rebuild();
+            for (std::size_t i = m_slots.size(); i < items.size(); ++i)
+                Append(items[i]);
+            return true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Safe to carry on: a failed Append takes back its slot and a failed Rebuild leaves
+            // m_broken set, so the index holds exactly the items before m_slots.size() or is
+            // rebuilt whole at the next look-up.
+            return false;
+        }
+    }
+    // The first item in list order with the name, without the index; an item whose watched text
+    // died has none.
+    template <class T>
+    [[gnu::noinline]] T* Walk(const std::vector<T*>& items, const zvl::WString& name, bool* duplicate) const noexcept
+    {
+        T* first = nullptr;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            if (!Named(items[i], i, name))
+                continue;
+            if (first)
+            {
+                if (duplicate)
+                    *duplicate = true;
+                return first;
+            }
+            first = items[i];
+        }
+        if (first && duplicate)
+            *duplicate = false;
+        return first;
+    }
+    bool Named(const void* item, std::size_t position, const zvl::WString& name) const noexcept
+    {
+        if (position < m_slots.size() && !m_slots[position].item)
+            return false;
+        const zvl::WString* key = m_keyOf(item);
+        return key && key->str() == name.str();
+    }
     void Append(const void* item);
     const void* FindIndexed(const zvl::WString& name, bool* duplicate) const
     {
@@ -94,8 +143,9 @@ private:
             *duplicate = it->second.set != 0;
         return it->second.firstItem;
     }
-    // Enters every live item anew.
+    // Enters every live item anew; a failure leaves m_broken set.
     void Rebuild();
+    // Changes nothing when it throws.
     void Enter(std::uint32_t position, const zvl::WString& name);
     void Leave(std::uint32_t position) noexcept;
 

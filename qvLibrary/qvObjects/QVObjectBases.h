@@ -18,8 +18,52 @@ class QVDataObject;
 QV_API void NoteNameChange(const zvl::WString& name) noexcept;
 QV_API void NoteNameGone(const zvl::WString& name) noexcept;
 
-// A name. Derived classes write m_name only in their constructors or through AssignName and
-// TakeName, so that name indexes holding the object see the change.
+// A name text that reports every change of its value and its end, so that name indexes watching
+// it follow. Same size and layout as the wide string it wraps. A copy is a new text (nobody
+// watches it yet); a move copies, so that the source never changes unreported (Take moves).
+class QVWatchedName
+{
+public:
+    QVWatchedName() = default;
+    explicit QVWatchedName(const zvl::WString& text) : m_text(text) {}
+    QVWatchedName(const QVWatchedName&) = default;
+    QVWatchedName& operator=(const QVWatchedName& other)
+    {
+        Assign(other.m_text);
+        return *this;
+    }
+    QVWatchedName& operator=(const zvl::WString& text)
+    {
+        Assign(text);
+        return *this;
+    }
+    ~QVWatchedName() { NoteNameGone(m_text); }
+
+    void Assign(const zvl::WString& text)
+    {
+        m_text = text;
+        NoteNameChange(m_text);
+    }
+    // Moves the other's text here; the other is left empty.
+    void Take(QVWatchedName& other) noexcept
+    {
+        if (&other == this)
+            return;
+        m_text = std::move(other.m_text);
+        other.m_text = zvl::WString();
+        NoteNameChange(m_text);
+        NoteNameChange(other.m_text);
+    }
+
+    const zvl::WString& Get() const noexcept { return m_text; }
+    operator const zvl::WString&() const noexcept { return m_text; }
+
+private:
+    zvl::WString m_text;
+};
+
+// A name. m_name reports its own writes (QVWatchedName), so name indexes holding the object see
+// every change.
 class QV_API QVNamedObject
 {
 public:
@@ -27,32 +71,20 @@ public:
     QVNamedObject(const QVNamedObject&) = default;
     QVNamedObject& operator=(const QVNamedObject& other)
     {
-        AssignName(other.m_name);
+        m_name = other.m_name;
         return *this;
     }
-    virtual ~QVNamedObject() { NoteNameGone(m_name); }
+    virtual ~QVNamedObject() = default;
 
-    virtual void SetName(const zvl::WString& name) { AssignName(name); }
-    virtual const zvl::WString& GetName() const { return m_name; }
+    virtual void SetName(const zvl::WString& name) { m_name.Assign(name); }
+    virtual const zvl::WString& GetName() const { return m_name.Get(); }
 
 protected:
-    void AssignName(const zvl::WString& name)
-    {
-        m_name = name;
-        NoteNameChange(m_name);
-    }
+    void AssignName(const zvl::WString& name) { m_name.Assign(name); }
     // Moves the other's name here; the other is left with an empty name.
-    void TakeName(QVNamedObject& other) noexcept
-    {
-        if (&other == this)
-            return;
-        m_name = std::move(other.m_name);
-        other.m_name = zvl::WString();
-        NoteNameChange(m_name);
-        NoteNameChange(other.m_name);
-    }
+    void TakeName(QVNamedObject& other) noexcept { m_name.Take(other.m_name); }
 
-    zvl::WString m_name;
+    QVWatchedName m_name;
 };
 
 // One unsigned integer; 2 unless a derived class sets it (data objects and alignments use 1).

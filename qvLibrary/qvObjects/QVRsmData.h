@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -98,21 +99,13 @@ class FirstIndex
 {
 public:
     // keyOf(item) gives a pointer to the item's key, or null for an item without one. Null when
-    // no item has the key; duplicate tells whether a later item has it too.
+    // no item has the key; duplicate tells whether a later item has it too. When the index cannot
+    // grow (out of memory) the answer is the walk's, and the index catches up at a later call.
     template <class T, class KeyOf>
     T* Find(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate = nullptr)
     {
-        if (m_count > items.size())
-            Reset();
-        for (; m_count < items.size(); ++m_count)
-        {
-            if (const Key* k = keyOf(items[m_count]))
-            {
-                auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
-                if (!added)
-                    it->second.duplicate = true;
-            }
-        }
+        if (m_count != items.size() && !CatchUp(items, keyOf))
+            return Walk(items, key, keyOf, duplicate);
         auto it = m_map.find(key);
         if (it == m_map.end())
             return nullptr;
@@ -132,6 +125,55 @@ private:
         void* first;
         bool duplicate;
     };
+
+    // Out of line: the look-up itself stays small enough to inline.
+    template <class T, class KeyOf>
+    [[gnu::noinline]] bool CatchUp(const std::vector<T*>& items, KeyOf keyOf)
+    {
+        if (m_count > items.size())
+            Reset();
+        try
+        {
+            for (; m_count < items.size(); ++m_count)
+            {
+                if (const Key* k = keyOf(items[m_count]))
+                {
+                    auto [it, added] = m_map.try_emplace(*k, Entry{items[m_count], false});
+                    if (!added)
+                        it->second.duplicate = true;
+                }
+            }
+            return true;
+        }
+        catch (const std::bad_alloc&)
+        {
+            // Safe to carry on: a failed insert changes nothing, so the map holds exactly the
+            // first m_count items.
+            return false;
+        }
+    }
+    template <class T, class KeyOf>
+    [[gnu::noinline]] static T* Walk(const std::vector<T*>& items, const Key& key, KeyOf keyOf, bool* duplicate)
+    {
+        T* first = nullptr;
+        for (T* item : items)
+        {
+            const Key* k = keyOf(item);
+            if (!k || !Equal()(*k, key))
+                continue;
+            if (first)
+            {
+                if (duplicate)
+                    *duplicate = true;
+                return first;
+            }
+            first = item;
+        }
+        if (first && duplicate)
+            *duplicate = false;
+        return first;
+    }
+
     std::unordered_map<Key, Entry, Hash, Equal> m_map;
     std::size_t m_count = 0;
 };
@@ -150,7 +192,7 @@ public:
     QVDataset* GetJobDataset() const { return m_jobDataset; }
     // The stored pointer itself (for indexes keyed by it).
     QVDataset* const& GetJobDatasetRef() const { return m_jobDataset; }
-    const zvl::WString& GetName() const { return m_name; }
+    const zvl::WString& GetName() const { return m_name.Get(); }
     void SetName(const zvl::WString& name);
     const std::optional<zvl::WString>& GetOptionalText() const { return m_optionalText; }
     void SetOptionalText(const zvl::WString& text) { m_optionalText = text; }
@@ -165,7 +207,7 @@ public:
 
 private:
     QVDataset* m_jobDataset = nullptr;
-    zvl::WString m_name;
+    QVWatchedName m_name;
     std::optional<zvl::WString> m_optionalText;
     zvl::WString m_thirdText;
     zvl::WString m_fourthText;

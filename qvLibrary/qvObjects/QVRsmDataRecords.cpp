@@ -62,15 +62,11 @@ QVRsmDataset::QVRsmDataset(QVDataset* jobDataset) : m_jobDataset(jobDataset)
         zvl_err_log(kDatasetSource, kNullJobDatasetLine, "");
 }
 
-QVRsmDataset::~QVRsmDataset()
-{
-    NoteNameGone(m_name);
-}
+QVRsmDataset::~QVRsmDataset() = default;
 
 void QVRsmDataset::SetName(const zvl::WString& name)
 {
-    m_name = name;
-    NoteNameChange(m_name);
+    m_name.Assign(name);
 }
 
 QVRsmDataset* QVRsmDataset::Clone(QVDataCloner* cloner) const
