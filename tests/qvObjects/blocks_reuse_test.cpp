@@ -8,6 +8,7 @@
 #include "qvObjects/QVDataOptions.h"
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVDataCloner.h"
+#include "support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ FreeLists& Lists()
 
 std::size_t Rounded(std::size_t size) { return (size + kHeader - 1) / kHeader * kHeader; }
 
-void* Allocate(std::size_t size)
+} // namespace
+
+void* qvtest::Allocate(std::size_t size)
 {
     const std::size_t rounded = Rounded(size == 0 ? 1 : size);
     if (rounded <= kKeptSize)
@@ -63,7 +66,7 @@ void* Allocate(std::size_t size)
     return raw + kHeader;
 }
 
-void Release(void* p) noexcept
+void qvtest::Release(void* p) noexcept
 {
     if (!p)
         return;
@@ -84,15 +87,6 @@ void Release(void* p) noexcept
     }
     std::free(raw);
 }
-
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 using namespace zvl::qv;
 

@@ -2,6 +2,7 @@
 #include "qvObjects/QVRaster.h"
 
 #include "support/LogCapture.h"
+#include "support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ namespace {
 // Requests above this many bytes fail while it is not 0.
 std::atomic<std::size_t> g_failAbove{0};
 
-void* Allocate(std::size_t size)
+} // namespace
+
+void* qvtest::Allocate(std::size_t size)
 {
     const std::size_t limit = g_failAbove.load();
     if (limit != 0 && size > limit)
@@ -24,32 +27,8 @@ void* Allocate(std::size_t size)
     throw std::bad_alloc();
 }
 
-} // namespace
+void qvtest::Release(void* p) noexcept { std::free(p); }
 
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 TEST(Grid, AFailedAllocationLeavesTheGridAsItWas)
 {

@@ -10,6 +10,7 @@
 #include "qvObjects/QVRsmData.h"
 #include "qvObjects/QVStringIndex.h"
 #include "support/LogCapture.h"
+#include "support/ReplacedNew.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,9 @@ long g_allowed = -1;
 bool g_persistent = false;
 long g_injected = 0;
 
-void* Allocate(std::size_t size)
+} // namespace
+
+void* qvtest::Allocate(std::size_t size)
 {
     if (g_allowed == 0)
     {
@@ -47,32 +50,8 @@ void* Allocate(std::size_t size)
     throw std::bad_alloc();
 }
 
-} // namespace
+void qvtest::Release(void* p) noexcept { std::free(p); }
 
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 using namespace zvl::qv;
 
