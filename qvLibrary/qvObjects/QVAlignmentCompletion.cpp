@@ -291,7 +291,11 @@ void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Jo
     }
     if (const double turn = (zvl::math::Angle(j.a1) - zvl::math::Angle(j.a0)).GetDegrees(); Finite(turn))
         arc.SetValue(6, turn);
+    // With its length given, an arc is read again from its length and radius: the radius is the one the
+    // curve runs (taken from a centre or from ends, it may not be the value the data gave).
     arc.SetValue(0, j.length);
+    if (const double radius = std::fabs(placed.GetCurve().GetSignedRadius()); Finite(radius) && radius > 0.0)
+        arc.SetValue(1, radius);
     FillPoint(arc, 0, j.x0, j.y0, start.position);
     FillPoint(arc, 2, j.x1, j.y1, start.position && start.direction);
     double cx = 0.0, cy = 0.0;

@@ -17,8 +17,10 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zvl::qv;
@@ -272,6 +274,34 @@ TEST(CompletedChainRebuild, LineOfNoLengthKeepsItsDirection)
         EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << startGiven << ": " << why;
         EXPECT_FALSE(line->IsPointSet(0) && line->IsPointSet(1)) << startGiven;
         EXPECT_EQ(line->GetValue(0), 20.0);
+    }
+}
+
+// An arc with no length, whose start is its end and whose centre is given, is the full circle about
+// that centre, whatever radius value it holds. Completion stores the length it runs, and with it the radius the
+// circle has: read again from length and radius, it is the same circle (before, a 345.6 m length with
+// the data's radius of 84 m in place of the centre's 55 m).
+TEST(CompletedChainRebuild, FullCircleFromItsCentreKeepsItsRadius)
+{
+    for (const auto& [x, y] : {std::pair{695.0, 695.0}, std::pair{512345.75, 6543210.5}})
+    {
+        auto* part = new QVHorizontalAlignment();
+        auto* arc = new QVAlignmentArc();
+        arc->SetStartPoint(x, y, zvl::WString(L"S"));
+        arc->SetPoint(1, x - 44.0, y - 33.0, zvl::WString(L"C"));
+        arc->SetEndPoint(x, y, zvl::WString(L"S"));
+        arc->SetValue(1, 84.0);
+        arc->SetValue(3, -84.0);
+        part->AddElement(arc);
+        part->AddElement(ChainedLine(120.0));
+        Outcome o = CompleteAndRebuild(part);
+        ASSERT_TRUE(o.completed);
+        ASSERT_NE(o.before, nullptr);
+        ASSERT_NE(o.after, nullptr);
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << x << ": " << why;
+        EXPECT_NEAR(arc->GetValue(1), 55.0, 1e-9);
+        EXPECT_NEAR(arc->GetValue(0), 2.0 * std::numbers::pi * 55.0, 1e-9);
     }
 }
 

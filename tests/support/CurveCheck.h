@@ -85,6 +85,18 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             sy = ea->GetPieces().front().y;
         }
         const double length = std::fabs(la), chord = std::hypot(xa - sx, ya - sy);
+        // A point of intersection's back tangent runs from where the element starts to its point: a
+        // start known to within startTol turns it by up to startTol over that distance. Once that is
+        // no direction at all, what follows is beyond rounding.
+        if (ea->GetKind() == 3)
+        {
+            const auto& pi = static_cast<const zvl::math::PIElement&>(*ea).GetCurves();
+            const double toPoint = std::hypot(pi.GetX() - sx, pi.GetY() - sy);
+            if (startTol > 0.0 && !(startTol < kChordTurnCap * toPoint))
+                return true;
+            if (toPoint > 0.0)
+                turned += startTol / toPoint;
+        }
         if (length > 0.0)
             turned = std::min(kChordTurnCap, turned + rounding / length);
         drift += turned * std::max(length, chord);
