@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 
 namespace zvl::qv {
 
@@ -355,11 +356,88 @@ bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
     return true;
 }
 
+// Where an element of a curve is placed from: the previous element's end, or the curve's start.
+struct Origin
+{
+    double x = 0.0, y = 0.0, azimuth = 0.0, station = 0.0;
+};
+
+Origin OriginOf(const zvl::math::HorizontalAlignment& curve, int index)
+{
+    Origin o;
+    o.x = curve.GetStartX();
+    o.y = curve.GetStartY();
+    o.station = curve.GetStationing().GetStartStation();
+    if (const zvl::math::HorizontalElement* prev = index > 0 ? curve.GetElement(index - 1) : nullptr)
+    {
+        prev->GetResolvedEnd(o.x, o.y, o.azimuth);
+        o.station = prev->GetStartStation() + prev->GetResolvedLength();
+    }
+    return o;
+}
+
+// Whether two placements of an element are one within rounding: the same start, length, end and end
+// direction. A direction is held to the rounding of positions over the element's length (at least
+// 1 mm, so that an element of no length keeps its direction).
+bool SamePlacement(const zvl::math::HorizontalElement& a, const zvl::math::HorizontalElement& b)
+{
+    constexpr double kUlps = 64.0;
+    constexpr double kRelative = 1e-9;
+    constexpr double kShortest = 1e-3;
+    double ax = 0.0, ay = 0.0, aa = 0.0, bx = 0.0, by = 0.0, ba = 0.0;
+    a.GetResolvedEnd(ax, ay, aa);
+    b.GetResolvedEnd(bx, by, ba);
+    const double la = a.GetResolvedLength(), lb = b.GetResolvedLength();
+    const double scale = std::max({std::fabs(ax), std::fabs(ay), 1.0});
+    const double tol = kUlps * (std::nextafter(scale, INFINITY) - scale) + kRelative * (1.0 + std::fabs(la));
+    auto near = [&](double u, double v) { return std::fabs(u - v) <= tol; };
+    if (a.GetPieces().empty() != b.GetPieces().empty())
+        return false;
+    if (!a.GetPieces().empty() &&
+        !(near(a.GetPieces().front().x, b.GetPieces().front().x) && near(a.GetPieces().front().y, b.GetPieces().front().y)))
+        return false;
+    const double angleTol = tol / std::max(std::fabs(la), kShortest) * 180.0 / std::numbers::pi + kRelative;
+    return near(la, lb) && near(ax, bx) && near(ay, by) && std::fabs(std::remainder(aa - ba, 360.0)) <= angleTol;
+}
+
+// A copy of an element to try values on, with every value and flag the conversion reads.
+std::unique_ptr<QVHorizontalElement> TrialCopy(const QVHorizontalElement& e)
+{
+    std::unique_ptr<QVHorizontalElement> copy(e.Clone());
+    if (e.GetElementType() == 0)
+        static_cast<QVAlignmentLine&>(*copy).SetHasDirection(static_cast<const QVAlignmentLine&>(e).HasDirection());
+    return copy;
+}
+
+// Whether the element, with the values completion would store, is read again as the curve placed it,
+// and leaves a point of intersection before it placed as it was (it may turn towards the element's
+// start).
+bool ReadsAgainAsPlaced(const QVHorizontalElement& trial, bool notFirst, const zvl::math::HorizontalAlignment& curve,
+                        int index)
+{
+    std::int32_t status = QVConversionNoInput;
+    const std::unique_ptr<zvl::math::HorizontalElement> again(ConvertHorizontalElement(&trial, notFirst, status));
+    if (!again || status != QVConversionOk || !again->HasFiniteValues())
+        return false;
+    const Origin o = OriginOf(curve, index);
+    const zvl::math::HorizontalElement* placed = curve.GetElement(index);
+    // Only a point of intersection reads the element after it, and those store nothing.
+    if (!placed || !again->Resolve(o.x, o.y, o.azimuth, o.station, nullptr) || !SamePlacement(*placed, *again))
+        return false;
+    const zvl::math::HorizontalElement* before = index > 0 ? curve.GetElement(index - 1) : nullptr;
+    if (!before || before->GetKind() != 3)
+        return true;
+    const std::unique_ptr<zvl::math::HorizontalElement> pi(before->Clone());
+    const Origin po = OriginOf(curve, index - 1);
+    return pi->Resolve(po.x, po.y, po.azimuth, po.station, again.get()) && SamePlacement(*before, *pi);
+}
+
 // Completes the elements of a part from the curve it builds: each element is converted and placed as
-// BuildHorizontalAlignment places it, and takes the values that curve gives it. Values that rest on
-// the library's defaults stay unset. An element that does not convert or place keeps its values, and
-// after it the curve starts afresh with nothing known. False when a line, arc or spiral does not
-// convert, has no length, or does not place with finite ends.
+// BuildHorizontalAlignment places it, and takes the values that curve gives it when the element read
+// again with them is placed the same; otherwise it keeps its own. Values that rest on the library's
+// defaults stay unset. An element that does not convert or place keeps its values, and after it the
+// curve starts afresh with nothing known. False when a line, arc or spiral does not convert, has no
+// length, or does not place with finite ends.
 bool CompleteChain(QVHorizontalAlignment& part)
 {
     bool result = true;
@@ -392,7 +470,10 @@ bool CompleteChain(QVHorizontalAlignment& part)
             continue;
         }
         const Footing start = StartFooting(e, *converted, previous);
-        previous = Store(e, *placed, joint, start);
+        const std::unique_ptr<QVHorizontalElement> trial = TrialCopy(e);
+        previous = Store(*trial, *placed, joint, start);
+        if (type > 2 || ReadsAgainAsPlaced(*trial, i > 0, *curve, i - base))
+            Store(e, *placed, joint, start);
     }
     return result;
 }

@@ -126,13 +126,85 @@ struct Outcome
     bool completed = false;
     std::unique_ptr<zvl::math::HorizontalAlignment> before, after;
     std::vector<std::string> was, is;
+    // Points completion added that are not where the curve puts them.
+    std::string misplaced;
 };
+
+std::uint64_t MaskOf(const QVHorizontalElement& e)
+{
+    switch (e.GetElementType())
+    {
+    case 0: return static_cast<const QVAlignmentLine&>(e).GetSetPointsMask();
+    case 1: return static_cast<const QVAlignmentArc&>(e).GetSetPointsMask();
+    case 2: return static_cast<const QVAlignmentSpiral&>(e).GetSetPointsMask();
+    default: return 0;
+    }
+}
+
+// Each point completion added lies where the curve built before completion puts it: an element's
+// start, its end, an arc's centre.
+std::string MisplacedPoints(const QVHorizontalAlignment& part, const std::vector<std::uint64_t>& masks,
+                            const zvl::math::HorizontalAlignment* curve)
+{
+    std::string out;
+    for (std::int32_t i = 0; i < part.GetElementCount(); ++i)
+    {
+        const QVHorizontalElement& e = *part.GetElement(i);
+        const std::uint64_t added = MaskOf(e) & ~masks[static_cast<std::size_t>(i)];
+        const zvl::math::HorizontalElement* placed = curve ? curve->GetElement(i) : nullptr;
+        if (!added)
+            continue;
+        if (!placed || placed->GetPieces().empty())
+        {
+            out += "element " + std::to_string(i) + ": points added where the curve has none\n";
+            continue;
+        }
+        double ex = 0.0, ey = 0.0, az = 0.0, cx = 0.0, cy = 0.0;
+        placed->GetResolvedEnd(ex, ey, az);
+        const zvl::math::CurvePiece& first = placed->GetPieces().front();
+        const int endIndex = e.GetElementType() == 1 ? 2 : 1;
+        const bool centre = e.GetElementType() == 1 &&
+                            static_cast<const zvl::math::ArcElement*>(placed)->GetCentre(cx, cy);
+        for (int k = 0; k < 3; ++k)
+        {
+            if (!(added & (std::uint64_t{1} << k)))
+                continue;
+            double x = first.x, y = first.y;
+            if (k == endIndex)
+            {
+                x = ex;
+                y = ey;
+            }
+            else if (k == 1 && centre)
+            {
+                x = cx;
+                y = cy;
+            }
+            else if (k != 0)
+            {
+                out += "element " + std::to_string(i) + ": point " + std::to_string(k) + " added\n";
+                continue;
+            }
+            const QVCoord2D& p = e.GetElementType() == 0   ? static_cast<const QVAlignmentLine&>(e).GetPoint(k)
+                                 : e.GetElementType() == 1 ? static_cast<const QVAlignmentArc&>(e).GetPoint(k)
+                                                           : static_cast<const QVAlignmentSpiral&>(e).GetPoint(k);
+            const double tol = qvtest::CurveTolerance(x, y, placed->GetResolvedLength());
+            if (!(std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol))
+                out += "element " + std::to_string(i) + ": point " + std::to_string(k) + " off the curve by " +
+                       std::to_string(std::hypot(p.x - x, p.y - y)) + "\n";
+        }
+    }
+    return out;
+}
 
 // Builds the part's curve, completes the part alone in a dictionary, and builds the curve again.
 Outcome CompleteAndRebuild(QVHorizontalAlignment* part)
 {
     Outcome o;
     o.was = Snapshots(*part);
+    std::vector<std::uint64_t> masks;
+    for (std::int32_t i = 0; i < part->GetElementCount(); ++i)
+        masks.push_back(MaskOf(*part->GetElement(i)));
     o.before.reset(BuildHorizontalAlignment(part));
     o.parts = std::make_unique<QVAlignmentPartsDictionary>();
     o.parts->AddPart(part);
@@ -140,6 +212,7 @@ Outcome CompleteAndRebuild(QVHorizontalAlignment* part)
     o.completed = o.parts->CompleteHorizontalElements();
     o.after.reset(BuildHorizontalAlignment(part));
     o.is = Snapshots(*part);
+    o.misplaced = MisplacedPoints(*part, masks, o.before.get());
     return o;
 }
 
@@ -305,6 +378,39 @@ TEST(CompletedChainRebuild, FullCircleFromItsCentreKeepsItsRadius)
     }
 }
 
+// A point of intersection that turns towards the next element's own start, at survey coordinates: the
+// points completion adds to the elements after it lie on the built curve, and the curve is rebuilt.
+TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
+{
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{498765.25, 4501234.5}, std::pair{702345.5, 9876543.0}})
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(x, y, 0.0, 100.0));
+        auto* pi = new QVAlignmentPI();
+        pi->SetPoint(QVCoord2D(x, y + 600.0));
+        pi->SetValue(0, 300.0);
+        pi->SetValue(1, 40.0);
+        pi->SetValue(2, 40.0);
+        part->AddElement(pi);
+        auto* line = ChainedLine(150.0);
+        line->SetStartPoint(x + 400.0, y + 1000.0, zvl::WString(L"T"));
+        part->AddElement(line);
+        auto* arc = new QVAlignmentArc();
+        arc->SetChained();
+        arc->SetValue(0, 80.0);
+        arc->SetValue(1, 250.0);
+        part->AddElement(arc);
+        part->AddElement(ChainedLine(60.0));
+        Outcome o = CompleteAndRebuild(part);
+        ASSERT_TRUE(o.completed);
+        ASSERT_NE(o.after, nullptr);
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << x << ": " << why;
+        EXPECT_EQ(o.misplaced, "") << x;
+        EXPECT_TRUE(arc->IsPointSet(0) && arc->IsPointSet(2)) << x;
+    }
+}
+
 // Random chains at survey coordinates whose lengths and radii are often degenerate, with points of
 // intersection among them: completion either answers true and the curve built from the completed values is the curve it completed from, or it
 // answers false; an element the conversion refuses is never changed.
@@ -392,6 +498,7 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
             ASSERT_NE(o.after, nullptr) << label;
             std::string why;
             EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << label << why;
+            EXPECT_EQ(o.misplaced, "") << label;
         }
         else
             ++refused;
