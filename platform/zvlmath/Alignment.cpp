@@ -387,6 +387,10 @@ bool HorizontalElement::Resolve(double x, double y, double azimuth, double stati
     }
     if (!Finite(x) || !Finite(y) || !Finite(azimuth) || !Finite(station))
         return false;
+    // Whole turns go in degrees, where they are exact: a direction far beyond a turn would lose the
+    // direction itself in radians.
+    if (std::fabs(azimuth) >= 360.0)
+        azimuth = std::fmod(azimuth, 360.0);
     if (!BuildPieces(x, y, azimuth * kDeg, next, m_pieces))
     {
         m_pieces.clear();
@@ -1174,8 +1178,11 @@ bool PIElement::BuildPieces(double x, double y, double azimuthRad, const Horizon
     const double px = curves.GetX(), py = curves.GetY();
     if (!Finite(px) || !Finite(py))
         return false;
+    // The back tangent runs from where the element starts to the point; from a start within rounding
+    // of the point that direction is noise, and the incoming one stands.
     Angle back(azimuthRad / kDeg);
-    back.SetFromDelta(py - y, px - x);
+    if (!WithinRoundingOf(px, py, x, y, 0.0))
+        back.SetFromDelta(py - y, px - x);
     curves.SetBackTangent(x, y, back);
     // A lead point within rounding of the point (as the end of the tangent into it is, which the
     // completion of imported parts stores as the next start) gives no direction: its offset is noise.

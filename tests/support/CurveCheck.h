@@ -70,6 +70,19 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         eb->GetResolvedEnd(xb, yb, ab);
         const double la = ea->GetResolvedLength(), lb = eb->GetResolvedLength();
         walked += std::max(std::fabs(la), std::fabs(lb));
+        // A point of intersection's back tangent runs from where the element starts to its point: a
+        // start known to within startTol turns it by up to startTol over that distance. Once that is
+        // no direction at all, what follows is beyond rounding.
+        if (ea->GetKind() == 3 && !ea->GetPieces().empty())
+        {
+            const auto& pi = static_cast<const zvl::math::PIElement&>(*ea).GetCurves();
+            const zvl::math::CurvePiece& first = ea->GetPieces().front();
+            const double toPoint = std::hypot(pi.GetX() - first.x, pi.GetY() - first.y);
+            if (startTol > 0.0 && !(startTol < kChordTurnCap * toPoint))
+                return true;
+            if (toPoint > 0.0)
+                turned += startTol / toPoint;
+        }
         const double rounding = 4.0 * CoordinateUlp(xa, ya);
         // An element run to a point of its own (a point of intersection's tangent) is as much longer
         // or shorter as its start moved.
@@ -85,18 +98,6 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             sy = ea->GetPieces().front().y;
         }
         const double length = std::fabs(la), chord = std::hypot(xa - sx, ya - sy);
-        // A point of intersection's back tangent runs from where the element starts to its point: a
-        // start known to within startTol turns it by up to startTol over that distance. Once that is
-        // no direction at all, what follows is beyond rounding.
-        if (ea->GetKind() == 3)
-        {
-            const auto& pi = static_cast<const zvl::math::PIElement&>(*ea).GetCurves();
-            const double toPoint = std::hypot(pi.GetX() - sx, pi.GetY() - sy);
-            if (startTol > 0.0 && !(startTol < kChordTurnCap * toPoint))
-                return true;
-            if (toPoint > 0.0)
-                turned += startTol / toPoint;
-        }
         if (length > 0.0)
             turned = std::min(kChordTurnCap, turned + rounding / length);
         drift += turned * std::max(length, chord);

@@ -228,6 +228,75 @@ TEST(HorizontalAlignments, PointsOfIntersectionFollowTheirNeighbours)
     EXPECT_NEAR(az, 90.0, 1e-9);
 }
 
+// Whole turns of a direction are taken off in degrees, where they are exact: a line at 45 degrees
+// plus any number of turns runs where one at 45 degrees does (before, a direction of 45 + 2^40 turns
+// went into radians with its rounding, and a 100 m line ended 5 cm off).
+TEST(HorizontalAlignments, WholeTurnsOfADirectionChangeNothing)
+{
+    const double x0 = 512345.678, y0 = 4123456.789;
+    const double d = 100.0 / std::sqrt(2.0);
+    for (const double turns : {0.0, 1.0, -3.0, 1000.0, 1073741824.0, 1099511627776.0, -1099511627776.0})
+    {
+        HorizontalAlignment h;
+        h.SetStartPoint(x0, y0, 0.0);
+        Line line;
+        line.SetDirection(45.0 + 360.0 * turns);
+        line.SetLength(100.0);
+        ASSERT_TRUE(h.AddElement(line));
+        ArcElement arc;
+        arc.SetOwnStart(false);
+        arc.GetCurve().Init(50.0, 200.0, true);
+        ASSERT_TRUE(h.AddElement(arc));
+        double x = 0.0, y = 0.0;
+        ASSERT_TRUE(h.GetCoordinatesAtStation(100.0, x, y)) << turns;
+        EXPECT_NEAR(x, x0 + d, 1e-8) << turns;
+        EXPECT_NEAR(y, y0 + d, 1e-8) << turns;
+        double az = 0.0;
+        ASSERT_TRUE(h.GetDirectionAtStation(150.0, az)) << turns;
+        EXPECT_NEAR(std::remainder(az - (45.0 + 50.0 / 200.0 * 180.0 / kPi), 360.0), 0.0, 1e-9) << turns;
+    }
+}
+
+// A point of intersection whose incoming tangent ends within rounding of its point: the few ulps
+// between them are no direction, so the curves turn from the incoming direction (before, from a
+// direction across the rounding, here due east).
+TEST(HorizontalAlignments, PointOfIntersectionReachedWithinRounding)
+{
+    const double x0 = 498765.4321, y0 = 4501234.5678;
+    HorizontalAlignment reach;
+    reach.SetStartPoint(x0, y0, 0.0);
+    Line line;
+    line.SetDirection(30.0);
+    line.SetLength(1000.0);
+    ASSERT_TRUE(reach.AddElement(line));
+    double ex = 0.0, ey = 0.0, az = 0.0;
+    ASSERT_NE(reach.GetElement(0), nullptr);
+    reach.GetElement(0)->GetResolvedEnd(ex, ey, az);
+    for (const int ulps : {0, 1, 3})
+    {
+        HorizontalAlignment h;
+        h.SetStartPoint(x0, y0, 0.0);
+        ASSERT_TRUE(h.AddElement(line));
+        double px = ex;
+        for (int k = 0; k < ulps; ++k)
+            px = std::nextafter(px, INFINITY);
+        PIElement pi;
+        pi.GetCurves().Define(px, ey, 0.0, 300.0, 0.0);
+        ASSERT_TRUE(h.AddElement(pi));
+        Line out;
+        out.SetPoints(px + 600.0 * std::sin(75.0 * kPi / 180.0), ey + 600.0 * std::cos(75.0 * kPi / 180.0),
+                      px + 700.0, ey + 200.0);
+        ASSERT_TRUE(h.AddElement(out));
+        const HorizontalElement* e = h.GetElement(1);
+        ASSERT_NE(e, nullptr) << ulps;
+        ASSERT_FALSE(e->GetPieces().empty()) << ulps;
+        EXPECT_NEAR(e->GetPieces().front().azimuth * 180.0 / kPi, 30.0, 1e-9) << ulps;
+        double x = 0.0, y = 0.0;
+        e->GetResolvedEnd(x, y, az);
+        EXPECT_NEAR(std::remainder(az - 75.0, 360.0), 0.0, 1e-6) << ulps;
+    }
+}
+
 TEST(Profiles, IntersectionsWithParabolas)
 {
     Profile p;
