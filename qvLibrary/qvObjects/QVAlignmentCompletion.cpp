@@ -378,12 +378,14 @@ Origin OriginOf(const zvl::math::HorizontalAlignment& curve, int index)
 
 // Whether two placements of an element are one within rounding: the same start, length, end and end
 // direction. A direction is held to the rounding of positions over the element's length (at least
-// 1 mm, so that an element of no length keeps its direction).
+// 1 mm, so that an element of no length keeps its direction), and to 1e-6 rad at most, so that
+// coordinates too large for their digits do not make any direction pass.
 bool SamePlacement(const zvl::math::HorizontalElement& a, const zvl::math::HorizontalElement& b)
 {
     constexpr double kUlps = 64.0;
     constexpr double kRelative = 1e-9;
     constexpr double kShortest = 1e-3;
+    constexpr double kLargestTurn = 1e-6;
     double ax = 0.0, ay = 0.0, aa = 0.0, bx = 0.0, by = 0.0, ba = 0.0;
     a.GetResolvedEnd(ax, ay, aa);
     b.GetResolvedEnd(bx, by, ba);
@@ -396,7 +398,8 @@ bool SamePlacement(const zvl::math::HorizontalElement& a, const zvl::math::Horiz
     if (!a.GetPieces().empty() &&
         !(near(a.GetPieces().front().x, b.GetPieces().front().x) && near(a.GetPieces().front().y, b.GetPieces().front().y)))
         return false;
-    const double angleTol = tol / std::max(std::fabs(la), kShortest) * 180.0 / std::numbers::pi + kRelative;
+    const double angleTol =
+        std::min(tol / std::max(std::fabs(la), kShortest), kLargestTurn) * 180.0 / std::numbers::pi + kRelative;
     return near(la, lb) && near(ax, bx) && near(ay, by) && std::fabs(std::remainder(aa - ba, 360.0)) <= angleTol;
 }
 
