@@ -173,11 +173,12 @@ double Ulp(double v)
     return std::nextafter(v, std::numeric_limits<double>::infinity()) - v;
 }
 
-// Whether (bx, by) lies within the rounding of (ax, ay) as the end of a straight run of the given
-// length to it: a few ulps of the coordinates and of the length.
+// Whether (bx, by) lies within the rounding of (ax, ay) as the end of a run of the given length to
+// it: 64 ulps of the coordinates and of the length (an end computed through a few elements; at survey
+// coordinates 60 nm, far below any distance the data mean).
 bool WithinRoundingOf(double ax, double ay, double bx, double by, double length)
 {
-    constexpr double kUlps = 8.0;
+    constexpr double kUlps = 64.0;
     const double scale = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
     const double tolerance = kUlps * (Ulp(scale) + Ulp(Finite(length) ? length : 0.0));
     return std::fabs(bx - ax) <= tolerance && std::fabs(by - ay) <= tolerance;

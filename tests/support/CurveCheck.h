@@ -54,6 +54,8 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
     if (a.GetElementCount() != b.GetElementCount())
         return fail(-1, "element count");
     double walked = 0.0, turned = 0.0, drift = 0.0, shifted = 0.0, startTol = 0.0;
+    // Where the element starts: the previous end, or the curve's start.
+    double startX = a.GetStartX(), startY = a.GetStartY();
     for (int i = 0; i < a.GetElementCount(); ++i)
     {
         const zvl::math::HorizontalElement* ea = a.GetElement(i);
@@ -73,11 +75,10 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         // A point of intersection's back tangent runs from where the element starts to its point: a
         // start known to within startTol turns it by up to startTol over that distance. Once that is
         // no direction at all, what follows is beyond rounding.
-        if (ea->GetKind() == 3 && !ea->GetPieces().empty())
+        if (ea->GetKind() == 3)
         {
             const auto& pi = static_cast<const zvl::math::PIElement&>(*ea).GetCurves();
-            const zvl::math::CurvePiece& first = ea->GetPieces().front();
-            const double toPoint = std::hypot(pi.GetX() - first.x, pi.GetY() - first.y);
+            const double toPoint = std::hypot(pi.GetX() - startX, pi.GetY() - startY);
             if (startTol > 0.0 && !(startTol < kChordTurnCap * toPoint))
                 return true;
             if (toPoint > 0.0)
@@ -103,6 +104,8 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         drift += turned * std::max(length, chord);
         const double tol = CurveTolerance(xa, ya, walked) + drift + shifted;
         startTol = tol;
+        startX = xa;
+        startY = ya;
         if (!(std::fabs(xa - xb) <= tol))
             return fail(i, "end x", xa, xb, tol);
         if (!(std::fabs(ya - yb) <= tol))
