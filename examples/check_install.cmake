@@ -3,13 +3,9 @@
 # plug-in's unit test then runs, and so does qvrun on the installed sample, through the plug-in
 # just built, with no LD_LIBRARY_PATH. The examples bring no flags of their own: an install of a
 # sanitized build passes its sanitizers on through the package.
-file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ScratchInstall.cmake)
 set(prefix ${WORK_DIR}/prefix)
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-  RESULT_VARIABLE rc OUTPUT_QUIET)
-if(rc)
-  message(FATAL_ERROR "install failed: ${rc}")
-endif()
+qv_scratch_install(${BUILD_DIR} ${WORK_DIR} ${prefix})
 
 set(examples ${prefix}/${DOC_DIR}/examples)
 foreach(file ${prefix}/${DOC_DIR}/PLUGINS.md ${examples}/pointsplugin/CMakeLists.txt

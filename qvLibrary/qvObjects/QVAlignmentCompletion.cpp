@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 
@@ -238,13 +239,20 @@ void FillPoint(E& e, int index, double x, double y, bool known)
         e.SetPoint(index, x, y, e.GetPointName(index));
 }
 
+// The spacing of doubles at the largest magnitude of the values.
+double UlpOf(std::initializer_list<double> values)
+{
+    double scale = 0.0;
+    for (double v : values)
+        scale = std::max(scale, std::fabs(v));
+    return std::nextafter(scale, INFINITY) - scale;
+}
+
 // Whether the chord between two points is the given length, within the rounding of the points.
 bool ChordRuns(double x0, double y0, double x1, double y1, double length)
 {
     constexpr double kUlps = 16.0;
-    const double scale = std::max({std::fabs(x0), std::fabs(y0), std::fabs(x1), std::fabs(y1), std::fabs(length)});
-    const double ulp = std::nextafter(scale, INFINITY) - scale;
-    return std::fabs(std::hypot(x1 - x0, y1 - y0) - length) <= kUlps * ulp;
+    return std::fabs(std::hypot(x1 - x0, y1 - y0) - length) <= kUlps * UlpOf({x0, y0, x1, y1, length});
 }
 
 // False when the curve runs a line on another length than the one given, so that its end is not the
@@ -390,8 +398,7 @@ bool SamePlacement(const zvl::math::HorizontalElement& a, const zvl::math::Horiz
     a.GetResolvedEnd(ax, ay, aa);
     b.GetResolvedEnd(bx, by, ba);
     const double la = a.GetResolvedLength(), lb = b.GetResolvedLength();
-    const double scale = std::max({std::fabs(ax), std::fabs(ay), 1.0});
-    const double tol = kUlps * (std::nextafter(scale, INFINITY) - scale) + kRelative * (1.0 + std::fabs(la));
+    const double tol = kUlps * UlpOf({ax, ay, 1.0}) + kRelative * (1.0 + std::fabs(la));
     auto near = [&](double u, double v) { return std::fabs(u - v) <= tol; };
     if (a.GetPieces().empty() != b.GetPieces().empty())
         return false;

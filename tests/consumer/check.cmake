@@ -4,13 +4,9 @@
 # LD_LIBRARY_PATH; host loads the plug-in and imports points.txt through it. No build may warn (an
 # install of a sanitized build must pass its sanitizer flags on, so the runtime comes first and its
 # link warnings stay away).
-file(REMOVE_RECURSE ${WORK_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScratchInstall.cmake)
 set(prefix ${WORK_DIR}/prefix)
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
-  RESULT_VARIABLE rc OUTPUT_QUIET)
-if(rc)
-  message(FATAL_ERROR "install failed: ${rc}")
-endif()
+qv_scratch_install(${BUILD_DIR} ${WORK_DIR} ${prefix})
 
 # Versioned shared libraries: lib<name>.so -> lib<name>.so.<major> -> lib<name>.so.<version>.
 foreach(lib qvLibrary zvlmath zvlutils)

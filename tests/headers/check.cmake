@@ -1,11 +1,7 @@
 # Installs the build into a scratch prefix and checks the headers put in place: none lies in a
 # detail/ folder (internal headers live there) and none holds a using-directive.
-file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}
-  RESULT_VARIABLE rc OUTPUT_QUIET)
-if(rc)
-  message(FATAL_ERROR "install failed: ${rc}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScratchInstall.cmake)
+qv_scratch_install(${BUILD_DIR} ${WORK_DIR} ${WORK_DIR})
 
 file(GLOB_RECURSE headers RELATIVE ${WORK_DIR}/${INCLUDEDIR} ${WORK_DIR}/${INCLUDEDIR}/*)
 if(NOT headers)
