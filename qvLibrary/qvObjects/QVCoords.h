@@ -293,7 +293,7 @@ public:
     bool IsPositionedXY() const;
     bool IsPositionedZ() const;
     bool IsPositioned() const { return IsPositionedXY() && IsPositionedZ(); }
-    void SetCoordinates(double x, double y, double z) { SetXYZ(x, y, z); }
+    void SetCoordinates(double newX, double newY, double newZ) { SetXYZ(newX, newY, newZ); }
 
     // Position within 0.001, texts, time stamps, names, flags, z presence, second height (within 1e-12
     // when given), extraInt1, bulge (1e-12) and extraInt2. Not compared: coordinateType, second name,

@@ -2,6 +2,7 @@
 
 #include "qvObjects/QVFieldReports.h"
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/detail/ReportDates.h"
 
 namespace zvl::qv {
 

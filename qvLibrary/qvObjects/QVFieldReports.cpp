@@ -1,6 +1,7 @@
 #include "qvObjects/QVFieldReports.h"
 
 #include "qvObjects/QVObjects.h"
+#include "qvObjects/detail/ReportDates.h"
 #include "zvlutils/Log.h"
 
 namespace zvl::qv {

@@ -116,13 +116,4 @@ private:
     std::uint32_t m_formatCode = 0;
 };
 
-namespace detail {
-
-// The date of a report shown in the zone of zoneCode with "(UTC<offset>)" appended; the shared
-// rendering of field and DL reports, which log under their own source and lines.
-zvl::WString FormatReportDateWithZone(const zvl::DateTime& date, std::uint32_t zoneCode, const char* source,
-                                      int lineNoTime, int lineShortZone);
-
-} // namespace detail
-
 } // namespace zvl::qv

@@ -12,7 +12,10 @@ namespace zvl::qv {
 // Optional block of the job settings: a kind, three texts and a value.
 struct QV_API QVJobSettingsBlock
 {
-    explicit QVJobSettingsBlock(std::uint32_t kind = 3, std::uint32_t value = 0) : kind(kind), value(value) {}
+    explicit QVJobSettingsBlock(std::uint32_t blockKind = 3, std::uint32_t blockValue = 0)
+        : kind(blockKind), value(blockValue)
+    {
+    }
     QVJobSettingsBlock(const QVJobSettingsBlock&) = default;
     QVJobSettingsBlock(QVJobSettingsBlock&&) noexcept = default;
     QVJobSettingsBlock& operator=(const QVJobSettingsBlock&) = default;

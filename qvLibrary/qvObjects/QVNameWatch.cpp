@@ -317,21 +317,26 @@ void QVNameIndex::Rebuild()
         if (!s.item)
             continue;
         const zvl::WString* key = m_keyOf(s.item);
-        if (key != s.watched)
-        {
-            if (s.watched)
-                UnwatchName(*s.watched, this, p);
-            s.watched = nullptr;
-            if (key)
-            {
-                WatchName(*key, this, p);
-                s.watched = key;
-            }
-        }
+        Rewatch(p, key);
         if (key)
             Enter(p, *key);
     }
     m_broken = false;
+}
+
+void QVNameIndex::Rewatch(std::uint32_t p, const zvl::WString* key)
+{
+    Slot& s = m_slots[p];
+    if (key == s.watched)
+        return;
+    if (s.watched)
+        UnwatchName(*s.watched, this, p);
+    s.watched = nullptr;
+    if (key)
+    {
+        WatchName(*key, this, p);
+        s.watched = key;
+    }
 }
 
 void QVNameIndex::Append(const void* item)
@@ -440,17 +445,7 @@ void QVNameIndex::OnNameChanged(std::uint32_t slot) noexcept
         return;
     try
     {
-        if (key != s.watched)
-        {
-            if (s.watched)
-                UnwatchName(*s.watched, this, slot);
-            s.watched = nullptr;
-            if (key)
-            {
-                WatchName(*key, this, slot);
-                s.watched = key;
-            }
-        }
+        Rewatch(slot, key);
         Leave(slot);
         if (key)
             Enter(slot, *key);

@@ -145,6 +145,8 @@ private:
     }
     // Enters every live item anew; a failure leaves m_broken set.
     void Rebuild();
+    // Moves the watch of slot p to key (no watch when key is null). A throw leaves p unwatched.
+    void Rewatch(std::uint32_t p, const zvl::WString* key);
     // Changes nothing when it throws.
     void Enter(std::uint32_t position, const zvl::WString& name);
     void Leave(std::uint32_t position) noexcept;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -79,6 +80,29 @@ public:
 private:
     long m_before;
 };
+
+// Runs lookUp under a failure after every count of allocations until one round runs clean, and hands
+// each round's answer to check (with the count). Between failed rounds, interlude may change the data
+// that the next round meets. Stops at the first fatal failure of check.
+template <class LookUp, class Check, class Interlude>
+void UnderEveryFailure(bool persistent, LookUp lookUp, Check check, Interlude interlude)
+{
+    for (long after = 0;; ++after)
+    {
+        decltype(lookUp()) got{};
+        bool injected = false;
+        {
+            FailingAllocations fail(after, persistent);
+            got = lookUp();
+            injected = fail.Injected();
+        }
+        check(got, after);
+        if (::testing::Test::HasFatalFailure() || !injected)
+            return;
+        ASSERT_LT(after, 100000);
+        interlude();
+    }
+}
 
 // Twelve names: short ones live in the string itself, long ones are a heap chunk of their own
 // (in the index's key too).
@@ -203,31 +227,30 @@ public:
     void CheckUnderFailures(bool persistent)
     {
         const zvl::WString name = PoolName(static_cast<unsigned>(Pick(kNames + 1)));
-        for (long after = 0;; ++after)
-        {
-            Answer got[4];
-            bool injected = false;
+        UnderEveryFailure(
+            persistent,
+            [&]
             {
-                FailingAllocations fail(after, persistent);
-                got[0] = LookUp(m_first, name);
-                got[1] = LookUp(m_second, name);
-                got[2] = LookUp(m_first, name);
-                got[3] = LookUp(m_second, name);
-                injected = fail.Injected();
-            }
-            const Answer walk = Walk(name);
-            for (const Answer& a : got)
+                return std::array<Answer, 4>{LookUp(m_first, name), LookUp(m_second, name), LookUp(m_first, name),
+                                             LookUp(m_second, name)};
+            },
+            [&](const std::array<Answer, 4>& got, long after)
             {
-                ASSERT_EQ(a.found, walk.found) << name.str() << " after " << after;
-                ASSERT_EQ(a.duplicate, walk.duplicate) << name.str() << " after " << after;
-            }
-            if (!injected)
-                break;
-            ASSERT_LT(after, 100000);
+                const Answer walk = Walk(name);
+                for (const Answer& a : got)
+                {
+                    ASSERT_EQ(a.found, walk.found) << name.str() << " after " << after;
+                    ASSERT_EQ(a.duplicate, walk.duplicate) << name.str() << " after " << after;
+                }
+            },
             // A rename between a failed look-up and the next one meets what the failure left.
-            if (Pick(4) == 0)
-                RenameUnderFailures();
-        }
+            [&]
+            {
+                if (Pick(4) == 0)
+                    RenameUnderFailures();
+            });
+        if (::testing::Test::HasFatalFailure())
+            return;
         // Caught up: answered by the index, which reads no key and allocates nothing.
         for (unsigned i = 0; i <= kNames; ++i)
         {
@@ -451,28 +474,25 @@ public:
     {
         const zvl::WString name = PoolName(static_cast<unsigned>(Pick(kNames + 1)));
         const QVDataset* job = m_jobs[static_cast<std::size_t>(Pick(3))].get();
-        for (long after = 0;; ++after)
-        {
-            RsmAnswers got;
-            bool injected = false;
+        UnderEveryFailure(
+            persistent, [&] { return LookUp(name, job); },
+            [&](const RsmAnswers& got, long after)
             {
-                FailingAllocations fail(after, persistent);
-                got = LookUp(name, job);
-                injected = fail.Injected();
-            }
-            const RsmAnswers walk = Walk(name, job);
-            ASSERT_EQ(got.rootElement, walk.rootElement) << name.str() << " after " << after;
-            ASSERT_EQ(got.alignmentElement, walk.alignmentElement) << name.str() << " after " << after;
-            ASSERT_EQ(got.ref, walk.ref) << name.str() << " after " << after;
-            ASSERT_EQ(got.byName, walk.byName) << name.str() << " after " << after;
-            ASSERT_EQ(got.byJob, walk.byJob) << name.str() << " after " << after;
-            if (!injected)
-                break;
-            ASSERT_LT(after, 100000);
+                const RsmAnswers walk = Walk(name, job);
+                ASSERT_EQ(got.rootElement, walk.rootElement) << name.str() << " after " << after;
+                ASSERT_EQ(got.alignmentElement, walk.alignmentElement) << name.str() << " after " << after;
+                ASSERT_EQ(got.ref, walk.ref) << name.str() << " after " << after;
+                ASSERT_EQ(got.byName, walk.byName) << name.str() << " after " << after;
+                ASSERT_EQ(got.byJob, walk.byJob) << name.str() << " after " << after;
+            },
             // A rename between a failed look-up and the next one meets what the failure left.
-            if (Pick(4) == 0)
-                RenameUnderFailures();
-        }
+            [&]
+            {
+                if (Pick(4) == 0)
+                    RenameUnderFailures();
+            });
+        if (::testing::Test::HasFatalFailure())
+            return;
         // Caught up: the indexes answer without allocating.
         for (unsigned i = 0; i <= kNames; ++i)
         {
