@@ -31,7 +31,8 @@ namespace zvl::qv {
 // a path separator, ".."), 161 no plug-in folder, 162 library file not found, 163 library found
 // but not loaded (a library it needs is missing, a symbol it uses is undefined, not a shared
 // object; the system's reason follows), 164 no factory in the library (missing, or hidden for
-// want of QV_PLUGIN_EXPORT), 165 a run not started for want of data. A run whose factory makes no
+// want of QV_PLUGIN_EXPORT; a factory the library holds under its C++ name only is named, as
+// lacking extern "C"), 165 a run not started for want of data. A run whose factory makes no
 // object logs its own record (qvUtils/IExporter 154, qvUtils/IImporter 136).
 class QV_API QVParsersLoader
 {
