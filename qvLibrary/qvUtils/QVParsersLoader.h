@@ -75,8 +75,9 @@ public:
     // the first one when a call had several. LoadExporter, LoadImporter, Export, Import,
     // ExportInThread and ImportInThread clear it when they start, and so does every run on this
     // thread (the run functions too, also when called directly; a threaded run on its worker,
-    // where its finished callback can read it). Empty when that call succeeded or failed for a
-    // reason of the plug-in's own (its result code).
+    // where its finished callback can read it). After a run ended by an exception it names who
+    // threw and holds the exception's text. Empty when that call succeeded or failed for a reason
+    // of the plug-in's own (its result code).
     static zvl::WString GetLastError();
 
     // The plug-in folder for every loader of the process; an empty folder restores the default.
