@@ -38,6 +38,14 @@ const wchar_t* const kLibrary = L"qvtesthalfway";
 const std::wstring kThrown = L"instrument link lost half way";
 const std::wstring kUnknown = L"unknown exception";
 
+// The formats whose plug-ins throw half way, and the text each exception is reported with.
+struct Thrower
+{
+    std::uint32_t id;
+    const std::wstring& text;
+};
+const Thrower kThrowers[] = {{71, kThrown}, {72, kUnknown}};
+
 enum class Way
 {
     Loader,
@@ -194,41 +202,33 @@ protected:
         return outcome;
     }
 
-    Outcome Export(Way way, const std::string& file, std::uint32_t formatId)
+    // One import or export the given way: a synchronous way gives the reason on this thread, a
+    // threaded one what its finished callback read on the worker.
+    Outcome Run(Way way, bool import, const std::string& file, std::uint32_t formatId)
     {
         const QVFormatDescriptor format = MakeFormat(formatId, kLibrary, kLibrary);
         const WString name = WString::FromUtf8(file);
         QVData* data = loader.GetData();
         switch (way) {
-        case Way::Loader:
-            return {loader.Export(name, &format, nullptr), QVParsersLoader::GetLastError().str()};
-        case Way::RunFunction:
-            return {RunExportSync(data, name, &format, &listener, s_makeExporter),
-                    QVParsersLoader::GetLastError().str()};
+        case Way::Loader: {
+            const int result = import ? loader.Import(name, &format, nullptr) : loader.Export(name, &format, nullptr);
+            return {result, QVParsersLoader::GetLastError().str()};
+        }
+        case Way::RunFunction: {
+            const int result = import ? RunImportSync(data, name, &format, &listener, s_makeImporter)
+                                      : RunExportSync(data, name, &format, &listener, s_makeExporter);
+            return {result, QVParsersLoader::GetLastError().str()};
+        }
         case Way::LoaderThread:
-            return Finished(way, loader.ExportInThread(name, &format, nullptr));
+            return Finished(way, import ? loader.ImportInThread(name, &format, nullptr)
+                                        : loader.ExportInThread(name, &format, nullptr));
         default:
-            return Finished(way, StartExportThread(data, name, &format, &listener, s_makeExporter));
+            return Finished(way, import ? StartImportThread(data, name, &format, &listener, s_makeImporter)
+                                        : StartExportThread(data, name, &format, &listener, s_makeExporter));
         }
     }
-
-    Outcome Import(Way way, const std::string& file, std::uint32_t formatId)
-    {
-        const QVFormatDescriptor format = MakeFormat(formatId, kLibrary, kLibrary);
-        const WString name = WString::FromUtf8(file);
-        QVData* data = loader.GetData();
-        switch (way) {
-        case Way::Loader:
-            return {loader.Import(name, &format, nullptr), QVParsersLoader::GetLastError().str()};
-        case Way::RunFunction:
-            return {RunImportSync(data, name, &format, &listener, s_makeImporter),
-                    QVParsersLoader::GetLastError().str()};
-        case Way::LoaderThread:
-            return Finished(way, loader.ImportInThread(name, &format, nullptr));
-        default:
-            return Finished(way, StartImportThread(data, name, &format, &listener, s_makeImporter));
-        }
-    }
+    Outcome Export(Way way, const std::string& file, std::uint32_t formatId) { return Run(way, false, file, formatId); }
+    Outcome Import(Way way, const std::string& file, std::uint32_t formatId) { return Run(way, true, file, formatId); }
 
     // A complete export then works the same way, to a name of its own.
     void ExpectLaterExportWorks(Way way, const std::string& name)
@@ -265,12 +265,7 @@ MakeImporterFunction* PluginFailures::s_makeImporter = nullptr;
 // in the reason, the partial file removed and that said, and the next export works.
 TEST_F(PluginFailures, ExportThatThrowsRemovesItsPartialFile)
 {
-    struct Case
-    {
-        std::uint32_t id;
-        const std::wstring& text;
-    };
-    for (const Case c : {Case{71, kThrown}, Case{72, kUnknown}}) {
+    for (const Thrower& c : kThrowers) {
         for (const Way way : kWays) {
             SCOPED_TRACE(std::string(NameOf(way)) + ", format " + std::to_string(c.id));
             const std::string file = Target("thrown-" + std::to_string(c.id) + ".pts");
@@ -343,12 +338,7 @@ TEST_F(PluginFailures, ImportThatThrowsSaysWhy)
 {
     const std::string input = Target("input.pts");
     std::ofstream(input) << "A 5001234.250 512345.125 101.5\nB 5001260.500 512390.750 102.25\n";
-    struct Case
-    {
-        std::uint32_t id;
-        const std::wstring& text;
-    };
-    for (const Case c : {Case{71, kThrown}, Case{72, kUnknown}}) {
+    for (const Thrower& c : kThrowers) {
         for (const Way way : kWays) {
             SCOPED_TRACE(std::string(NameOf(way)) + ", format " + std::to_string(c.id));
             QVDataset* dataset = loader.GetData()->GetCurrentDataset();
