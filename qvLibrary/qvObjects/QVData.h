@@ -408,8 +408,13 @@ public:
     void AddWrittenFile(const zvl::WString& path);
     // While names is set, AddWrittenFile also adds every path it is given to names (each once),
     // whether or not the list held it already: an export run learns so which files are its own.
-    // Null stops it.
-    void WatchWrittenFiles(std::vector<zvl::WString>* names) { m_writtenFilesWatch = names; }
+    // Null stops it. Answers the list watched before, which the caller sets again when done.
+    std::vector<zvl::WString>* WatchWrittenFiles(std::vector<zvl::WString>* names)
+    {
+        std::vector<zvl::WString>* previous = m_writtenFilesWatch;
+        m_writtenFilesWatch = names;
+        return previous;
+    }
 
     // whole-container conversions
     // Replaces the datasets by one per feature code of the dictionary (objects carrying it, each

@@ -29,20 +29,22 @@ constexpr int kFeatureKeepsGaps = 76;
 
 constexpr ParserJob::Site kSite{false, kLogSource, kLineNoCallback, kLineException};
 
-// While alive, the data tells names every path the plug-in lists, also one the list held already.
+// While alive, the data tells names every path the plug-in lists, also one the list held already;
+// then the watch of an enclosing run, if any, is back.
 class ListedFilesWatch
 {
 public:
-    ListedFilesWatch(QVData& data, std::vector<zvl::WString>& names) : m_data(data)
+    ListedFilesWatch(QVData& data, std::vector<zvl::WString>& names)
+        : m_data(data), m_previous(data.WatchWrittenFiles(&names))
     {
-        m_data.WatchWrittenFiles(&names);
     }
-    ~ListedFilesWatch() { m_data.WatchWrittenFiles(nullptr); }
+    ~ListedFilesWatch() { m_data.WatchWrittenFiles(m_previous); }
     ListedFilesWatch(const ListedFilesWatch&) = delete;
     ListedFilesWatch& operator=(const ListedFilesWatch&) = delete;
 
 private:
     QVData& m_data;
+    std::vector<zvl::WString>* m_previous;
 };
 
 // The files of this run, in list order: the names the plug-in listed during the run and those
