@@ -2,9 +2,15 @@
 
 #include "zvlutils/Log.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -198,6 +204,197 @@ WString DynLib::GetPathOf(const void* address)
     if (!address || dladdr(address, &info) == 0 || !info.dli_fname)
         return WString();
     return WString::FromUtf8(info.dli_fname);
+}
+
+} // namespace zvl
+
+// ---- C++ names of a library's functions ----
+
+namespace zvl {
+
+namespace {
+
+// The loaded segments of one object, so that no read of its dynamic tables leaves them.
+class LoadedImage
+{
+public:
+    explicit LoadedImage(const link_map& map) : m_base(map.l_addr)
+    {
+        struct Search
+        {
+            const link_map* map;
+            LoadedImage* image;
+        } search{&map, this};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* argument) -> int {
+                auto* s = static_cast<Search*>(argument);
+                const char* name = info->dlpi_name ? info->dlpi_name : "";
+                const char* wanted = s->map->l_name ? s->map->l_name : "";
+                if (info->dlpi_addr != s->map->l_addr || std::strcmp(name, wanted) != 0)
+                    return 0;
+                for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                    if (segment.p_type == PT_LOAD)
+                        s->image->m_segments.emplace_back(info->dlpi_addr + segment.p_vaddr, segment.p_memsz);
+                }
+                return 1;
+            },
+            &search);
+    }
+
+    // True when [address, address + size) lies inside one loaded segment.
+    bool Holds(ElfW(Addr) address, std::size_t size) const
+    {
+        for (const auto& [start, length] : m_segments) {
+            if (address >= start && address - start <= length && size <= length - (address - start))
+                return true;
+        }
+        return false;
+    }
+
+    // The run-time address of a table that the dynamic section names. The system loader relocates
+    // these entries in place where the section is writable; a value below the load base is still
+    // the link-time address.
+    ElfW(Addr) Locate(ElfW(Addr) value) const { return value < m_base ? value + m_base : value; }
+
+private:
+    ElfW(Addr) m_base;
+    std::vector<std::pair<ElfW(Addr), std::size_t>> m_segments;
+};
+
+// The number of entries of the dynamic symbol table, from its hash table (classic or GNU); 0 when
+// it cannot be read.
+std::size_t SymbolCount(const LoadedImage& image, ElfW(Addr) hash, ElfW(Addr) gnuHash)
+{
+    constexpr std::size_t kWord = sizeof(Elf32_Word);
+    if (hash) {
+        if (!image.Holds(hash, 2 * kWord))
+            return 0;
+        return reinterpret_cast<const Elf32_Word*>(hash)[1];
+    }
+    // GNU hash: bucket count, first hashed symbol, bloom words, shift; the bloom filter; the buckets,
+    // each the first symbol of its chain; the chains, whose last entry has bit 0 set.
+    if (!gnuHash || !image.Holds(gnuHash, 4 * kWord))
+        return 0;
+    const auto* header = reinterpret_cast<const Elf32_Word*>(gnuHash);
+    const std::size_t buckets = header[0];
+    const Elf32_Word first = header[1];
+    const ElfW(Addr) bucketsAt = gnuHash + 4 * kWord + std::size_t{header[2]} * sizeof(ElfW(Addr));
+    if (bucketsAt < gnuHash || !image.Holds(bucketsAt, buckets * kWord))
+        return 0;
+    const auto* bucket = reinterpret_cast<const Elf32_Word*>(bucketsAt);
+    Elf32_Word last = 0;
+    for (std::size_t i = 0; i < buckets; ++i)
+        last = std::max(last, bucket[i]);
+    if (last < first)
+        return first;
+    const ElfW(Addr) chainAt = bucketsAt + buckets * kWord;
+    for (std::size_t i = last;; ++i) {
+        const ElfW(Addr) at = chainAt + (i - first) * kWord;
+        if (!image.Holds(at, kWord))
+            return 0;
+        if (*reinterpret_cast<const Elf32_Word*>(at) & 1)
+            return i + 1;
+    }
+}
+
+// True when the readable name is function at file scope or in a namespace or class.
+bool NamesFunction(const std::string& readable, const std::string& function)
+{
+    const std::string call = function + "(";
+    for (std::size_t at = readable.find(call); at != std::string::npos; at = readable.find(call, at + 1)) {
+        if (at == 0 || (at >= 2 && readable.compare(at - 2, 2, "::") == 0))
+            return true;
+    }
+    return false;
+}
+
+// The library runs on 64-bit ELF only.
+static_assert(std::is_same_v<ElfW(Sym), Elf64_Sym>);
+
+bool IsExportedFunction(const ElfW(Sym)& symbol)
+{
+    const unsigned type = ELF64_ST_TYPE(symbol.st_info);
+    const unsigned binding = ELF64_ST_BIND(symbol.st_info);
+    const unsigned visibility = ELF64_ST_VISIBILITY(symbol.st_other);
+    return (type == STT_FUNC || type == STT_GNU_IFUNC) && symbol.st_shndx != SHN_UNDEF &&
+           (binding == STB_GLOBAL || binding == STB_WEAK || binding == STB_GNU_UNIQUE) &&
+           (visibility == STV_DEFAULT || visibility == STV_PROTECTED);
+}
+
+std::vector<WString> CxxFunctionsOf(const link_map& map, const std::string& function)
+{
+    std::vector<WString> found;
+    const LoadedImage image(map);
+    ElfW(Addr) symbols = 0, strings = 0, hash = 0, gnuHash = 0;
+    std::size_t stringsSize = 0, entrySize = sizeof(ElfW(Sym));
+    const auto* entry = map.l_ld;
+    for (; image.Holds(reinterpret_cast<ElfW(Addr)>(entry), sizeof *entry) && entry->d_tag != DT_NULL; ++entry) {
+        switch (entry->d_tag) {
+        case DT_SYMTAB:
+            symbols = image.Locate(entry->d_un.d_ptr);
+            break;
+        case DT_STRTAB:
+            strings = image.Locate(entry->d_un.d_ptr);
+            break;
+        case DT_STRSZ:
+            stringsSize = entry->d_un.d_val;
+            break;
+        case DT_SYMENT:
+            entrySize = entry->d_un.d_val;
+            break;
+        case DT_HASH:
+            hash = image.Locate(entry->d_un.d_ptr);
+            break;
+        case DT_GNU_HASH:
+            gnuHash = image.Locate(entry->d_un.d_ptr);
+            break;
+        default:
+            break;
+        }
+    }
+    const std::size_t count = SymbolCount(image, hash, gnuHash);
+    if (!symbols || entrySize != sizeof(ElfW(Sym)) || !strings || !image.Holds(strings, stringsSize) ||
+        count > SIZE_MAX / entrySize || !image.Holds(symbols, count * entrySize))
+        return found;
+    const auto* table = reinterpret_cast<const ElfW(Sym)*>(symbols);
+    const char* text = reinterpret_cast<const char*>(strings);
+    for (std::size_t i = 0; i < count; ++i) {
+        const ElfW(Sym)& symbol = table[i];
+        if (!IsExportedFunction(symbol) || symbol.st_name >= stringsSize ||
+            !std::memchr(text + symbol.st_name, '\0', stringsSize - symbol.st_name))
+            continue;
+        const std::string name = text + symbol.st_name;
+        if (name.rfind("_Z", 0) != 0 || name.find(function) == std::string::npos)
+            continue;
+        int status = -1;
+        char* readable = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+        if (status == 0 && readable && NamesFunction(readable, function))
+            found.push_back(WString::FromUtf8(name + " (" + readable + ")"));
+        std::free(readable);
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<WString> DynLib::FindCxxFunctions(const WString& libraryPath, const WString& function)
+{
+    std::string path;
+    std::string name;
+    if (!ToNarrowName(libraryPath, path) || !ToNarrowName(function, name))
+        return {};
+    Handle library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!library) {
+        dlerror();
+        return {};
+    }
+    std::vector<WString> found;
+    link_map* map = nullptr;
+    if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_ld)
+        found = CxxFunctionsOf(*map, name);
+    dlclose(library);
+    return found;
 }
 
 } // namespace zvl

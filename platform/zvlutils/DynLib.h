@@ -3,6 +3,8 @@
 #include "zvlutils/Export.h"
 #include "zvlutils/WString.h"
 
+#include <vector>
+
 namespace zvl {
 
 // Dynamic libraries. A library is loaded with every symbol resolved at once and its symbols kept
@@ -75,6 +77,16 @@ public:
 
     // The file of the loaded library (or program) holding the address; empty when none does.
     static WString GetPathOf(const void* address);
+
+    // ---- C++ names of a library's functions ----
+    // The functions the library file exports under a C++ (mangled) name whose readable name is
+    // function (an identifier) at file scope or in a namespace or class (a constructor too), each
+    // as "mangled (readable)", in the order of the library's dynamic symbol table. Tells why a
+    // symbol looked up by its plain name is missing when it was declared without extern "C". The
+    // library is opened for the look-up (its initialisers run when it is not loaded already) and
+    // released again; nothing is logged and GetLastError is left as it was. Empty when the library
+    // cannot be opened or exports no such function.
+    static std::vector<WString> FindCxxFunctions(const WString& libraryPath, const WString& function);
 };
 
 } // namespace zvl

@@ -979,6 +979,8 @@ std::shared_ptr<QVCalibrationRecord> QVData::FindCalibration(const zvl::WString&
 
 void QVData::AddWrittenFile(const zvl::WString& path)
 {
+    if (m_writtenFilesWatch && !zvl::ContainsString(*m_writtenFilesWatch, path))
+        m_writtenFilesWatch->push_back(path);
     if (!zvl::ContainsString(m_writtenFiles, path))
         m_writtenFiles.push_back(path);
 }

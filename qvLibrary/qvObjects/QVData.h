@@ -406,6 +406,15 @@ public:
     std::vector<zvl::WString>& GetWrittenFiles() { return m_writtenFiles; }
     const std::vector<zvl::WString>& GetWrittenFiles() const { return m_writtenFiles; }
     void AddWrittenFile(const zvl::WString& path);
+    // While names is set, AddWrittenFile also adds every path it is given to names (each once),
+    // whether or not the list held it already: an export run learns so which files are its own.
+    // Null stops it. Answers the list watched before, which the caller sets again when done.
+    std::vector<zvl::WString>* WatchWrittenFiles(std::vector<zvl::WString>* names)
+    {
+        std::vector<zvl::WString>* previous = m_writtenFilesWatch;
+        m_writtenFilesWatch = names;
+        return previous;
+    }
 
     // whole-container conversions
     // Replaces the datasets by one per feature code of the dictionary (objects carrying it, each
@@ -531,6 +540,8 @@ private:
     QVNamedConstant* m_lastNamedConstant = nullptr;
     QVAntenna* m_lastAntenna = nullptr;
     Tag m_tag{0, zvl::WString()};
+    // Not owned; set by an export run while it lasts.
+    std::vector<zvl::WString>* m_writtenFilesWatch = nullptr;
 };
 
 } // namespace zvl::qv

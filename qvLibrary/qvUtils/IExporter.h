@@ -58,14 +58,19 @@ protected:
 // answers -10000 without job or data and -9993 without format (nothing else happens then).
 // Otherwise it hands the current thread's hub to the listener, prepares the data, makes the
 // exporter, emits start, runs it, emits finish with Run's result and deletes it (-9993 and no
-// notification when the factory makes none). A cancelled run (-9996) deletes the files that this
-// run added to the data's written-files list; the list keeps its entries. A threaded run then
-// calls the data's export-finished callback with the result. An exception from the plug-in, a
-// handler or the callback ends the run with QV_RESULT_PLUGIN_EXCEPTION.
+// notification when the factory makes none). A cancelled run (-9996) deletes the files of this run:
+// every name the plug-in gave AddWrittenFile during the run, also one the list held already, and
+// every name appended to the list since it began; the list keeps its entries. An exception from the
+// plug-in or a handler ends the run with QV_RESULT_PLUGIN_EXCEPTION and deletes those files too,
+// since the plug-in cannot clean up after it; each file deleted, or not deletable ("file %ls cannot
+// be removed"), is logged. A threaded run then calls the data's export-finished callback with the
+// result; an exception from it also gives QV_RESULT_PLUGIN_EXCEPTION.
 // Log lines (source "qvUtils/IExporter"): 49 no thread could be created; 153 threaded run without
 // an export-finished callback; 154 the factory made no exporter, or none was given (the message names
-// the format id, the factory's library and the file; QVParsersLoader::GetLastError gives the
-// same text on the run's thread).
+// the format id, the factory's library and the file); 155 an exception ended the run or came from
+// the callback (the message names the format id, the file, the factory's library and what() of the
+// exception, or "unknown exception"). QVParsersLoader::GetLastError gives the text of 154 and 155 on
+// the run's thread.
 QV_API std::int32_t RunExport(ParserJob* job);
 QV_API std::int32_t RunExportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                   QVListener* listener, MakeExporterFunction* factory);

@@ -32,6 +32,7 @@ constexpr int kLineCreateThread = 58;
 constexpr int kLineNoThread = 65;
 constexpr int kLineNoCallback = 135;
 constexpr int kLineNoImporter = 136;
+constexpr int kLineException = 137;
 constexpr int kLineControlCodeDropped = 412;
 
 constexpr int kFeatureNoCoordinateType = 10;
@@ -43,21 +44,32 @@ bool BringsOwnDatasets(std::uint32_t id)
     return id == 178 || id == 179 || id == 186 || id == 202;
 }
 
+constexpr ParserJob::Site kSite{true, kLogSource, kLineNoCallback, kLineException};
+
 std::int32_t ImportWithData(ParserJob& job)
 {
     QVData& data = *job.data;
     const QVFormatDescriptor& format = *job.format;
 
     QVNotifier* notifier = job.AttachNotifier();
-    IImporter* importer = job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr;
     std::int32_t result = QV_RESULT_NO_FACTORY;
-    if (importer) {
-        result = job.RunParser(importer, notifier, true);
-        if (result == 0)
-            return result;
-    } else {
-        detail::ReportNoParser(kLogSource, kLineNoImporter, true, reinterpret_cast<const void*>(job.factory.importer),
-                               format, job.fileName);
+    bool inPlugin = true;
+    try {
+        IImporter* importer = job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr;
+        inPlugin = false;
+        if (importer) {
+            result = job.RunParser(importer, notifier, true, &inPlugin);
+            if (result == 0)
+                return result;
+        } else {
+            detail::ReportNoParser(kLogSource, kLineNoImporter, true,
+                                   reinterpret_cast<const void*>(job.factory.importer), format, job.fileName);
+        }
+    } catch (...) {
+        // The importer is deleted by now; the data keeps what it read and is not post-processed.
+        detail::ReportRunException(kLogSource, kLineException, true, job,
+                                   inPlugin ? detail::ThrownBy::Plugin : detail::ThrownBy::Handler);
+        return QV_RESULT_PLUGIN_EXCEPTION;
     }
 
     const QVDataOptions& options = data.GetOptions();
@@ -110,7 +122,7 @@ void IImporter::CallHost(std::uint32_t code, std::intptr_t first, std::intptr_t 
 
 std::int32_t RunImport(ParserJob* job)
 {
-    return ParserJob::Finish(job, &ImportWithData, &GetImportFinishedCallback, kLogSource, kLineNoCallback);
+    return ParserJob::Finish(job, &ImportWithData, &GetImportFinishedCallback, kSite);
 }
 
 std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,

@@ -123,11 +123,13 @@ protected:
 // factory makes none). Unless Run answered 0 the data is post-processed, whose answer replaces
 // only a result of 42. A threaded run then calls the data's import-finished callback with the
 // result. An exception from the plug-in, a handler or the callback ends the run with
-// QV_RESULT_PLUGIN_EXCEPTION (the data is not post-processed then).
+// QV_RESULT_PLUGIN_EXCEPTION (the data keeps what the plug-in added and is not post-processed).
 // Log lines (source "qvUtils/IImporter"): 65 no thread could be created; 135 threaded run without
 // an import-finished callback; 136 the factory made no importer, or none was given (the message names
-// the format id, the factory's library and the file; QVParsersLoader::GetLastError gives the
-// same text on the run's thread).
+// the format id, the factory's library and the file); 137 an exception ended the run or came from
+// the callback (the message names the format id, the file, the factory's library and what() of the
+// exception, or "unknown exception"). QVParsersLoader::GetLastError gives the text of 136 and 137 on
+// the run's thread.
 QV_API std::int32_t RunImport(ParserJob* job);
 QV_API std::int32_t RunImportSync(QVData* data, const zvl::WString& fileName, const QVFormatDescriptor* format,
                                   QVListener* listener, MakeImporterFunction* factory);

@@ -9,6 +9,7 @@
 #include "zvlutils/Memory.h"
 #include "zvlutils/Thread.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -60,6 +61,66 @@ void ReportNoParser(const char* source, int line, bool import, const void* facto
                                     fileName.c_str());
     }
     ReportPluginFailure(source, line, text);
+}
+
+namespace {
+
+// The text of the exception being handled.
+zvl::WString CurrentExceptionText()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        const char* what = e.what();
+        return what && *what ? zvl::WString::FromUtf8(what) : zvl::WString(L"an exception without text");
+    } catch (...) {
+        // Only its type is known, and that not by name; the run's record says the rest.
+        return zvl::WString(L"unknown exception");
+    }
+}
+
+const void* FactoryOf(const ParserJob& job, bool import)
+{
+    return import ? reinterpret_cast<const void*>(job.factory.importer)
+                  : reinterpret_cast<const void*>(job.factory.exporter);
+}
+
+// "export for format 7: ...": who threw, on which file, and the exception's text.
+zvl::WString RunExceptionText(bool import, const ParserJob& job, ThrownBy thrower)
+{
+    const wchar_t* direction = import ? L"import" : L"export";
+    const std::uint32_t id = job.format->GetId();
+    const zvl::WString what = CurrentExceptionText();
+    switch (thrower) {
+    case ThrownBy::Plugin:
+        return zvl::WString::Format(L"%ls for format %u: the %ls of \"%ls\" threw on file \"%ls\": %ls", direction,
+                                    id, import ? L"importer" : L"exporter",
+                                    zvl::DynLib::GetPathOf(FactoryOf(job, import)).c_str(), job.fileName.c_str(),
+                                    what.c_str());
+    case ThrownBy::Handler:
+        return zvl::WString::Format(L"%ls for format %u: a notification handler threw during the run on file "
+                                    L"\"%ls\": %ls",
+                                    direction, id, job.fileName.c_str(), what.c_str());
+    case ThrownBy::Run:
+        return zvl::WString::Format(L"%ls for format %u: the run on file \"%ls\" threw: %ls", direction, id,
+                                    job.fileName.c_str(), what.c_str());
+    case ThrownBy::Callback:
+    default:
+        return zvl::WString::Format(L"%ls for format %u: the finished callback threw: %ls", direction, id,
+                                    what.c_str());
+    }
+}
+
+} // namespace
+
+void ReportRunException(const char* source, int line, bool import, const ParserJob& job, ThrownBy thrower) noexcept
+{
+    // A reason that cannot be built for want of memory is dropped, as a log record is; the run's
+    // code still tells the host that it failed.
+    try {
+        ReportPluginFailure(source, line, RunExceptionText(import, job, thrower));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 } // namespace detail
@@ -136,14 +197,18 @@ QVNotifier* ParserJob::AttachNotifier() const
     return notifier;
 }
 
-std::int32_t ParserJob::RunParser(IParser* parser, QVNotifier* notifier, bool import) const
+std::int32_t ParserJob::RunParser(IParser* parser, QVNotifier* notifier, bool import, bool* inPlugin) const
 {
     if (!parser)
         return QV_RESULT_NO_FACTORY;
     std::unique_ptr<IParser> owned(parser);
     if (notifier)
         notifier->EmitStart(import, static_cast<int>(format->GetId()), fileName);
+    if (inPlugin)
+        *inPlugin = true;
     const std::int32_t result = owned->Run();
+    if (inPlugin)
+        *inPlugin = false;
     if (notifier)
         notifier->EmitFinish(result);
     return result;
@@ -158,8 +223,7 @@ void ParserJob::Destroy(ParserJob* job) noexcept
 }
 
 std::int32_t ParserJob::Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
-                              QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const char* source,
-                              int noCallbackLine)
+                              QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const Site& site)
 {
     detail::ClearPluginFailure();
     std::int32_t result;
@@ -170,19 +234,26 @@ std::int32_t ParserJob::Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
         result = QV_RESULT_NO_FACTORY;
         detail::KeepPluginFailure(zvl::WString(L"run refused: no format"));
     } else {
+        // The bodies catch what the plug-in and the handlers throw themselves; what comes here
+        // left the run's own steps (preparing the data, post-processing). Either way the job is
+        // released below and the host gets a code, never the exception.
         try {
             result = body(*job);
         } catch (...) {
+            detail::ReportRunException(site.source, site.exceptionLine, site.import, *job, detail::ThrownBy::Run);
             result = QV_RESULT_PLUGIN_EXCEPTION;
         }
         if (job->async) {
             QVFinishedCallback* callback = callbackOf(job->data->GetOptions());
             if (!callback) {
-                zvl_err_log(source, noCallbackLine, "");
+                zvl_err_log(site.source, site.noCallbackLine, "");
             } else {
+                // The host's callback runs on the worker: what it throws must end there.
                 try {
                     callback->Notify(result);
                 } catch (...) {
+                    detail::ReportRunException(site.source, site.exceptionLine, site.import, *job,
+                                               detail::ThrownBy::Callback);
                     result = QV_RESULT_PLUGIN_EXCEPTION;
                 }
             }

@@ -23,8 +23,9 @@ inline constexpr std::int32_t QV_RESULT_NO_DATA = -10000;
 inline constexpr std::int32_t QV_RESULT_CANCELLED = -9996;
 inline constexpr std::int32_t QV_RESULT_NO_FACTORY = -9993;
 inline constexpr std::int32_t QV_RESULT_BAD_PROGRESS = -9992;
-// A plug-in, a notification handler or a finished callback threw during a run. The run catches it
-// where the worker starts, releases the plug-in object and the job, and answers this code.
+// A plug-in, a notification handler or a finished callback threw during a run. The run catches it,
+// logs its text (QVParsersLoader::GetLastError gives it too), releases the plug-in object and the
+// job, and answers this code; an export then deletes the files it listed, as a cancelled one does.
 inline constexpr std::int32_t QV_RESULT_PLUGIN_EXCEPTION = -9991;
 
 // Marks a function that a plug-in library exports by name, such as its factories: C linkage, so
@@ -117,15 +118,24 @@ struct QV_API ParserJob
     // and answers it (null when there is none).
     QVNotifier* AttachNotifier() const;
     // Runs a parser that the job's factory made and deletes it, between the start and finish
-    // notifications; QV_RESULT_NO_FACTORY when the factory made none.
-    std::int32_t RunParser(IParser* parser, QVNotifier* notifier, bool import) const;
+    // notifications; QV_RESULT_NO_FACTORY when the factory made none. inPlugin, when given, is
+    // true while the parser's Run is under way (so it tells, after a throw, whose it was).
+    std::int32_t RunParser(IParser* parser, QVNotifier* notifier, bool import, bool* inPlugin = nullptr) const;
 
-    // Shared end of an export or import run: runs the body on a usable job, catches what it throws,
-    // calls the finished callback of a threaded run (logging (source, noCallbackLine) when there is
-    // none), frees the job and answers the result.
+    // Where the runs of one direction log: a threaded run without finished callback on
+    // (source, noCallbackLine), an exception that ended a run on (source, exceptionLine).
+    struct Site
+    {
+        bool import;
+        const char* source;
+        int noCallbackLine;
+        int exceptionLine;
+    };
+    // Shared end of an export or import run: runs the body on a usable job, catches and reports
+    // what it throws, calls the finished callback of a threaded run, frees the job and answers the
+    // result.
     static std::int32_t Finish(ParserJob* job, std::int32_t (*body)(ParserJob&),
-                               QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const char* source,
-                               int noCallbackLine);
+                               QVFinishedCallback* (*callbackOf)(const QVDataOptions&), const Site& site);
     // Starts a threaded run on a named worker, created suspended and then resumed; frees the job and
     // answers the invalid handle (logging (source, noThreadLine)) when no thread can be made.
     static zvl::ThreadHandle StartWorker(ParserJob* job, const char* threadName, zvl::ThreadProc proc,

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace zvl::qv {
 
@@ -77,8 +78,19 @@ zvl::WString Subject(const QVFormatDescriptor& format, bool forExport)
     return zvl::WString::Format(L"%ls for format %u", forExport ? L"export" : L"import", format.GetId());
 }
 
+// The hint of a factory that was not found: the library may hold it under its C++ name only.
+zvl::WString FactoryHint(const zvl::WString& path, const wchar_t* factory)
+{
+    const std::vector<zvl::WString> cxxNames = zvl::DynLib::FindCxxFunctions(path, zvl::WString(factory));
+    if (cxxNames.empty())
+        return zvl::WString(L"the factory is missing or not exported: mark it QV_PLUGIN_EXPORT");
+    return zvl::WString::Format(L"the library has %ls only under its C++ name %ls: it lacks extern \"C\"; mark "
+                                L"it QV_PLUGIN_EXPORT",
+                                factory, cxxNames.front().c_str());
+}
+
 // Gives the reason why the factory could not be had from the library file.
-void ReportLoadFailure(const zvl::WString& subject, const zvl::WString& path)
+void ReportLoadFailure(const zvl::WString& subject, const zvl::WString& path, const wchar_t* factory)
 {
     const zvl::WString reason = zvl::DynLib::GetLastError();
     if (zvl::DynLib::GetLastFailure() == zvl::DynLib::Failure::Load) {
@@ -92,10 +104,9 @@ void ReportLoadFailure(const zvl::WString& subject, const zvl::WString& path)
         }
         return;
     }
-    detail::ReportPluginFailure(
-        kLogSource, kLineFactoryMissing,
-        zvl::WString::Format(L"%ls: %ls (the factory is missing or not exported: mark it QV_PLUGIN_EXPORT)",
-                             subject.c_str(), reason.c_str()));
+    detail::ReportPluginFailure(kLogSource, kLineFactoryMissing,
+                                zvl::WString::Format(L"%ls: %ls (%ls)", subject.c_str(), reason.c_str(),
+                                                     FactoryHint(path, factory).c_str()));
 }
 
 // The start of a run without data.
@@ -181,11 +192,11 @@ bool QVParsersLoader::LoadFactory(const QVFormatDescriptor* format, bool forExpo
             zvl::WString::Format(L"%ls: library \"%ls\" not looked for: no plug-in folder", subject.c_str(),
                                  name.c_str()));
     } else {
-        zvl::DynLib::LoadSymbol(ok, m_library, function,
-                                zvl::WString(forExport ? L"MakeExporter" : L"MakeImporter"), path,
+        const wchar_t* factory = forExport ? L"MakeExporter" : L"MakeImporter";
+        zvl::DynLib::LoadSymbol(ok, m_library, function, zvl::WString(factory), path,
                                 zvl::DynLib::LoadSymbolReplace);
         if (!ok || !function)
-            ReportLoadFailure(subject, path);
+            ReportLoadFailure(subject, path, factory);
     }
     if (!ok || !function) {
         zvl_err_log(kLogSource, forExport ? kLineNoExporter : kLineNoImporter, "");

@@ -31,7 +31,8 @@ namespace zvl::qv {
 // a path separator, ".."), 161 no plug-in folder, 162 library file not found, 163 library found
 // but not loaded (a library it needs is missing, a symbol it uses is undefined, not a shared
 // object; the system's reason follows), 164 no factory in the library (missing, or hidden for
-// want of QV_PLUGIN_EXPORT), 165 a run not started for want of data. A run whose factory makes no
+// want of QV_PLUGIN_EXPORT; a factory the library holds under its C++ name only is named, as
+// lacking extern "C"), 165 a run not started for want of data. A run whose factory makes no
 // object logs its own record (qvUtils/IExporter 154, qvUtils/IImporter 136).
 class QV_API QVParsersLoader
 {
@@ -74,8 +75,9 @@ public:
     // the first one when a call had several. LoadExporter, LoadImporter, Export, Import,
     // ExportInThread and ImportInThread clear it when they start, and so does every run on this
     // thread (the run functions too, also when called directly; a threaded run on its worker,
-    // where its finished callback can read it). Empty when that call succeeded or failed for a
-    // reason of the plug-in's own (its result code).
+    // where its finished callback can read it). After a run ended by an exception it names who
+    // threw and holds the exception's text. Empty when that call succeeded or failed for a reason
+    // of the plug-in's own (its result code).
     static zvl::WString GetLastError();
 
     // The plug-in folder for every loader of the process; an empty folder restores the default.

@@ -657,6 +657,30 @@ TEST(DataWrittenFiles, EachPathOnce)
     EXPECT_EQ(data.GetWrittenFiles()[1].Compare(zvl::WString(L"/tmp/b.txt")), 0);
 }
 
+// A watch sees every path given while it is set, also one the list holds already, each once.
+TEST(DataWrittenFiles, WatchSeesPathsListedAgain)
+{
+    QVData data{QVDataOptions()};
+    data.AddWrittenFile(zvl::WString(L"/tmp/a.txt"));
+    std::vector<zvl::WString> outer;
+    std::vector<zvl::WString> inner;
+    EXPECT_EQ(data.WatchWrittenFiles(&outer), nullptr);
+    data.AddWrittenFile(zvl::WString(L"/tmp/a.txt"));
+    EXPECT_EQ(data.WatchWrittenFiles(&inner), &outer);
+    data.AddWrittenFile(zvl::WString(L"/tmp/b.txt"));
+    data.AddWrittenFile(zvl::WString(L"/tmp/b.txt"));
+    EXPECT_EQ(data.WatchWrittenFiles(&outer), &inner);
+    data.AddWrittenFile(zvl::WString(L"/tmp/a.txt"));
+    EXPECT_EQ(data.WatchWrittenFiles(nullptr), &outer);
+    data.AddWrittenFile(zvl::WString(L"/tmp/c.txt"));
+
+    ASSERT_EQ(outer.size(), 1u);
+    EXPECT_EQ(outer[0].str(), L"/tmp/a.txt");
+    ASSERT_EQ(inner.size(), 1u);
+    EXPECT_EQ(inner[0].str(), L"/tmp/b.txt");
+    ASSERT_EQ(data.GetWrittenFiles().size(), 3u);
+}
+
 // ---------------------------------------------------------------------------------------------
 // copy steps
 

@@ -439,6 +439,7 @@ TEST_F(Loader, EveryFailedLoadSaysWhyAndNoReasonIsStale)
         int line;                        // the loader's reason
         int dynLibLine;                  // the platform's record, 0 for none
         std::vector<std::wstring> parts; // the reason holds each
+        bool cxxNamed = false;           // the factories exist under their C++ names only
     } cases[] = {
         {"missing file", L"qvtestpoints", missingFolder, 162, 1,
          {WString::FromUtf8(missingFolder + "/libqvtestpoints.so").str(), L"not found"}},
@@ -452,6 +453,10 @@ TEST_F(Loader, EveryFailedLoadSaysWhyAndNoReasonIsStale)
          {WString::FromUtf8(PluginPath("qvtestnofactory")).str(), L"undefined symbol: Make", L"QV_PLUGIN_EXPORT"}},
         {"hidden factory", L"qvtesthidden", kPluginDir, 164, 2,
          {WString::FromUtf8(PluginPath("qvtesthidden")).str(), L"not exported"}},
+        {"factory without extern \"C\"", L"qvtestcxxfactory", kPluginDir, 164, 2,
+         {WString::FromUtf8(PluginPath("qvtestcxxfactory")).str(), L"only under its C++ name _Z",
+          L"(zvl::qv::QVData*, zvl::WString const&, zvl::qv::QVFormatDescriptor const*)): it lacks extern \"C\""},
+         true},
         {"missing dependency", L"qvtestmissingdep", kPluginDir, 163, 1,
          {WString::FromUtf8(PluginPath("qvtestmissingdep")).str(),
           L"libqvtestdependency.so: cannot open shared object file"}},
@@ -494,6 +499,13 @@ TEST_F(Loader, EveryFailedLoadSaysWhyAndNoReasonIsStale)
                 EXPECT_NE(text.find(part), std::wstring::npos) << reason.message.ToUtf8();
             if (c.line == 164) {
                 EXPECT_NE(text.find(forExport ? L"MakeExporter" : L"MakeImporter"), std::wstring::npos);
+                EXPECT_NE(text.find(L"mark it QV_PLUGIN_EXPORT"), std::wstring::npos);
+                // The C++ name is named, with its namespace, only where the library has one.
+                EXPECT_EQ(text.find(L"lacks extern \"C\"") != std::wstring::npos, c.cxxNamed);
+                if (c.cxxNamed) {
+                    EXPECT_NE(text.find(forExport ? L"(survey_format::MakeExporter(" : L"(MakeImporter("),
+                              std::wstring::npos);
+                }
             }
             EXPECT_EQ(QVParsersLoader::GetLastError().str(), text);
             if (c.dynLibLine) {

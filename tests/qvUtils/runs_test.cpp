@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -440,15 +441,24 @@ TEST_F(Runs, RefusedJobsEmitNothingAndCallNothing)
 TEST_F(Runs, CancelledExportRemovesOnlyTheFilesOfThisRun)
 {
     const std::string earlier = TempPath("earlier.pts");
+    const std::string again = TempPath("again.pts");
     const std::string own = TempPath("own.pts");
+    const std::string pushed = TempPath("pushed.pts");
     const std::string ownMissing = TempPath("never-written.pts");
     Touch(earlier);
+    Touch(again);
     data->AddWrittenFile(WString::FromUtf8(earlier));
+    data->AddWrittenFile(WString::FromUtf8(again));
     script.firstStep = [&](QVData& d, const WString&) {
         Touch(own);
+        Touch(pushed);
         d.AddWrittenFile(WString::FromUtf8(own));
         d.AddWrittenFile(WString());
         d.AddWrittenFile(WString::FromUtf8(ownMissing));
+        // Written again by this run: its file is this run's although the list held the name.
+        d.AddWrittenFile(WString::FromUtf8(again));
+        // Put on the list without AddWrittenFile.
+        d.GetWrittenFiles().push_back(WString::FromUtf8(pushed));
     };
     script.stepsBeforeEnd = 2;
     script.cancelOnStep = true;
@@ -456,9 +466,19 @@ TEST_F(Runs, CancelledExportRemovesOnlyTheFilesOfThisRun)
     qvtest::LogCapture cap;
     EXPECT_EQ(RunExportSync(data.get(), WString(L"f"), &format, listener.get(), &MakeScriptedExporter), -9996);
     EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(own)));
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(again)));
+    EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(pushed)));
     EXPECT_TRUE(zvl::FileExists(WString::FromUtf8(earlier)));
-    EXPECT_EQ(data->GetWrittenFiles().size(), 4u);
+    // The list keeps each name once, in the order first listed.
+    const std::vector<std::string> listed = {earlier, again, own, "", ownMissing, pushed};
+    ASSERT_EQ(data->GetWrittenFiles().size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(data->GetWrittenFiles()[i].ToUtf8(), listed[i]);
     EXPECT_TRUE(cap.HasMessage(L"file " + WString::FromUtf8(ownMissing).str() + L" cannot be removed"));
+    for (const std::string& removed : {again, own, pushed})
+        EXPECT_TRUE(cap.HasMessage(L"file " + WString::FromUtf8(removed).str() + L" removed: the export was cancelled"))
+            << removed;
+    EXPECT_FALSE(cap.HasMessage(WString::FromUtf8(earlier).str()));
     EXPECT_EQ(events->Of("finish")[0].value, -9996);
     std::remove(earlier.c_str());
 }
@@ -536,6 +556,83 @@ TEST_F(Runs, ExceptionsEndTheRunWithTheirCode)
     EXPECT_EQ(script.alive, 0);
 }
 
+// Whatever throws during a run, its text is logged once and kept as the run's reason. An export
+// whose plug-in threw also removes what it listed; one whose plug-in finished keeps its file when
+// a handler throws afterwards.
+TEST_F(Runs, ExceptionsAreLoggedWithTheirText)
+{
+    struct Case
+    {
+        const char* name;
+        bool import;
+        bool throwInPlugin;      // else in the finish handler
+        bool otherType;          // a handler throwing no std::exception
+        std::wstring text;       // the record starts with it
+        std::wstring what;
+    } cases[] = {
+        {"exporter step", false, true, false, L"export for format 17: the exporter of \"", L"\": step"},
+        {"importer run", true, true, false, L"import for format 17: the importer of \"", L"\": run"},
+        {"finish handler of an export", false, false, false,
+         L"export for format 17: a notification handler threw during the run on file \"survey-2024.pts\": handler",
+         L": handler"},
+        {"finish handler of an import", true, false, true,
+         L"import for format 17: a notification handler threw during the run on file \"survey-2024.pts\": ",
+         L": unknown exception"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script s;
+        s.finalState = 0;
+        s.throwOnStep = c.throwInPlugin;
+        s.throwOnRun = c.throwInPlugin;
+        const std::string own = TempPath("thrown.pts");
+        s.firstStep = [&](QVData& d, const WString&) {
+            Touch(own);
+            d.AddWrittenFile(WString::FromUtf8(own));
+        };
+        g_script = &s;
+        if (!c.throwInPlugin) {
+            if (c.otherType)
+                QVNotifier::CurrentNotifier()->ConnectFinish([](int) { throw 5; });
+            else
+                QVNotifier::CurrentNotifier()->ConnectFinish([](int) { throw std::runtime_error("handler"); });
+        }
+        qvtest::LogCapture cap;
+        const WString file(L"survey-2024.pts");
+        const std::int32_t result = c.import
+                                        ? RunImportSync(data.get(), file, &format, nullptr, &MakeScriptedImporter)
+                                        : RunExportSync(data.get(), file, &format, nullptr, &MakeScriptedExporter);
+        EXPECT_EQ(result, QV_RESULT_PLUGIN_EXCEPTION);
+        const auto records = cap.Records();
+        ASSERT_GE(records.size(), 1u);
+        EXPECT_EQ(records[0].source, c.import ? "qvUtils/IImporter" : "qvUtils/IExporter");
+        EXPECT_EQ(records[0].line, c.import ? 137 : 155);
+        const std::wstring text = records[0].message.str();
+        EXPECT_EQ(text.rfind(c.text, 0), 0u) << records[0].message.ToUtf8();
+        EXPECT_EQ(text.substr(text.size() - std::min(text.size(), c.what.size())), c.what)
+            << records[0].message.ToUtf8();
+        if (c.throwInPlugin) {
+            // The plug-in's library (here this program) and the file.
+            EXPECT_NE(text.find(L"runs_test\" threw on file \"survey-2024.pts\""), std::wstring::npos)
+                << records[0].message.ToUtf8();
+        }
+        EXPECT_EQ(QVParsersLoader::GetLastError().str(), text);
+        if (!c.import && c.throwInPlugin) {
+            EXPECT_FALSE(zvl::FileExists(WString::FromUtf8(own)));
+            ASSERT_EQ(records.size(), 2u);
+            EXPECT_EQ(records[1].message.str(),
+                      L"file " + WString::FromUtf8(own).str() + L" removed: the export ended with an exception");
+        } else {
+            EXPECT_EQ(zvl::FileExists(WString::FromUtf8(own)), !c.import);
+            EXPECT_EQ(records.size(), 1u);
+        }
+        EXPECT_EQ(s.alive, 0);
+        QVNotifier::CurrentNotifier()->DisconnectAll();
+        std::remove(own.c_str());
+    }
+    g_script = &script;
+}
+
 // ---- threaded runs -------------------------------------------------------------------------
 
 int Join(zvl::ThreadHandle thread)
@@ -611,6 +708,34 @@ TEST_F(Runs, ThreadedExceptionIsCaughtOnTheWorker)
     ASSERT_EQ(callback.size(), 1u);
     EXPECT_EQ(callback[0].value, QV_RESULT_PLUGIN_EXCEPTION);
     EXPECT_EQ(script.alive, 0);
+}
+
+// A finished callback that throws: the worker logs its text, keeps it as the reason and ends
+// with -9991.
+TEST_F(Runs, ThreadedCallbackThatThrowsIsLogged)
+{
+    struct ThrowingCallback : QVFinishedCallback
+    {
+        QVOptionsHandler* Clone() const override { return new ThrowingCallback; }
+        void Notify(std::int32_t) override { throw std::runtime_error("host callback failed"); }
+    };
+    data->GetOptions().SetHandler1(new ThrowingCallback);
+    data->GetOptions().SetHandler2(new ThrowingCallback);
+    script.finalState = 0;
+    qvtest::LogCapture cap;
+    EXPECT_EQ(Join(StartExportThread(data.get(), WString(L"o"), &format, nullptr, &MakeScriptedExporter)),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    EXPECT_EQ(Join(StartImportThread(data.get(), WString(L"i"), &format, nullptr, &MakeScriptedImporter)),
+              QV_RESULT_PLUGIN_EXCEPTION);
+    ASSERT_EQ(cap.Count(), 2u);
+    EXPECT_EQ(cap.Records()[0].source, "qvUtils/IExporter");
+    EXPECT_EQ(cap.Records()[0].line, 155);
+    EXPECT_EQ(cap.Records()[0].message.str(),
+              L"export for format 17: the finished callback threw: host callback failed");
+    EXPECT_EQ(cap.Records()[1].source, "qvUtils/IImporter");
+    EXPECT_EQ(cap.Records()[1].line, 137);
+    EXPECT_EQ(cap.Records()[1].message.str(),
+              L"import for format 17: the finished callback threw: host callback failed");
 }
 
 TEST_F(Runs, ThreadedExportStopsWhenTheHostCancels)

@@ -4,6 +4,7 @@
 
 namespace zvl::qv {
 class QVFormatDescriptor;
+struct ParserJob;
 }
 
 // The calling thread's last plug-in failure, which QVParsersLoader::GetLastError answers. The
@@ -20,5 +21,20 @@ zvl::WString GetPluginFailure();
 // Reports a run whose factory (null when none was given) made no plug-in object.
 void ReportNoParser(const char* source, int line, bool import, const void* factory,
                     const QVFormatDescriptor& format, const zvl::WString& fileName);
+
+// Who threw the exception that ended a run.
+enum class ThrownBy
+{
+    Plugin,     // the factory or the plug-in object's Run
+    Handler,    // a handler of the start or finish notification
+    Run,        // the run's own steps (preparing the data, post-processing)
+    Callback,   // a threaded run's finished callback
+};
+
+// Reports the exception being handled, which ended the job's run: one record of (source, line)
+// naming the format, the file (the plug-in's library when it threw) and the exception's text,
+// what() of a std::exception, else "unknown exception"; kept as the reason. Call it inside a
+// catch block only; it never throws.
+void ReportRunException(const char* source, int line, bool import, const ParserJob& job, ThrownBy thrower) noexcept;
 
 } // namespace zvl::qv::detail
