@@ -68,25 +68,25 @@ bool TextReader::Open(const WString& path)
     }
     m_path = path;
 
-    unsigned char bom[3] = {};
-    std::size_t got = 0;
-    for (int unit = 0; got < sizeof bom && (unit = NextByte()) != kEnd; ++got)
-        bom[got] = static_cast<unsigned char>(unit);
+    // The first bytes tell the encoding; those after a mark are read again as text.
+    int got = 0;
+    for (int byte = 0; got < kHeadSize && (byte = NextByte()) != kEnd; ++got)
+        m_head[got] = static_cast<unsigned char>(byte);
     if (m_failed)
         return true;
-    std::size_t skip = 0;
-    if (got >= 2 && bom[0] == 0xFF && bom[1] == 0xFE) {
+    int skip = 0;
+    if (got >= 2 && m_head[0] == 0xFF && m_head[1] == 0xFE) {
         m_encoding = Encoding::Utf16LE;
         skip = 2;
-    } else if (got >= 2 && bom[0] == 0xFE && bom[1] == 0xFF) {
+    } else if (got >= 2 && m_head[0] == 0xFE && m_head[1] == 0xFF) {
         m_encoding = Encoding::Utf16BE;
         skip = 2;
-    } else if (got == 3 && bom[0] == 0xEF && bom[1] == 0xBB && bom[2] == 0xBF) {
+    } else if (got == 3 && m_head[0] == 0xEF && m_head[1] == 0xBB && m_head[2] == 0xBF) {
         m_encoding = Encoding::Utf8;
         skip = 3;
     }
-    if (std::fseek(m_file, static_cast<long>(skip), SEEK_SET) != 0)
-        ReadFailed(errno);
+    m_headAt = skip;
+    m_headCount = got;
     return true;
 }
 
@@ -97,6 +97,7 @@ void TextReader::Close() noexcept
     m_file = nullptr;
     m_encoding = Encoding::Unknown;
     m_peeked = kNone;
+    m_headAt = m_headCount = 0;
     m_failed = false;
     m_path.Empty();
     m_error.Empty();
@@ -112,6 +113,8 @@ void TextReader::ReadFailed(int error)
 
 int TextReader::NextByte()
 {
+    if (m_headAt < m_headCount)
+        return m_head[m_headAt++];
     for (;;)
     {
         const int byte = std::fgetc(m_file);

@@ -62,7 +62,12 @@ private:
     int NextByte();   // next byte; -1 at the end and after a failed read
     void ReadFailed(int error);
 
+    static constexpr int kHeadSize = 3;
+
     std::FILE* m_file = nullptr;
+    unsigned char m_head[kHeadSize] = {};   // the first bytes, read to find a byte-order mark
+    int m_headAt = 0;
+    int m_headCount = 0;
     bool m_failed = false;
     WString m_path;
     WString m_error;
