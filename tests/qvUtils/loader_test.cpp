@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -750,6 +751,9 @@ TEST_F(Loader, LibraryCutShortIsRefused)
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
+                // A crash shows as the signal, not as the sanitizer's report.
+                std::signal(SIGBUS, SIG_DFL);
+                std::signal(SIGSEGV, SIG_DFL);
                 zvl::SetLogSink([](const zvl::LogRecord&) {});
                 QVParsersLoader::SetPluginFolder(WString::FromUtf8(folder));
                 QVParsersLoader loader;
@@ -774,6 +778,7 @@ TEST_F(Loader, LibraryCutShortIsRefused)
         }
     }
     EXPECT_GT(tried, 100);
+    ASSERT_FALSE(HasFailure()) << "a cut library is not refused: not loaded in this process";
 
     // In this process: the refusal is logged with the loader's reason, and the next run works.
     {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -284,6 +285,21 @@ std::string Bytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Where the last loadable segment's bytes end in the file.
+std::size_t LastLoadEnd(const std::string& bytes)
+{
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
 } // namespace
 
 // Before the system loader sees a named file, the file must be a whole ELF shared object of this
@@ -320,6 +336,9 @@ TEST(DynLib, FilesThatMustNotBeLoadedAreRefusedWithAReason)
         {"a program", patched([](Elf64_Ehdr& h) { h.e_type = ET_EXEC; }), L"not a shared object (ELF type 2)"},
         {"headers past the end", patched([](Elf64_Ehdr& h) { h.e_phoff = ~0ull - 8; }), L"file cut short"},
         {"no program headers", patched([](Elf64_Ehdr& h) { h.e_phnum = 0; }), L"no program headers"},
+        // Without section headers only the segments tell: cut inside the last loadable one.
+        {"cut inside a segment", patched([](Elf64_Ehdr& h) { h.e_shoff = 0; h.e_shnum = 0; }).substr(0, LastLoadEnd(whole) - 1),
+         L"(loadable) would end at byte"},
     };
     char pattern[] = "/tmp/zvldynlibXXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
