@@ -1,11 +1,14 @@
 #include "zvlutils/DynLib.h"
 
 #include "zvlutils/Log.h"
+#include "zvlutils/detail/FileFailure.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -14,7 +17,11 @@
 
 #include <cxxabi.h>
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zvl {
 
@@ -99,7 +106,214 @@ void KeepMapped(DynLib::Handle library)
         dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+// The processor whose objects this process can load; -1 where it is not checked.
+#if defined(__x86_64__)
+constexpr int kThisMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr int kThisMachine = EM_AARCH64;
+#else
+constexpr int kThisMachine = -1;
+#endif
+
+// Exactly count bytes at the offset. False at a read error (error set) or an early end (error 0).
+bool ReadAt(int fd, void* out, std::size_t count, std::uint64_t offset, int& error)
+{
+    auto* p = static_cast<unsigned char*>(out);
+    while (count > 0)
+    {
+        const ssize_t got = ::pread(fd, p, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+        {
+            error = got < 0 ? errno : 0;
+            return false;
+        }
+        p += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// end = offset + count * size; false, with end the largest value, when that leaves the 64-bit range.
+bool EndOf(std::uint64_t offset, std::uint64_t count, std::uint64_t size, std::uint64_t& end)
+{
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+    end = kMax;
+    if ((size != 0 && count > kMax / size) || offset > kMax - count * size)
+        return false;
+    end = offset + count * size;
+    return true;
+}
+
+std::string CutShort(const char* what, std::uint64_t end, std::uint64_t fileSize)
+{
+    return "file cut short: " + std::string(what) + " end at byte " + std::to_string(end) + " of a file of " +
+           std::to_string(fileSize) + " bytes";
+}
+
+// The header fields after the identification: kind, processor, table entry sizes.
+bool CheckHeaderFields(const Elf64_Ehdr& header, std::string& reason)
+{
+    if (header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB)
+        reason = "not a 64-bit little-endian ELF object";
+    else if (kThisMachine >= 0 && header.e_machine != kThisMachine)
+        reason = "built for another processor (machine " + std::to_string(header.e_machine) + ")";
+    else if (header.e_type != ET_DYN)
+        reason = "not a shared object (ELF type " + std::to_string(header.e_type) + ")";
+    else if (header.e_ident[EI_VERSION] != EV_CURRENT || header.e_ehsize < sizeof(Elf64_Ehdr))
+        reason = "bad ELF header: unknown version or header size";
+    else if (header.e_phnum == 0 || header.e_phentsize != sizeof(Elf64_Phdr))
+        reason = "bad ELF header: no program headers of the 64-bit size";
+    else if (header.e_shoff != 0 && header.e_shentsize != sizeof(Elf64_Shdr))
+        reason = "bad ELF header: section headers not of the 64-bit size";
+    else
+        return true;
+    return false;
+}
+
+// Whether every table and segment the header names lies inside the file; reason says why not.
+bool CheckLibraryBytes(int fd, std::uint64_t fileSize, std::string& reason)
+{
+    Elf64_Ehdr header{};
+    const std::size_t have = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, sizeof header));
+    int error = 0;
+    if (!ReadAt(fd, &header, have, 0, error))
+    {
+        reason = "cannot read: " + detail::ErrorText(error ? error : EIO);
+        return false;
+    }
+    if (std::memcmp(header.e_ident, ELFMAG, std::min<std::size_t>(have, SELFMAG)) != 0)
+    {
+        reason = "not an ELF file";
+        return false;
+    }
+    if (have < sizeof header)
+    {
+        reason = CutShort("the ELF header would", sizeof header, fileSize);
+        return false;
+    }
+    if (!CheckHeaderFields(header, reason))
+        return false;
+
+    // Extended numbering keeps the real counts in the first section header.
+    std::uint64_t sectionCount = header.e_shnum;
+    std::uint64_t segmentCount = header.e_phnum;
+    std::uint64_t end = 0;
+    if (header.e_shoff != 0 && (sectionCount == 0 || segmentCount == PN_XNUM))
+    {
+        Elf64_Shdr first{};
+        if (!EndOf(header.e_shoff, 1, sizeof first, end) || end > fileSize)
+        {
+            reason = CutShort("the section headers", end, fileSize);
+            return false;
+        }
+        if (!ReadAt(fd, &first, sizeof first, header.e_shoff, error))
+        {
+            reason = "cannot read: " + detail::ErrorText(error ? error : EIO);
+            return false;
+        }
+        if (sectionCount == 0)
+            sectionCount = first.sh_size;
+        if (segmentCount == PN_XNUM)
+            segmentCount = first.sh_info;
+    }
+    if (!EndOf(header.e_phoff, segmentCount, sizeof(Elf64_Phdr), end) || end > fileSize)
+    {
+        reason = CutShort("the program headers", end, fileSize);
+        return false;
+    }
+    if (header.e_shoff != 0 && (!EndOf(header.e_shoff, sectionCount, sizeof(Elf64_Shdr), end) || end > fileSize))
+    {
+        reason = CutShort("the section headers", end, fileSize);
+        return false;
+    }
+
+    // The table lies inside the file, so it takes no more memory than the file's size.
+    std::vector<Elf64_Phdr> segments(static_cast<std::size_t>(segmentCount));
+    if (!ReadAt(fd, segments.data(), segments.size() * sizeof(Elf64_Phdr), header.e_phoff, error))
+    {
+        reason = "cannot read: " + detail::ErrorText(error ? error : EIO);
+        return false;
+    }
+    for (std::size_t i = 0; i < segments.size(); ++i)
+    {
+        const Elf64_Phdr& segment = segments[i];
+        if (segment.p_filesz == 0)
+            continue;
+        if (!EndOf(segment.p_offset, 1, segment.p_filesz, end) || end > fileSize)
+        {
+            const std::string what = "segment " + std::to_string(i) +
+                                     (segment.p_type == PT_LOAD ? " (loadable)" : "") + " would";
+            reason = CutShort(what.c_str(), end, fileSize);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the file for CheckLibraryBytes; -1 with the error when it cannot be opened.
+int OpenLibraryFile(const std::string& path, std::uint64_t& size, int& error, bool& regular)
+{
+    int fd;
+    do
+    {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        error = errno;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+    {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    regular = S_ISREG(st.st_mode);
+    size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+// The checks on a file that opens; false with the reason for one that must not be loaded.
+bool CheckOpenedFile(int fd, std::uint64_t size, bool regular, std::string& reason)
+{
+    if (!regular)
+    {
+        reason = "not a regular file";
+        return false;
+    }
+    return CheckLibraryBytes(fd, size, reason);
+}
+
 } // namespace
+
+bool DynLib::CheckLibraryFile(const WString& path, WString& reason)
+{
+    std::string narrow;
+    if (!ToNarrowName(path, narrow))
+    {
+        reason = L"invalid library name";
+        return false;
+    }
+    std::uint64_t size = 0;
+    int error = 0;
+    bool regular = false;
+    const int fd = OpenLibraryFile(narrow, size, error, regular);
+    if (fd < 0)
+    {
+        reason = WString::FromUtf8("cannot read: " + detail::ErrorText(error));
+        return false;
+    }
+    std::string why;
+    const bool ok = CheckOpenedFile(fd, size, regular, why);
+    ::close(fd);
+    reason = WString::FromUtf8(why);
+    return ok;
+}
 
 DynLib::Handle DynLib::Load(const WString& path)
 {
@@ -108,6 +322,24 @@ DynLib::Handle DynLib::Load(const WString& path)
     if (!ToNarrowName(path, narrow)) {
         Fail(kLineLoad, "library \"" + path.ToUtf8() + "\" cannot be loaded: invalid library name");
         return nullptr;
+    }
+    // A named file is checked first: the loader maps segments past the end of a cut file and
+    // crashes on them. A file that cannot be opened is left to the loader, which says why.
+    if (narrow.find('/') != std::string::npos)
+    {
+        std::uint64_t size = 0;
+        int error = 0;
+        bool regular = false;
+        const int fd = OpenLibraryFile(narrow, size, error, regular);
+        std::string why;
+        const bool refused = fd >= 0 && !CheckOpenedFile(fd, size, regular, why);
+        if (fd >= 0)
+            ::close(fd);
+        if (refused)
+        {
+            Fail(kLineLoad, "library \"" + narrow + "\" cannot be loaded: " + why);
+            return nullptr;
+        }
     }
     dlerror();
     Handle library = dlopen(narrow.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -18,6 +18,10 @@ namespace zvl {
 // Every failure is logged (source "zvlutils/DynLib"; line 1 load, 2 symbol look-up, 3 unload)
 // with the library's path and the system's reason, the same text GetLastError answers. A missing
 // C++ symbol is named mangled and, in parentheses after it, readable.
+//
+// A library named by a path (one holding '/') is checked before the system loader sees it (see
+// CheckLibraryFile): a file cut short, which the loader would map past its end and crash on, is
+// refused as a failed load ("library \"/p/libx.so\" cannot be loaded: file cut short: ...").
 class ZVLUTILS_API DynLib
 {
 public:
@@ -74,6 +78,15 @@ public:
     static Failure GetLastFailure();
     // Clears the calling thread's last failure, for a caller that refuses a load itself.
     static void ClearLastError();
+
+    // True when the file can be handed to the system loader: an ELF shared object of this
+    // machine's kind (64-bit, little-endian, this processor, ET_DYN) whose program and section
+    // header tables and every segment's bytes lie inside the file. Otherwise false, with reason
+    // saying why: "file cut short: ..." (also for a file shorter than an ELF header whose bytes
+    // begin like one), "not an ELF file", "not a 64-bit little-endian ELF object", "built for
+    // another processor (machine 183)", "not a shared object (ELF type 2)", "bad ELF header: ...",
+    // or "cannot read: <the system's reason>". Reads only the headers.
+    static bool CheckLibraryFile(const WString& path, WString& reason);
 
     // The file of the loaded library (or program) holding the address; empty when none does.
     static WString GetPathOf(const void* address);

@@ -1,5 +1,9 @@
 #include "zvlutils/Files.h"
 
+#include "zvlutils/Log.h"
+#include "zvlutils/StagedFile.h"
+#include "zvlutils/detail/FileFailure.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -11,6 +15,7 @@
 #include <mutex>
 #include <pwd.h>
 #include <string>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -34,22 +39,16 @@ bool StatPath(const WString& path, struct stat& st)
     return ToSystemPath(path, sys) && ::stat(sys.c_str(), &st) == 0;
 }
 
-bool WriteAll(int fd, const unsigned char* p, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (w == 0)
-            return false;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
+constexpr const char* kLogSource = "zvlutils/Files";
+constexpr int kLineCopy = 1;
+constexpr int kLineOpen = 2;
+constexpr int kLineWrite = 3;
+constexpr int kLineClose = 4;
+
+// Read in pieces of this size while copying.
+constexpr std::size_t kCopyChunk = 1 << 16;
+
+thread_local std::string t_lastFileError;
 
 WString HomeFolder()
 {
@@ -74,6 +73,39 @@ WString WithoutTrailingSeparators(WString path)
 }
 
 } // namespace
+
+namespace detail {
+
+std::string ErrorText(int error)
+{
+    char buffer[256];
+    // The GNU form: the text may be a static string rather than the buffer.
+    const char* text = ::strerror_r(error, buffer, sizeof buffer);
+    return text ? std::string(text) : "error " + std::to_string(error);
+}
+
+std::string Quoted(const WString& path)
+{
+    return '"' + path.ToUtf8() + '"';
+}
+
+void SetLastFileError(const std::string& text)
+{
+    t_lastFileError = text;
+}
+
+void KeepFileFailure(const char* source, int line, const std::string& text)
+{
+    t_lastFileError = text;
+    zvl_err_log(source, line, "%s", text.c_str());
+}
+
+} // namespace detail
+
+WString GetLastFileError()
+{
+    return WString::FromUtf8(t_lastFileError);
+}
 
 bool IsPathSeparator(wchar_t ch) noexcept { return ch == L'/' || ch == L'\\'; }
 
@@ -276,18 +308,30 @@ bool FolderExists(const WString& path)
     return StatPath(path, st) && S_ISDIR(st.st_mode);
 }
 
+// Its failures are not logged: the callers say what the folder was for.
 bool CreateFolder(const WString& path)
 {
     std::string sys;
     if (!ToSystemPath(path, sys))
-        return false;
-    std::error_code ec;
-    try {
-        std::filesystem::create_directories(std::filesystem::path(sys), ec);
-    } catch (...) {
+    {
+        detail::SetLastFileError("cannot create folder " + detail::Quoted(path) + ": the path names nothing");
         return false;
     }
-    return FolderExists(path);
+    std::error_code ec;
+    try
+    {
+        std::filesystem::create_directories(std::filesystem::path(sys), ec);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory while building the path: nothing was created.
+        ec = std::make_error_code(std::errc::not_enough_memory);
+    }
+    if (FolderExists(path))
+        return true;
+    detail::SetLastFileError("cannot create folder " + detail::Quoted(path) + ": " +
+                             (ec ? ec.message() : std::string("a file is in the way")));
+    return false;
 }
 
 bool DeleteFile(const WString& path, bool force)
@@ -303,21 +347,114 @@ bool DeleteFile(const WString& path, bool force)
     return ::unlink(sys.c_str()) == 0;
 }
 
-bool CopyFile(const WString& source, const WString& target, int replace)
+namespace {
+
+void ReportCopyFailure(const WString& source, const WString& target, const std::string& why)
+{
+    detail::ReportFileFailure(kLogSource, kLineCopy, [&] {
+        return "cannot copy " + detail::Quoted(source) + " to " + detail::Quoted(target) + ": " + why;
+    });
+}
+
+// Opens the source for reading; only a regular file (links followed), and never waits on a FIFO.
+int OpenCopySource(const std::string& from, struct stat& st, std::string& why)
+{
+    int fd;
+    do
+    {
+        fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+    {
+        why = "cannot open the source: " + detail::ErrorText(errno);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        why = S_ISREG(st.st_mode) ? detail::ErrorText(errno) : "the source is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads the source to its end (its reported size is not trusted: a system file may say 0) into
+// the new file. False, with why set, when a read fails; a failed write is the new file's own.
+bool CopyContent(int fd, StagedFile& out, std::string& why)
+{
+    std::vector<unsigned char> buffer(kCopyChunk);
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got == 0)
+            return true;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            why = "cannot read the source: " + detail::ErrorText(error);
+            return false;
+        }
+        if (!out.Write(buffer.data(), static_cast<std::size_t>(got)))
+            return false;
+    }
+}
+
+bool CopyInto(const WString& source, const WString& target, int replace)
 {
     std::string from;
     std::string to;
     if (!ToSystemPath(source, from) || !ToSystemPath(target, to))
+    {
+        ReportCopyFailure(source, target, "a path names nothing");
         return false;
+    }
+    std::string why;
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    const int fd = OpenCopySource(from, st, why);
+    if (fd < 0)
+    {
+        ReportCopyFailure(source, target, why);
         return false;
-    std::error_code ec;
-    try {
-        auto options = replace != 0 ? std::filesystem::copy_options::overwrite_existing
-                                    : std::filesystem::copy_options::none;
-        return std::filesystem::copy_file(from, to, options, ec) && !ec;
-    } catch (...) {
+    }
+    struct stat targetSt {};
+    if (::stat(to.c_str(), &targetSt) == 0 && targetSt.st_dev == st.st_dev && targetSt.st_ino == st.st_ino)
+    {
+        ::close(fd);
+        ReportCopyFailure(source, target, "the target is the source itself");
+        return false;
+    }
+    StagedFile out;
+    bool ok = out.Open(target, replace != 0, static_cast<int>(st.st_mode & 0777));
+    if (ok && !CopyContent(fd, out, why))
+    {
+        ok = false;
+        if (!why.empty())
+            ReportCopyFailure(source, target, why);
+    }
+    ::close(fd);
+    if (!ok)
+    {
+        out.Discard();
+        return false;
+    }
+    return out.Commit();
+}
+
+} // namespace
+
+bool CopyFile(const WString& source, const WString& target, int replace)
+{
+    try
+    {
+        return CopyInto(source, target, replace);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // Out of memory: the new file was removed on the way out and the target is as it was.
         return false;
     }
 }
@@ -391,48 +528,82 @@ std::vector<WString> ListFiles(const WString& folder, const WString& pattern, in
 
 File::~File() { Close(); }
 
-File::File(File&& other) noexcept : m_handle(other.m_handle) { other.m_handle = InvalidHandle; }
+File::File(File&& other) noexcept
+    : m_handle(other.m_handle), m_failed(other.m_failed), m_path(std::move(other.m_path))
+{
+    other.m_handle = InvalidHandle;
+    other.m_failed = false;
+}
 
 File& File::operator=(File&& other) noexcept
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         Close();
         m_handle = other.m_handle;
+        m_failed = other.m_failed;
+        m_path = std::move(other.m_path);
         other.m_handle = InvalidHandle;
+        other.m_failed = false;
     }
     return *this;
 }
 
+namespace {
+
+void ReportOpenFailure(const WString& path, const std::string& why)
+{
+    detail::ReportFileFailure(kLogSource, kLineOpen,
+                              [&] { return "cannot open " + detail::Quoted(path) + " for writing: " + why; });
+}
+
+} // namespace
+
 bool File::Open(const WString& path, int mode)
 {
     Close();
+    m_failed = false;
+    m_path = path;
     std::string sys;
     if (!ToSystemPath(path, sys))
+    {
+        ReportOpenFailure(path, "the path names nothing");
         return false;
+    }
     // Only regular files. O_NONBLOCK keeps the open of a pipe without reader from waiting;
     // anything but a regular file is closed again below, before a byte is written.
     struct stat st {};
     if (::stat(sys.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    {
+        ReportOpenFailure(path, "it is not a regular file");
         return false;
+    }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
     if (mode == ModeAppend)
         flags |= O_APPEND;
     else if (mode == ModeWrite)
         flags |= O_TRUNC;
     else
+    {
+        ReportOpenFailure(path, "unknown mode " + std::to_string(mode));
         return false;
+    }
     int fd;
-    do {
+    do
+    {
         fd = ::open(sys.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
-        return false;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
+    {
+        const int error = errno;
+        ReportOpenFailure(path, detail::ErrorText(error));
         return false;
     }
-    const int fl = ::fcntl(fd, F_GETFL);
-    if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const int fl = regular ? ::fcntl(fd, F_GETFL) : -1;
+    if (!regular || fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+    {
+        ReportOpenFailure(path, regular ? detail::ErrorText(errno) : "it is not a regular file");
         ::close(fd);
         return false;
     }
@@ -444,16 +615,49 @@ bool File::Close() noexcept
 {
     if (m_handle == InvalidHandle)
         return false;
-    int rc = ::close(m_handle);
+    const int rc = ::close(m_handle);
     m_handle = InvalidHandle;
-    return rc == 0;
+    // EINTR: the descriptor is released all the same on Linux; what was written is in the file.
+    const int error = errno;
+    if (rc != 0 && error != EINTR && !m_failed)
+    {
+        m_failed = true;
+        detail::ReportFileFailure(kLogSource, kLineClose, [&] {
+            return "cannot close " + detail::Quoted(m_path) + ": " + detail::ErrorText(error);
+        });
+    }
+    return !m_failed;
+}
+
+bool File::WriteAll(const unsigned char* p, std::size_t n)
+{
+    if (m_failed)
+        return false;
+    while (n > 0)
+    {
+        const ssize_t w = ::write(m_handle, p, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+        {
+            const int error = w < 0 ? errno : EIO;
+            m_failed = true;
+            detail::ReportFileFailure(kLogSource, kLineWrite, [&] {
+                return "cannot write " + detail::Quoted(m_path) + ": " + detail::ErrorText(error);
+            });
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
 }
 
 bool File::WriteBytes(const void* data, std::size_t count)
 {
     if (!IsOpen() || (data == nullptr && count > 0))
         return false;
-    return WriteAll(m_handle, static_cast<const unsigned char*>(data), count);
+    return WriteAll(static_cast<const unsigned char*>(data), count);
 }
 
 bool File::WriteText(const WString& text)
@@ -480,11 +684,18 @@ bool File::WriteTextOtherMode(const WString& text)
 
 bool File::Prepare()
 {
-    if (!IsOpen())
+    if (!IsOpen() || m_failed)
         return false;
     struct stat st {};
     if (::fstat(m_handle, &st) != 0)
+    {
+        const int error = errno;
+        m_failed = true;
+        detail::ReportFileFailure(kLogSource, kLineWrite, [&] {
+            return "cannot write " + detail::Quoted(m_path) + ": " + detail::ErrorText(error);
+        });
         return false;
+    }
     if (st.st_size != 0)
         return true;
     static const unsigned char bom[2] = {0xFF, 0xFE};

@@ -68,6 +68,14 @@ ZVLUTILS_API bool IsPathExcluded(const WString& path);
 ZVLUTILS_API bool FileExists(const WString& path);
 ZVLUTILS_API bool FolderExists(const WString& path);
 
+// Why the calling thread's last failed file operation failed: what was tried, the path and the
+// system's reason ("cannot write \"/out/a.csv\": No space left on device"). Set by every failure
+// of CreateFolder, CopyFile, File, StagedFile and a TextReader's reads; a success leaves it as it
+// was. Each of these but CreateFolder also logs its failure once: source "zvlutils/Files", lines
+// 1 CopyFile, 2 File::Open, 3 a write of a File, 4 File::Close (StagedFile and TextReader log
+// under their own names).
+ZVLUTILS_API WString GetLastFileError();
+
 // Creates the folder and every missing folder above it. True when the folder exists afterwards
 // (also when it existed before); false when a part of the path is a file or cannot be created.
 ZVLUTILS_API bool CreateFolder(const WString& path);
@@ -78,6 +86,13 @@ ZVLUTILS_API bool DeleteFile(const WString& path, bool force = true);
 
 // Copies a regular file. replace 1 overwrites an existing target, 0 fails when the target
 // exists. Copying a file onto itself fails and leaves it intact.
+//
+// The copy is written as a new file beside the target (a StagedFile) with the source's permission
+// bits, and renamed over the target only once every byte of the source was read, up to its end
+// whatever size it reports, and written and flushed to the disk. On any failure (a source whose
+// reads fail, a full disk, a folder that takes no new file) false is answered, the new file is
+// removed and the target stays as it was, byte for byte. A symbolic link at the target is
+// replaced, not written through; a target that is a folder, a device or a FIFO is refused.
 ZVLUTILS_API bool CopyFile(const WString& source, const WString& target, int replace = 1);
 
 enum ListFilesOption : int
@@ -97,8 +112,13 @@ ZVLUTILS_API std::vector<WString> ListFiles(const WString& folder, const WString
 // The wildcard match used by ListFiles.
 ZVLUTILS_API bool MatchesFilePattern(const WString& name, const WString& pattern) noexcept;
 
-// A file open for writing. The first member is the operating-system handle; -1 (all bits set)
-// means that no file is open.
+// A file open for writing, written in place. The first member is the operating-system handle;
+// -1 (all bits set) means that no file is open. To replace a file safely, write a StagedFile.
+//
+// The first failed write is kept: later writes do nothing and answer false, HasFailed answers
+// true, and Close answers false, so that a file that lost data never closes as a success. Open,
+// write and close failures are logged with the path and the system's reason (see
+// GetLastFileError).
 class ZVLUTILS_API File
 {
 public:
@@ -119,10 +139,12 @@ public:
 
     // Closes a file already open, then opens the path. False when it cannot be opened.
     bool Open(const WString& path, int mode = ModeWrite);
-    // True when the file was open and closing it lost nothing.
+    // True when the file was open, no write since Open failed and closing it lost nothing.
     bool Close() noexcept;
     bool IsOpen() const noexcept { return m_handle != InvalidHandle; }
     int GetHandle() const noexcept { return m_handle; }
+    // True once a write (or Prepare) failed since Open; cleared by the next Open.
+    bool HasFailed() const noexcept { return m_failed; }
 
     // Text as UTF-8, written as given (no line-end translation).
     bool WriteText(const WString& text);
@@ -131,11 +153,16 @@ public:
     // Starts a file for WriteTextOtherMode: writes the UTF-16 little-endian byte-order mark
     // when the file is still empty; nothing otherwise.
     bool Prepare();
-    // All count bytes, or false.
+    // All count bytes, or false. A null pointer with a count above 0 is refused (false) and
+    // counts as no failure of the file.
     bool WriteBytes(const void* data, std::size_t count);
 
 private:
+    bool WriteAll(const unsigned char* data, std::size_t count);
+
     int m_handle = InvalidHandle;
+    bool m_failed = false;
+    WString m_path;
 };
 
 } // namespace zvl

@@ -16,7 +16,7 @@ namespace zvl {
 // name without an extension or one whose world-file name would be its own ("a.www").
 //
 // The file is written as a new file in the image's folder, flushed to the disk and renamed over
-// the name, and the folder is flushed after it: whatever lies there (a symbolic link, a hard link)
+// the name, and the folder is flushed after it (a StagedFile): whatever lies there (a symbolic link, a hard link)
 // is replaced, never written through, and after a power loss the name holds either the old file or
 // the whole new one. On failure nothing new is left in the folder and a file already there stays
 // as it was; the one exception is a folder that cannot be flushed after the rename, where the new
@@ -30,6 +30,10 @@ public:
 
     // The path written; empty when nothing was written.
     const WString& GetPath() const { return m_path; }
+    // Why nothing was written: a value that is not finite, an image path that names no file, or
+    // the failed write with its path and the system's reason (which StagedFile also logged).
+    // Empty when the file was written.
+    const WString& GetError() const { return m_error; }
 
     // The world-file path that belongs to an image path; empty for an empty path, one ending in a
     // separator, "." or "..".
@@ -37,6 +41,7 @@ public:
 
 private:
     WString m_path;
+    WString m_error;
 };
 
 } // namespace zvl

@@ -183,29 +183,36 @@ bool QVExternalData::Store(const zvl::WString& dataFilePath, const zvl::WString&
     if (!m_relativePath.IsEmpty())
         return true;
     if (!m_noCopy && !IsRegularFile(sourcePath)) {
-        zvl_err_log(kLogSource, kLogMissingSource, "");
+        zvl_err_log(kLogSource, kLogMissingSource, "file \"%ls\" not stored: %ls", sourcePath.c_str(),
+                    zvl::FolderExists(sourcePath) ? L"it is a folder"
+                    : zvl::FileExists(sourcePath) ? L"it is not a regular file"
+                                                  : L"it does not exist");
         return false;
     }
     zvl::WString folder;
     if (!GetFolder(dataFilePath, true, folder)) {
-        zvl_err_log(kLogSource, kLogFolder, "");
+        zvl_err_log(kLogSource, kLogFolder, "file \"%ls\" not stored: %ls", sourcePath.c_str(),
+                    HasParentSegment(m_folderSuffix) ? zvl::WString(L"the external folder's name holds \"..\"").c_str()
+                                                     : zvl::GetLastFileError().c_str());
         return false;
     }
     zvl::WString target;
     if (!GetTargetPath(dataFilePath, sourcePath, target)) {
-        zvl_err_log(kLogSource, kLogTarget, "");
+        zvl_err_log(kLogSource, kLogTarget, "file \"%ls\" not stored: the path has no file name", sourcePath.c_str());
         return false;
     }
     if (!m_noCopy) {
         // A source that already lies at the target (data read from and written back to the same
-        // data file) is not copied onto itself.
+        // data file) is not copied onto itself. A failed copy leaves the target as it was.
         if (!IsSamePath(sourcePath, target) &&
             !zvl::CopyFile(zvl::NormalizePath(sourcePath), zvl::NormalizePath(target), 1)) {
-            zvl_err_log(kLogSource, kLogCopy, "");
+            zvl_err_log(kLogSource, kLogCopy, "file \"%ls\" not stored: %ls", sourcePath.c_str(),
+                        zvl::GetLastFileError().c_str());
             return false;
         }
         if (!CopyFolderFiles(sourcePath, folder)) {
-            zvl_err_log(kLogSource, kLogFolderFiles, "");
+            zvl_err_log(kLogSource, kLogFolderFiles, "file \"%ls\" not stored: a file of its folder: %ls",
+                        sourcePath.c_str(), zvl::GetLastFileError().c_str());
             return false;
         }
     }

@@ -24,7 +24,9 @@ public:
 // external folder. A file that already lies at its target (a data file written back to the
 // path it was read from) is left in place rather than copied onto itself.
 //
-// Log lines of Store (source "qvDefinitions/QVExternalData"):
+// Log lines of Store (source "qvDefinitions/QVExternalData"), each naming the source file and why
+// ("file \"/img/map.tif\" not stored: cannot write \"/out/job.ojf.extdata/map.tif\": No space left
+// on device"); a failed copy never leaves a part of the file under its name:
 //   101 the source file does not exist or is not a regular file
 //   102 the external folder cannot be created
 //   103 the source has no file name, or the target would leave the external folder

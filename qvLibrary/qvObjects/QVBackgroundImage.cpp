@@ -163,13 +163,16 @@ void QVBackgroundImage::CreateWorldFile(std::int32_t pixelWidth, std::int32_t pi
     if (pixelWidth == 0 || pixelHeight == 0 || !std::isfinite(m00) || !std::isfinite(m01) ||
         !std::isfinite(m10) || !std::isfinite(m11) || !std::isfinite(x0) || !std::isfinite(y0))
     {
-        zvl_err_log(kSource, kLineWorldFileValues, "");
+        zvl_err_log(kSource, kLineWorldFileValues, "world file of \"%ls\" not written: %ls",
+                    m_imageFile.GetFilePath().c_str(),
+                    pixelWidth == 0 || pixelHeight == 0 ? L"the pixel size is zero" : L"the mapping is not finite");
         return;
     }
     zvl::WorldFile file(m00, m11, m01, m10, x0, y0, m_imageFile.GetFilePath());
     if (file.GetPath().IsEmpty())
     {
-        zvl_err_log(kSource, kLineWorldFileWrite, "");
+        zvl_err_log(kSource, kLineWorldFileWrite, "world file of \"%ls\" not written: %ls",
+                    m_imageFile.GetFilePath().c_str(), file.GetError().c_str());
         return;
     }
     m_worldFile.SetFilePath(file.GetPath());

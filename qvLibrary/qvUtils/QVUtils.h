@@ -220,6 +220,8 @@ QV_API zvl::WString AppendChecksum(const zvl::WString& block);
 QV_API bool WriteChecksummedText(bool otherMode, zvl::File& file, const zvl::WString& text, zvl::WString& pending,
                                  bool flush);
 QV_API bool WriteTextInMode(bool otherMode, zvl::File& file, const zvl::WString& text);
+// BeginTextFile and WriteRawText answer nothing: a write of theirs that fails (a full disk) is
+// kept by the file, so that File::HasFailed tells and File::Close answers false.
 QV_API void BeginTextFile(bool otherMode, zvl::File& file);
 // The text as UTF-16LE code units without a terminator; nothing when the file is not open.
 QV_API void WriteRawText(zvl::File& file, const zvl::WString& text);
@@ -234,7 +236,8 @@ QV_API void SetAssistantFolder(zvl::WString folder);
 // caller's text as is, else "File <shown path> already exists. Overwrite?").
 QV_API bool ConfirmOverwrite(const zvl::WString& path, const zvl::WString& question, int display);
 // Name -> folder '\' name of every entry of the folder's "*.alk" link lists; rooted names and
-// paths zvl::IsPathExcluded refuses are skipped.
+// paths zvl::IsPathExcluded refuses are skipped. A list whose reading fails keeps the entries read
+// before the failure (the reader logs it).
 QV_API void ScanLinkFiles(const zvl::WString& folder, std::map<zvl::WString, zvl::WString>& links);
 
 // Staged progress: the position of step i of n of stage s as one percentage, reported at each new

@@ -80,8 +80,9 @@ void ScanLinkFiles(const zvl::WString& folder, std::map<zvl::WString, zvl::WStri
         int count = 0;
         if (!reader.ReadLine(line) || !zvl::ParseInt(line, count))
             continue;
-        // Lines that cannot be read still count; the end of the file ends the list.
-        for (int i = 0; i < count && !reader.AtEnd(); ++i) {
+        // Lines that cannot be read still count; the end of the file, or a read that fails, ends
+        // the list.
+        for (int i = 0; i < count && !reader.AtEnd() && !reader.HasError(); ++i) {
             if (!reader.ReadLine(line))
                 continue;
             const zvl::WString path = folder + L"\\" + line;

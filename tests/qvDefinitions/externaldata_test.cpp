@@ -1,5 +1,6 @@
 #include "qvDefinitions/QVExternalData.h"
 
+#include "support/FaultInjection.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,10 @@ TEST_F(ExternalDataTest, StoreFailuresAreLoggedAndLeaveNoRelativePath)
         EXPECT_TRUE(cap.Has(kSource, c.line)) << c.name;
         EXPECT_EQ(cap.Count(), 1u) << c.name;
         EXPECT_TRUE(record.GetStoredRelativePath().IsEmpty()) << c.name;
+        // The record names the source and why.
+        const std::wstring message = cap.Records().back().message.str();
+        EXPECT_NE(message.find(W(c.source).str()), std::wstring::npos) << c.name << ": " << cap.Records().back().message.ToUtf8();
+        EXPECT_GT(message.size(), W(c.source).str().size() + 20) << c.name;
     }
     EXPECT_FALSE(fs::exists(Path("escaped")));
     EXPECT_FALSE(fs::exists(Path("jobs/escaped")));
@@ -329,4 +334,103 @@ TEST_F(ExternalDataTest, StoringBackIntoTheSameDataFileLeavesTheFilesInPlace)
     ASSERT_TRUE(again.GetRelativePath(W("jobs/job2.ojf"), relative));
     EXPECT_EQ(relative.Compare(L"job2.ojf.extdata\\a.shp"), 0);
     EXPECT_EQ(Read("jobs/job2.ojf.extdata/a.dbf"), "dbf");
+}
+
+// A copy that fails (a full disk at any point, a source whose reads fail) never leaves a cut copy
+// under the final name: the external folder holds nothing new, or the copy stored by an earlier
+// export byte for byte. The record names the source, the target and the system's reason, and the
+// next store puts the whole file in place.
+TEST_F(ExternalDataTest, FailedCopyLeavesNoCutFileUnderItsName)
+{
+    const std::string picture = qvtest::PointRows(65585);   // stands for an image's bytes
+    Write("photos/map.tif", picture);
+    ASSERT_EQ(::symlink(qvtest::ReadFailingFile(), Path("photos/unreadable.tif").c_str()), 0);
+    const std::string folder = Path("jobs/job2.ojf.extdata/BkgImages").string();
+    const std::string final = folder + "/map.tif";
+
+    for (const bool earlierCopy : {false, true}) {
+        SCOPED_TRACE(earlierCopy ? "over an earlier copy" : "new");
+        fs::remove_all(Path("jobs/job2.ojf.extdata"));
+        if (earlierCopy) {
+            fs::create_directories(folder);
+            Write("jobs/job2.ojf.extdata/BkgImages/map.tif", "earlier copy");
+        }
+        const std::vector<std::string> before = qvtest::FolderEntries(folder);
+        for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(65584)}) {
+            SCOPED_TRACE(limit);
+            qvtest::LogCapture cap;
+            QVExternalData record{WString(L"BkgImages")};
+            bool stored = true;
+            {
+                qvtest::FileSizeLimit full(limit);
+                stored = record.Store(W("jobs/job2.ojf"), W("photos/map.tif"));
+            }
+            EXPECT_FALSE(stored);
+            EXPECT_TRUE(record.GetStoredRelativePath().IsEmpty());
+            EXPECT_EQ(qvtest::FolderEntries(folder), before);
+            if (earlierCopy) {
+                EXPECT_EQ(Read("jobs/job2.ojf.extdata/BkgImages/map.tif"), "earlier copy");
+            }
+            ASSERT_TRUE(cap.Has(kSource, 104));
+            const std::wstring message = cap.Records().back().message.str();
+            EXPECT_NE(message.find(W("photos/map.tif").str()), std::wstring::npos) << cap.Records().back().message.ToUtf8();
+            EXPECT_NE(message.find(WString::FromUtf8(final).str()), std::wstring::npos);
+            EXPECT_NE(message.find(L"File too large"), std::wstring::npos);
+        }
+        qvtest::LogCapture cap;
+        QVExternalData unreadable{WString(L"BkgImages")};
+        EXPECT_FALSE(unreadable.Store(W("jobs/job2.ojf"), W("photos/unreadable.tif")));
+        ASSERT_TRUE(cap.Has(kSource, 104));
+        EXPECT_NE(cap.Records().back().message.str().find(L"Input/output error"), std::wstring::npos);
+        EXPECT_FALSE(fs::exists(folder + "/unreadable.tif"));
+
+        QVExternalData record{WString(L"BkgImages")};
+        ASSERT_TRUE(record.Store(W("jobs/job2.ojf"), W("photos/map.tif")));
+        EXPECT_EQ(qvtest::FileBytes(final), picture);
+        EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"map.tif"});
+    }
+}
+
+// Files of the source's folder: one that cannot be copied fails the store (105) and leaves no
+// cut file under any name; the files copied before it stay, whole.
+TEST_F(ExternalDataTest, FailedFolderFileLeavesNoCutFile)
+{
+    Write("photos/a.shp", "shape");
+    Write("photos/a.dbf", qvtest::PointRows(20000));
+    Write("photos/a.shx", "index");
+    const fs::path folder = Path("jobs/job3.ojf.extdata");
+    qvtest::LogCapture cap;
+    QVExternalData record;
+    record.SetWithFolderFiles(true);
+    bool stored = true;
+    {
+        qvtest::FileSizeLimit full(4096);
+        stored = record.Store(W("jobs/job3.ojf"), W("photos/a.shp"));
+    }
+    EXPECT_FALSE(stored);
+    ASSERT_TRUE(cap.Has(kSource, 105));
+    EXPECT_NE(cap.Records().back().message.str().find(L"a.dbf"), std::wstring::npos) << cap.Records().back().message.ToUtf8();
+    for (const std::string& name : qvtest::FolderEntries(folder.string()))
+        EXPECT_EQ(Read("jobs/job3.ojf.extdata/" + name), Read("photos/" + name)) << name;
+    EXPECT_FALSE(fs::exists(folder / "a.dbf"));
+}
+
+// An external folder that cannot be made: the record says which folder and why.
+TEST_F(ExternalDataTest, FolderThatCannotBeMadeSaysWhy)
+{
+    Write("photos/p1.jpg", "x");
+    qvtest::RefusingFolder locked(Path("jobs").string());
+    if (!locked.Active())
+        GTEST_SKIP() << "no folder refusing new files here: " << locked.Why();
+    qvtest::LogCapture cap;
+    QVExternalData record;
+    EXPECT_FALSE(record.Store(W("jobs/job1.ojf"), W("photos/p1.jpg")));
+    ASSERT_TRUE(cap.Has(kSource, 102));
+    const std::wstring message = cap.Records().back().message.str();
+    EXPECT_NE(message.find(W("jobs/job1.ojf.extdata").str()), std::wstring::npos) << cap.Records().back().message.ToUtf8();
+    EXPECT_TRUE(message.find(L"Permission denied") != std::wstring::npos ||
+                message.find(L"Operation not permitted") != std::wstring::npos)
+        << cap.Records().back().message.ToUtf8();
+    locked.Release();
+    EXPECT_TRUE(record.Store(W("jobs/job1.ojf"), W("photos/p1.jpg")));
 }

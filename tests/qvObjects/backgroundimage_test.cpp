@@ -5,6 +5,7 @@
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVLayers.h"
 #include "qvUtils/QVDataCloner.h"
+#include "support/FaultInjection.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -117,12 +118,37 @@ TEST(BackgroundImage, CreateWorldFile)
     image.SetPlacement(QVCoord2D(std::numeric_limits<double>::infinity(), 0.0));
     image.CreateWorldFile(1000, 500);
     EXPECT_EQ(cap.Count("qvObjects/QVBackgroundImage", 310), 3u);
+    const std::vector<zvl::LogRecord> records = cap.Records();
+    EXPECT_NE(records[0].message.str().find(L"site.jpg\" not written: the pixel size is zero"), std::wstring::npos)
+        << records[0].message.ToUtf8();
+    EXPECT_NE(records[2].message.str().find(L"the mapping is not finite"), std::wstring::npos)
+        << records[2].message.ToUtf8();
     image.SetPlacement(QVCoord2D(0.0, 0.0));
     image.GetImageFile().SetFilePath(zvl::WString::FromUtf8(folder + "/missing/site.jpg"));
+    cap.Clear();
     image.CreateWorldFile(1000, 500);
     EXPECT_TRUE(cap.Has("qvObjects/QVBackgroundImage", 320));
+    EXPECT_NE(cap.Records().back().message.str().find(L"No such file or directory"), std::wstring::npos)
+        << cap.Records().back().message.ToUtf8();
     EXPECT_EQ(image.GetWorldFile().GetStoredFilePath(), zvl::WString(L"kept"));
     EXPECT_NE(::access(world.c_str(), F_OK), 0);
+
+    // A full disk: the old world file stays, and the record names it and the system's reason.
+    image.GetImageFile().SetFilePath(zvl::WString::FromUtf8(folder + "/site.jpg"));
+    std::ofstream(world) << "old\n";
+    cap.Clear();
+    {
+        qvtest::FileSizeLimit full(8);
+        image.CreateWorldFile(1000, 500);
+    }
+    ASSERT_TRUE(cap.Has("qvObjects/QVBackgroundImage", 320));
+    const std::wstring message = cap.Records().back().message.str();
+    EXPECT_NE(message.find(zvl::WString::FromUtf8(world).str()), std::wstring::npos) << cap.Records().back().message.ToUtf8();
+    EXPECT_NE(message.find(L"File too large"), std::wstring::npos);
+    EXPECT_EQ(image.GetWorldFile().GetStoredFilePath(), zvl::WString(L"kept"));
+    EXPECT_EQ(qvtest::FileBytes(world), "old\n");
+    EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"site.jgw"});
+    ::unlink(world.c_str());
     ::rmdir(folder.c_str());
 }
 

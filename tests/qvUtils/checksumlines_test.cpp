@@ -1,5 +1,7 @@
 #include "qvUtils/QVUtils.h"
 
+#include "support/FaultInjection.h"
+#include "support/LogCapture.h"
 #include "zvlutils/Files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -175,4 +178,50 @@ TEST(ChecksumWriters, WriteTheLinesAndRawText)
     zvl::File closed;
     WriteRawText(closed, L"nothing");
     EXPECT_FALSE(WriteTextInMode(true, closed, L"x"));
+}
+
+// The writers answer nothing, so the file keeps their first failure: a full disk during
+// BeginTextFile or WriteRawText makes Close answer false, and the log names the file and why.
+TEST(ChecksumWriters, WriteThatLostDataDoesNotCloseAsSuccess)
+{
+    const std::string path = ::testing::TempDir() + "qv_rawfull_" + std::to_string(::getpid()) + ".txt";
+    const WString text(std::wstring(65585, L'x'));   // 131,170 bytes after the 2-byte mark
+    {
+        qvtest::LogCapture cap;
+        zvl::File file;
+        ASSERT_TRUE(file.Open(WString::FromUtf8(path)));
+        {
+            qvtest::FileSizeLimit full(4096);
+            BeginTextFile(true, file);
+            WriteRawText(file, text);
+        }
+        EXPECT_TRUE(file.HasFailed());
+        WriteRawText(file, L"more");
+        EXPECT_FALSE(file.Close());
+        ASSERT_EQ(cap.Count("zvlutils/Files", 3), 1u);
+        const std::wstring message = cap.Records()[0].message.str();
+        EXPECT_NE(message.find(WString::FromUtf8(path).str()), std::wstring::npos);
+        EXPECT_NE(message.find(L"File too large"), std::wstring::npos);
+    }
+    // The mark itself on a full disk.
+    {
+        zvl::File file;
+        ASSERT_TRUE(file.Open(WString::FromUtf8(path)));
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        ASSERT_EQ(::dup2(full, file.GetHandle()), file.GetHandle());
+        ::close(full);
+        BeginTextFile(true, file);
+        EXPECT_TRUE(file.HasFailed());
+        EXPECT_FALSE(file.Close());
+        EXPECT_NE(zvl::GetLastFileError().str().find(L"No space left on device"), std::wstring::npos);
+    }
+    // And a file with room is written whole.
+    zvl::File file;
+    ASSERT_TRUE(file.Open(WString::FromUtf8(path)));
+    BeginTextFile(true, file);
+    WriteRawText(file, text);
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadAll(path).size(), 131172u);
+    std::remove(path.c_str());
 }

@@ -16,10 +16,15 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -704,3 +709,112 @@ TEST_F(Loader, ThreadedImportThroughAPlugin)
 }
 
 } // namespace
+
+namespace {
+
+// Where a cut of the library file is worth trying: the first bytes, the header tables, the start,
+// middle and end of every segment with file content, and evenly through the whole file.
+std::vector<std::size_t> CutOffsets(const std::string& bytes)
+{
+    std::vector<std::size_t> offsets = {0, 1, 4, 16, 63, 64, 100};
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_filesz == 0)
+            continue;
+        const std::size_t start = segment.p_offset, end = segment.p_offset + segment.p_filesz;
+        offsets.insert(offsets.end(), {start + 1, start + segment.p_filesz / 2, end - 1});
+    }
+    offsets.push_back(header.e_shoff + 1);
+    for (std::size_t k = 1; k < 48; ++k)
+        offsets.push_back(bytes.size() * k / 48);
+    offsets.push_back(bytes.size() - 1);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+}
+
+} // namespace
+
+// A plug-in library cut short (an install or copy that stopped half way) is refused with -9993
+// and the reason "file cut short" with its path, and never crashes the host. Each load runs in a
+// child process, so that a crash fails this test instead of ending it.
+TEST_F(Loader, LibraryCutShortIsRefused)
+{
+    const std::string whole = ReadAll(PluginPath("qvtestpoints"));
+    ASSERT_GT(whole.size(), 4096u);
+    const std::string folder = TempPath("cut");
+    std::filesystem::create_directories(folder);
+    const std::string cutPath = folder + "/libqvtestcut.so";
+    const QVFormatDescriptor cut = MakeFormat(7, L"qvtestcut", L"qvtestcut");
+    const std::wstring widePath = WString::FromUtf8(cutPath).str();
+
+    enum Outcome { Refused = 0, NotRefused = 1, NoReason = 2 };
+    int tried = 0;
+    for (const std::size_t offset : CutOffsets(whole)) {
+        ASSERT_LT(offset, whole.size());
+        {
+            std::ofstream out(cutPath, std::ios::binary | std::ios::trunc);
+            out.write(whole.data(), static_cast<std::streamsize>(offset));
+        }
+        for (const bool forExport : {false, true}) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // A crash shows as the signal, not as the sanitizer's report.
+                std::signal(SIGBUS, SIG_DFL);
+                std::signal(SIGSEGV, SIG_DFL);
+                zvl::SetLogSink([](const zvl::LogRecord&) {});
+                QVParsersLoader::SetPluginFolder(WString::FromUtf8(folder));
+                QVParsersLoader loader;
+                loader.InitData(QVDataOptions());
+                const int result = forExport ? loader.Export(WString(L"x"), &cut, nullptr)
+                                             : loader.Import(WString(L"x"), &cut, nullptr);
+                const std::wstring reason = QVParsersLoader::GetLastError().str();
+                const bool named = reason.find(L"file cut short") != std::wstring::npos &&
+                                   reason.find(widePath) != std::wstring::npos;
+                ::_exit(result != -9993 ? NotRefused : named ? Refused : NoReason);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ++tried;
+            if (WIFSIGNALED(status))
+                ADD_FAILURE() << "cut at " << offset << " (" << (forExport ? "export" : "import")
+                              << "): the host died of signal " << WTERMSIG(status) << " (" << strsignal(WTERMSIG(status))
+                              << ")";
+            else
+                EXPECT_EQ(WEXITSTATUS(status), Refused)
+                    << "cut at " << offset << " (" << (forExport ? "export" : "import") << ")";
+        }
+    }
+    EXPECT_GT(tried, 100);
+    ASSERT_FALSE(HasFailure()) << "a cut library is not refused: not loaded in this process";
+
+    // In this process: the refusal is logged with the loader's reason, and the next run works.
+    {
+        std::ofstream out(cutPath, std::ios::binary | std::ios::trunc);
+        out.write(whole.data(), static_cast<std::streamsize>(whole.size() / 3));
+    }
+    QVParsersLoader::SetPluginFolder(WString::FromUtf8(folder));
+    QVParsersLoader loader;
+    loader.InitData(QVDataOptions());
+    {
+        qvtest::LogCapture cap;
+        EXPECT_EQ(loader.Import(WString(L"x"), &cut, nullptr), -9993);
+        ASSERT_TRUE(cap.Has("zvlutils/DynLib", 1));
+        ASSERT_TRUE(cap.Has("qvUtils/QVParsersLoader", 163));
+        const std::wstring reason = QVParsersLoader::GetLastError().str();
+        EXPECT_EQ(reason.rfind(L"import for format 7: ", 0), 0u) << QVParsersLoader::GetLastError().ToUtf8();
+        EXPECT_NE(reason.find(L"file cut short"), std::wstring::npos);
+        EXPECT_NE(reason.find(widePath), std::wstring::npos);
+    }
+    QVParsersLoader::SetPluginFolder(WString::FromUtf8(kPluginDir));
+    const std::string input = TempPath("aftercut.pts");
+    std::ofstream(input) << "A 512345.125 5001234.250 101.5\n";
+    EXPECT_EQ(loader.Import(WString::FromUtf8(input), &points, nullptr), 42);
+    EXPECT_TRUE(QVParsersLoader::GetLastError().IsEmpty());
+    std::remove(input.c_str());
+    std::filesystem::remove_all(folder);
+}

@@ -2,9 +2,15 @@
 #include "zvlutils/DynLib.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -269,4 +275,97 @@ TEST(DynLib, TypedFunctionSlot)
     ASSERT_NE(compare, nullptr);
     EXPECT_EQ(compare("a", "a"), 0);
     DynLib::Unload(lib);
+}
+
+namespace {
+
+std::string Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Where the last loadable segment's bytes end in the file.
+std::size_t LastLoadEnd(const std::string& bytes)
+{
+    Elf64_Ehdr header{};
+    std::memcpy(&header, bytes.data(), sizeof header);
+    std::size_t end = 0;
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        std::memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max<std::size_t>(end, segment.p_offset + segment.p_filesz);
+    }
+    return end;
+}
+
+} // namespace
+
+// Before the system loader sees a named file, the file must be a whole ELF shared object of this
+// machine: anything else is refused with a reason, as a failed load.
+TEST(DynLib, FilesThatMustNotBeLoadedAreRefusedWithAReason)
+{
+    const std::string real = DynLib::GetPathOf(reinterpret_cast<const void*>(&DynLib::CheckLibraryFile)).ToUtf8();
+    const std::string whole = Bytes(real);
+    ASSERT_GT(whole.size(), sizeof(Elf64_Ehdr));
+    Elf64_Ehdr header{};
+    std::memcpy(&header, whole.data(), sizeof header);
+    const auto patched = [&](auto change) {
+        Elf64_Ehdr h = header;
+        change(h);
+        std::string bytes = whole;
+        std::memcpy(bytes.data(), &h, sizeof h);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const wchar_t* reason;
+    } cases[] = {
+        {"empty", "", L"file cut short: the ELF header would end at byte 64 of a file of 0 bytes"},
+        {"magic only", whole.substr(0, 4), L"file cut short"},
+        {"header only", whole.substr(0, 64), L"file cut short: the program headers end"},
+        {"no section headers", whole.substr(0, whole.size() - 1), L"file cut short: the section headers end"},
+        {"text", "not a library\n", L"not an ELF file"},
+        {"32-bit", patched([](Elf64_Ehdr& h) { h.e_ident[EI_CLASS] = ELFCLASS32; }), L"not a 64-bit little-endian"},
+        {"big-endian", patched([](Elf64_Ehdr& h) { h.e_ident[EI_DATA] = ELFDATA2MSB; }), L"not a 64-bit little-endian"},
+        {"another processor", patched([](Elf64_Ehdr& h) { h.e_machine = EM_AARCH64 + EM_X86_64 - h.e_machine; }),
+         L"built for another processor"},
+        {"a program", patched([](Elf64_Ehdr& h) { h.e_type = ET_EXEC; }), L"not a shared object (ELF type 2)"},
+        {"headers past the end", patched([](Elf64_Ehdr& h) { h.e_phoff = ~0ull - 8; }), L"file cut short"},
+        {"no program headers", patched([](Elf64_Ehdr& h) { h.e_phnum = 0; }), L"no program headers"},
+        // Without section headers only the segments tell: cut inside the last loadable one.
+        {"cut inside a segment", patched([](Elf64_Ehdr& h) { h.e_shoff = 0; h.e_shnum = 0; }).substr(0, LastLoadEnd(whole) - 1),
+         L"(loadable) would end at byte"},
+    };
+    char pattern[] = "/tmp/zvldynlibXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string path = std::string(pattern) + "/libcase.so";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        WString reason;
+        EXPECT_FALSE(DynLib::CheckLibraryFile(WString::FromUtf8(path), reason));
+        EXPECT_NE(reason.str().find(c.reason), std::wstring::npos) << reason.ToUtf8();
+        qvtest::LogCapture cap;
+        EXPECT_EQ(DynLib::Load(WString::FromUtf8(path)), nullptr);
+        EXPECT_EQ(DynLib::GetLastFailure(), DynLib::Failure::Load);
+        EXPECT_EQ(DynLib::GetLastError().str(), L"library \"" + WString::FromUtf8(path).str() +
+                                                    L"\" cannot be loaded: " + reason.str());
+        EXPECT_TRUE(cap.Has("zvlutils/DynLib", 1));
+    }
+
+    WString reason(L"stale");
+    EXPECT_TRUE(DynLib::CheckLibraryFile(WString::FromUtf8(real), reason));
+    EXPECT_TRUE(reason.IsEmpty());
+    EXPECT_FALSE(DynLib::CheckLibraryFile(WString::FromUtf8(std::string(pattern) + "/missing.so"), reason));
+    EXPECT_NE(reason.str().find(L"No such file or directory"), std::wstring::npos);
+    ::unlink(path.c_str());
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_FALSE(DynLib::CheckLibraryFile(WString::FromUtf8(path), reason));   // not waited on
+    EXPECT_NE(reason.str().find(L"not a regular file"), std::wstring::npos);
+    ::unlink(path.c_str());
+    ::rmdir(pattern);
 }

@@ -1,7 +1,13 @@
 #include "zvlutils/Files.h"
 
+#include "support/FaultInjection.h"
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -382,6 +388,150 @@ TEST_F(FilesTest, FileHandleStates)
     EXPECT_TRUE(moved.Close());
     EXPECT_EQ(Read(Path(L"Ünïcode name.txt")), "ok");
     EXPECT_EQ(zvl::ListFiles(root, L"ü*"), std::vector<WString>{L"Ünïcode name.txt"});
+}
+
+// A copy over an existing file that fails for any reason (a full disk at any point, a source whose
+// reads fail, a folder that takes no new file) answers false, leaves the old file byte for byte
+// and no new file beside it, and logs the path and the system's reason; the next copy is whole.
+TEST_F(FilesTest, FailedCopyKeepsTheTarget)
+{
+    const std::string source = Utf8(Path(L"job.csv"));
+    const std::string target = Utf8(Path(L"out/job.csv"));
+    const std::string text = qvtest::PointRows(65585);
+    const std::string old = qvtest::PointRows(1500);
+    ASSERT_TRUE(zvl::CreateFolder(Path(L"out")));
+    qvtest::PutFile(source, text);
+    qvtest::PutFile(target, old);
+    const std::vector<std::string> entries{"job.csv"};
+
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(65584)}) {
+        SCOPED_TRACE(limit);
+        qvtest::LogCapture cap;
+        bool copied = true;
+        {
+            qvtest::FileSizeLimit full(limit);
+            ASSERT_TRUE(full.Active());
+            copied = zvl::CopyFile(WString::FromUtf8(source), WString::FromUtf8(target), 1);
+        }
+        EXPECT_FALSE(copied);
+        EXPECT_EQ(qvtest::FileBytes(target), old);
+        EXPECT_EQ(qvtest::FolderEntries(Utf8(Path(L"out"))), entries);
+        ASSERT_EQ(cap.Count(), 1u);
+        const std::wstring message = cap.Records()[0].message.str();
+        EXPECT_NE(message.find(WString::FromUtf8(target).str()), std::wstring::npos) << Utf8(cap.Records()[0].message);
+        EXPECT_NE(message.find(L"File too large"), std::wstring::npos) << Utf8(cap.Records()[0].message);
+        EXPECT_EQ(zvl::GetLastFileError().str(), message);
+    }
+
+    // A system file that says it is empty and whose reads fail is not an empty file.
+    {
+        qvtest::LogCapture cap;
+        EXPECT_FALSE(zvl::CopyFile(WString::FromUtf8(qvtest::ReadFailingFile()), WString::FromUtf8(target), 1));
+        EXPECT_EQ(qvtest::FileBytes(target), old);
+        EXPECT_EQ(qvtest::FolderEntries(Utf8(Path(L"out"))), entries);
+        ASSERT_TRUE(cap.Has("zvlutils/Files", 1));
+        const std::wstring message = cap.Records()[0].message.str();
+        EXPECT_NE(message.find(WString::FromUtf8(qvtest::ReadFailingFile()).str()), std::wstring::npos);
+        EXPECT_NE(message.find(L"Input/output error"), std::wstring::npos);
+    }
+    // One that says it is empty but has content is read to its end.
+    EXPECT_TRUE(zvl::CopyFile(L"/proc/self/cmdline", WString::FromUtf8(target), 1));
+    EXPECT_EQ(qvtest::FileBytes(target), qvtest::FileBytes("/proc/self/cmdline"));
+    EXPECT_FALSE(qvtest::FileBytes(target).empty());
+    qvtest::PutFile(target, old);
+
+    {
+        qvtest::RefusingFolder locked(Utf8(Path(L"out")));
+        if (locked.Active()) {
+            qvtest::LogCapture cap;
+            EXPECT_FALSE(zvl::CopyFile(WString::FromUtf8(source), WString::FromUtf8(target), 1));
+            EXPECT_EQ(qvtest::FileBytes(target), old);
+            EXPECT_EQ(qvtest::FolderEntries(Utf8(Path(L"out"))), entries);
+            EXPECT_NE(zvl::GetLastFileError().str().find(WString::FromUtf8(target).str()), std::wstring::npos);
+            EXPECT_EQ(cap.Count(), 1u);
+        } else {
+            std::printf("refusing-folder case skipped: %s\n", locked.Why().c_str());
+        }
+    }
+
+    EXPECT_TRUE(zvl::CopyFile(WString::FromUtf8(source), WString::FromUtf8(target), 1));
+    EXPECT_EQ(qvtest::FileBytes(target), text);
+    EXPECT_EQ(qvtest::FolderEntries(Utf8(Path(L"out"))), entries);
+}
+
+// The copy replaces what lies at the name: a link is not written through; a device is refused.
+TEST_F(FilesTest, CopyReplacesALinkAndRefusesADevice)
+{
+    Write(Path(L"src"), "new");
+    Write(Path(L"victim"), "keep me");
+    ASSERT_EQ(::symlink(Utf8(Path(L"victim")).c_str(), Utf8(Path(L"link")).c_str()), 0);
+    EXPECT_TRUE(zvl::CopyFile(Path(L"src"), Path(L"link"), 1));
+    EXPECT_EQ(Read(Path(L"link")), "new");
+    EXPECT_EQ(Read(Path(L"victim")), "keep me");
+    struct stat st {};
+    ASSERT_EQ(::lstat(Utf8(Path(L"link")).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+
+    // The copy takes the source's permission bits.
+    ASSERT_EQ(::chmod(Utf8(Path(L"src")).c_str(), 0640), 0);
+    EXPECT_TRUE(zvl::CopyFile(Path(L"src"), Path(L"copy")));
+    ASSERT_EQ(::stat(Utf8(Path(L"copy")).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    EXPECT_FALSE(zvl::CopyFile(Path(L"src"), L"/dev/full", 1));
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+// A write that lost data is kept: later writes do nothing, and the file does not close as a
+// success. Both a full disk (/dev/full behind the handle) and a file-size limit.
+TEST_F(FilesTest, FailedWriteIsKeptUntilClose)
+{
+    const WString path = Path(L"full.txt");
+    {
+        qvtest::LogCapture cap;
+        zvl::File f;
+        ASSERT_TRUE(f.Open(path));
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        ASSERT_EQ(::dup2(full, f.GetHandle()), f.GetHandle());
+        ::close(full);
+        EXPECT_FALSE(f.WriteText(L"A 512345.125 5001234.250\n"));
+        EXPECT_TRUE(f.HasFailed());
+        EXPECT_FALSE(f.WriteBytes("x", 1));
+        EXPECT_FALSE(f.Prepare());
+        EXPECT_FALSE(f.Close());
+        ASSERT_EQ(cap.Count(), 1u);
+        EXPECT_TRUE(cap.Has("zvlutils/Files", 3));
+        const std::wstring message = cap.Records()[0].message.str();
+        EXPECT_NE(message.find(path.str()), std::wstring::npos);
+        EXPECT_NE(message.find(L"No space left on device"), std::wstring::npos);
+    }
+    {
+        zvl::File f;
+        ASSERT_TRUE(f.Open(path));
+        bool written = true;
+        {
+            qvtest::FileSizeLimit limit(4096);
+            written = f.WriteText(WString::FromUtf8(qvtest::PointRows(10000)));
+        }
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(f.WriteText(L"more"));
+        EXPECT_FALSE(f.Close());
+        EXPECT_NE(zvl::GetLastFileError().str().find(L"File too large"), std::wstring::npos);
+    }
+    // A new Open starts clean.
+    zvl::File f;
+    ASSERT_TRUE(f.Open(path));
+    EXPECT_FALSE(f.HasFailed());
+    EXPECT_TRUE(f.WriteText(L"ok"));
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(Read(path), "ok");
+
+    qvtest::LogCapture cap;
+    EXPECT_FALSE(f.Open(Path(L"no-such-folder/x")));
+    ASSERT_TRUE(cap.Has("zvlutils/Files", 2));
+    EXPECT_NE(cap.Records()[0].message.str().find(L"No such file or directory"), std::wstring::npos);
 }
 
 TEST(SupportFolder, SetterThenVariableThenDefault)

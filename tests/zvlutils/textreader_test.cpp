@@ -1,6 +1,9 @@
 #include "zvlutils/TextReader.h"
 
+#include "support/FaultInjection.h"
+#include "support/LogCapture.h"
 #include "zvlutils/CodePage.h"
+#include "zvlutils/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +129,43 @@ TEST_F(TextReaderTest, WhatCannotBeOpened)
     EXPECT_EQ(line, WString(L"one"));
     reader.Close();
     EXPECT_FALSE(reader.IsOpen());
+}
+
+// A read that fails is not the end of the file: the reader says so, names the path and the
+// system's reason, logs it once, and stops; the next file reads as usual.
+TEST_F(TextReaderTest, ReadErrorIsNotTheEnd)
+{
+    const WString failing = WString::FromUtf8(qvtest::ReadFailingFile());
+    qvtest::LogCapture cap;
+    zvl::TextReader reader;
+    ASSERT_TRUE(reader.Open(failing));
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_TRUE(reader.HasError());
+    WString line(L"kept");
+    EXPECT_FALSE(reader.ReadLine(line));
+    EXPECT_EQ(line, WString(L"kept"));
+    EXPECT_FALSE(reader.AtEnd());
+    EXPECT_FALSE(reader.ReadLine(line));
+    const std::wstring error = reader.GetError().str();
+    EXPECT_NE(error.find(failing.str()), std::wstring::npos) << reader.GetError().ToUtf8();
+    EXPECT_NE(error.find(L"Input/output error"), std::wstring::npos) << reader.GetError().ToUtf8();
+    ASSERT_EQ(cap.Count("zvlutils/TextReader", 1), 1u);
+    EXPECT_EQ(cap.Records().back().message, reader.GetError());
+    EXPECT_EQ(zvl::GetLastFileError(), reader.GetError());
+
+    // An empty file is the end, not an error; reopening clears the error.
+    ASSERT_TRUE(reader.Open(Write("")));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_TRUE(reader.GetError().IsEmpty());
+    ASSERT_TRUE(reader.Open(Write("after\n")));
+    EXPECT_EQ(ReadAll(reader), Lines({L"after"}));
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(cap.Count(), 1u);
+
+    // A failed open says why, without a record.
+    EXPECT_FALSE(reader.Open(WString::FromUtf8(m_root) + L"/missing.txt"));
+    EXPECT_NE(reader.GetError().str().find(L"No such file or directory"), std::wstring::npos);
+    EXPECT_FALSE(reader.HasError());
+    EXPECT_EQ(cap.Count(), 1u);
 }

@@ -1,9 +1,13 @@
 #include "zvlutils/WorldFile.h"
 
+#include "support/FaultInjection.h"
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -172,6 +176,7 @@ TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
     rlimit small = previous;
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    qvtest::LogCapture cap;
     const WorldFile cut(a, e, b, d, x0, y0, image);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
@@ -179,6 +184,25 @@ TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_TRUE(cut.GetPath().IsEmpty());
     EXPECT_EQ(ReadAll(WString::FromUtf8(world)), "old world file\n");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+    // The failure names the file and the system's reason, in the answer and in the log.
+    EXPECT_NE(cut.GetError().str().find(WString::FromUtf8(world).str()), std::wstring::npos) << cut.GetError().ToUtf8();
+    EXPECT_NE(cut.GetError().str().find(L"File too large"), std::wstring::npos) << cut.GetError().ToUtf8();
+    ASSERT_EQ(cap.Count(), 1u);
+    EXPECT_EQ(cap.Records()[0].message, cut.GetError());
+
+    // A folder that takes no new file: the same.
+    {
+        qvtest::RefusingFolder locked(folder);
+        if (locked.Active()) {
+            const WorldFile refused(a, e, b, d, x0, y0, image);
+            EXPECT_TRUE(refused.GetPath().IsEmpty());
+            EXPECT_NE(refused.GetError().str().find(WString::FromUtf8(world).str()), std::wstring::npos);
+            EXPECT_EQ(ReadAll(WString::FromUtf8(world)), "old world file\n");
+            EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+        } else {
+            std::printf("refusing-folder case skipped: %s\n", locked.Why().c_str());
+        }
+    }
 
     const WorldFile whole(a, e, b, d, x0, y0, image);
     ASSERT_EQ(whole.GetPath(), WString::FromUtf8(world));
