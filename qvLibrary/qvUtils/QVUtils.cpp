@@ -760,14 +760,14 @@ struct SeparatedAngle
     DigitRun minutes;
     DigitRun seconds;
     DigitRun decimals;
+    bool letter = false;
     bool negative = false;   // S or W
 };
 
-// The hemisphere letter after the angle, if any: S and W (either case) make it negative; N and E
-// stand only after format 6's seconds mark (any other text keeps them and is no number).
-bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark, SeparatedAngle& angle, bool& letter)
+// The hemisphere letter at i, if there is one: S and W (either case) make the angle negative; N
+// and E are taken only after format 6's seconds mark. False for any other character.
+bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark, SeparatedAngle& angle)
 {
-    letter = false;
     if (i == t.size())
         return true;
     switch (t[i]) {
@@ -787,7 +787,7 @@ bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark,
     default:
         return false;
     }
-    letter = true;
+    angle.letter = true;
     ++i;
     return true;
 }
@@ -819,11 +819,10 @@ bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAn
     if (mark)
         ++i;
     SkipNumberSpace(t, i);
-    bool letter = false;
-    if (!ReadHemisphereLetter(t, i, mark, angle, letter))
+    if (!ReadHemisphereLetter(t, i, mark, angle))
         return false;
     SkipNumberSpace(t, i);
-    if (i != t.size() || (letter && angle.sign != 0))
+    if (i != t.size() || (angle.letter && angle.sign != 0))
         return false;
     return PieceValue(t, angle.minutes) < kPieceLimit && PieceValue(t, angle.seconds) < kPieceLimit;
 }
