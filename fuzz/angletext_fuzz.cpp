@@ -122,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any decimals count: no overflow, and the packed value stays the angle.
     if (ok && std::isfinite(value) && std::fabs(value) < 1e6) {
         const zvl::WString written = zvl::qv::FormatAngle(format, value, decimals, hemisphere);
-        if (format == 1 && decimals >= 8) {
+        // Written with 8 decimals or more, whatever digits past a double's precision the text
+        // holds, it reads back.
+        if (RoundTrips(format) && format != 4 && format != 5 && decimals >= 8) {
             bool back = false;
-            Check(std::fabs(zvl::qv::ParseAngle(1, written, back) - value) < 1e-6 && back);
+            Check(std::fabs(zvl::qv::ParseAngle(format, written, back) - value) < 1e-6 && back);
         }
         const double packed = zvl::math::DegreesToDms(value, decimals, false);
         Check(std::isfinite(packed));

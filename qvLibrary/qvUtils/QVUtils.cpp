@@ -6,6 +6,7 @@
 #include "zvlutils/Values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <vector>
@@ -712,10 +713,114 @@ namespace {
 // Minutes and whole seconds are two digits at most and below 60.
 constexpr std::size_t kPieceDigits = 2;
 constexpr int kPieceLimit = 60;
+// The seconds' last whole digit in DDD.MMSSsss, and in DDDMMSS.sss.
+constexpr int kPackedSecondsPower = -4;
+constexpr int kWholeSecondsPower = 0;
+// Room for the shortest text of any double ("-2.2250738585072014e-308").
+constexpr std::size_t kShortestDoubleText = 32;
 
 bool IsDigit(wchar_t c)
 {
     return static_cast<std::uint32_t>(c) - L'0' < 10u;
+}
+
+// A number text "[sign]digits[.digits][e[sign]digits]" with white space around it, read digit by
+// digit.
+class DecimalText
+{
+public:
+    // False when the text is not of that shape.
+    bool Read(const wchar_t* s, std::size_t size)
+    {
+        std::size_t i = 0;
+        while (i < size && IsNumberSpace(s[i]))
+            ++i;
+        if (i < size && (s[i] == L'-' || s[i] == L'+'))
+            ++i;
+        m_text = s;
+        m_begin = i;
+        m_exponent = 0;
+        while (i < size && IsDigit(s[i]))
+            ++i;
+        m_point = i;
+        if (i < size && s[i] == L'.') {
+            ++i;
+            while (i < size && IsDigit(s[i]))
+                ++i;
+        }
+        m_end = i;
+        if (m_end - m_begin == (m_point < m_end ? 1u : 0u))
+            return false;   // no digit
+        if (i < size && (s[i] == L'e' || s[i] == L'E') && !ReadExponent(s, size, ++i))
+            return false;
+        while (i < size && IsNumberSpace(s[i]))
+            ++i;
+        return i == size;
+    }
+
+    // The two digits of minutes and the two of whole seconds, whose last has weight
+    // 10^secondsPower, are below 60 each.
+    bool PiecesBelowSixty(int secondsPower) const
+    {
+        const int minutes = 10 * DigitOf(secondsPower + 3) + DigitOf(secondsPower + 2);
+        const int seconds = 10 * DigitOf(secondsPower + 1) + DigitOf(secondsPower);
+        return minutes < kPieceLimit && seconds < kPieceLimit;
+    }
+
+private:
+    // The digit of weight 10^power of the number.
+    int DigitOf(int power) const
+    {
+        const long long k = static_cast<long long>(power) - m_exponent;   // its weight in the text
+        const long long at = k >= 0 ? static_cast<long long>(m_point) - 1 - k : static_cast<long long>(m_point) - k;
+        if (at < static_cast<long long>(m_begin) || at >= static_cast<long long>(m_end))
+            return 0;
+        return m_text[at] - L'0';
+    }
+
+    // Beyond this an exponent leaves no digit near the point (and the value is 0 or not finite).
+    static constexpr long kExponentLimit = 100000;
+
+    bool ReadExponent(const wchar_t* s, std::size_t size, std::size_t& i)
+    {
+        bool negative = false;
+        if (i < size && (s[i] == L'-' || s[i] == L'+'))
+            negative = s[i++] == L'-';
+        if (i == size || !IsDigit(s[i]))
+            return false;
+        long exponent = 0;
+        for (; i < size && IsDigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - L'0'), kExponentLimit);
+        m_exponent = negative ? -exponent : exponent;
+        return true;
+    }
+
+    const wchar_t* m_text = nullptr;
+    std::size_t m_begin = 0;
+    std::size_t m_point = 0;   // where the whole digits end
+    std::size_t m_end = 0;
+    long m_exponent = 0;
+};
+
+// The minutes and the seconds of a packed angle below 60, by the digits of its text (whose seconds'
+// last whole digit has weight 10^textSecondsPower). A text of another shape, or one whose digits go
+// past what a double holds, is judged by the shortest decimal text of the packed number DDD.MMSSsss
+// that the reader converts: FormatAngle writes the binary expansion of the packed number, so 0°42'
+// with 40 decimals is 0.4199999999999999844568776552478084340692.
+bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
+{
+    DecimalText text;
+    if (text.Read(s, size) && text.PiecesBelowSixty(textSecondsPower))
+        return true;
+    char narrow[kShortestDoubleText];
+    const std::to_chars_result written = std::to_chars(narrow, narrow + kShortestDoubleText, packed);
+    if (written.ec != std::errc())
+        return false;
+    wchar_t wide[kShortestDoubleText];
+    std::size_t n = 0;
+    for (const char* c = narrow; c != written.ptr; ++c)
+        wide[n++] = static_cast<wchar_t>(*c);
+    return text.Read(wide, n) && text.PiecesBelowSixty(kPackedSecondsPower);
 }
 
 // The digits [begin, end) of a text.
@@ -734,15 +839,6 @@ DigitRun ReadDigits(const std::wstring& t, std::size_t& i)
         ++i;
     run.end = i;
     return run;
-}
-
-// The value of a minutes or seconds piece (two digits at most).
-int PieceValue(const std::wstring& t, const DigitRun& run)
-{
-    int value = 0;
-    for (std::size_t i = run.begin; i < run.end; ++i)
-        value = value * 10 + (t[i] - L'0');
-    return value;
 }
 
 void SkipNumberSpace(const std::wstring& t, std::size_t& i)
@@ -794,8 +890,8 @@ bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark,
 
 // Takes a text of format 3 or 6 apart. White space may stand before and after it, and between the
 // seconds and the letter. Degrees need a digit; empty minutes or seconds are 0. False for anything
-// else: marks out of their order or doubled, three digits of minutes or seconds, 60 or more of
-// either, a point outside the seconds, a letter before the end, a sign and a letter together.
+// else: marks out of their order or doubled, three digits of minutes or seconds, a point outside
+// the seconds, a letter before the end, a sign and a letter together.
 bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAngle& angle)
 {
     const wchar_t first = format == 3 ? L' ' : kDegreeSign;
@@ -822,9 +918,7 @@ bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAn
     if (!ReadHemisphereLetter(t, i, mark, angle))
         return false;
     SkipNumberSpace(t, i);
-    if (i != t.size() || (angle.letter && angle.sign != 0))
-        return false;
-    return PieceValue(t, angle.minutes) < kPieceLimit && PieceValue(t, angle.seconds) < kPieceLimit;
+    return i == t.size() && !(angle.letter && angle.sign != 0);
 }
 
 // The packed number "[sign]D.MMSS[s]" of the pieces, minutes and seconds padded to two digits,
@@ -855,7 +949,7 @@ double ReadSeparatedPieces(const std::wstring& t, const SeparatedAngle& angle, b
     append(angle.decimals, 0);
     packed[m] = L'\0';
     double value = 0.0;
-    ok = ParseDoubleChars(packed, m, value);
+    ok = ParseDoubleChars(packed, m, value) && PackedPiecesBelowSixty(kPackedSecondsPower, packed, m, value);
     if (!ok)
         return 0.0;
     return zvl::math::DmsToDegrees(value) * (angle.negative ? -1.0 : 1.0);
@@ -866,93 +960,6 @@ double ReadSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& o
     SeparatedAngle angle;
     ok = SplitSeparatedAngle(format, text.str(), angle);
     return ok ? ReadSeparatedPieces(text.str(), angle, ok) : 0.0;
-}
-
-// A number text "[sign]digits[.digits][e[sign]digits]" with white space around it, read digit by
-// digit.
-class DecimalText
-{
-public:
-    // False when the text is not of that shape.
-    bool Read(const wchar_t* s, std::size_t size)
-    {
-        std::size_t i = 0;
-        while (i < size && IsNumberSpace(s[i]))
-            ++i;
-        if (i < size && (s[i] == L'-' || s[i] == L'+'))
-            ++i;
-        m_text = s;
-        m_begin = i;
-        while (i < size && IsDigit(s[i]))
-            ++i;
-        m_point = i;
-        if (i < size && s[i] == L'.') {
-            ++i;
-            while (i < size && IsDigit(s[i]))
-                ++i;
-        }
-        m_end = i;
-        if (m_end - m_begin == (m_point < m_end ? 1u : 0u))
-            return false;   // no digit
-        if (i < size && (s[i] == L'e' || s[i] == L'E') && !ReadExponent(s, size, ++i))
-            return false;
-        while (i < size && IsNumberSpace(s[i]))
-            ++i;
-        return i == size;
-    }
-
-    // The digit of weight 10^power of the number.
-    int DigitOf(int power) const
-    {
-        const long long k = static_cast<long long>(power) - m_exponent;   // its weight in the text
-        const long long at = k >= 0 ? static_cast<long long>(m_point) - 1 - k : static_cast<long long>(m_point) - k;
-        if (at < static_cast<long long>(m_begin) || at >= static_cast<long long>(m_end))
-            return 0;
-        return m_text[at] - L'0';
-    }
-
-private:
-    // Beyond this an exponent leaves no digit near the point (and the value is 0 or not finite).
-    static constexpr long kExponentLimit = 100000;
-
-    bool ReadExponent(const wchar_t* s, std::size_t size, std::size_t& i)
-    {
-        bool negative = false;
-        if (i < size && (s[i] == L'-' || s[i] == L'+'))
-            negative = s[i++] == L'-';
-        if (i == size || !IsDigit(s[i]))
-            return false;
-        long exponent = 0;
-        for (; i < size && IsDigit(s[i]); ++i)
-            exponent = std::min(exponent * 10 + (s[i] - L'0'), kExponentLimit);
-        m_exponent = negative ? -exponent : exponent;
-        return true;
-    }
-
-    const wchar_t* m_text = nullptr;
-    std::size_t m_begin = 0;
-    std::size_t m_point = 0;   // where the whole digits end
-    std::size_t m_end = 0;
-    long m_exponent = 0;
-};
-
-// The packed minutes and seconds of formats 1 (DDD.MMSSsss) and 2 and 4 (DDDMMSS.sss) are below
-// 60, as written in the text; a number of another shape (hexadecimal) is judged by its value.
-bool PackedPiecesBelowSixty(std::int32_t format, const wchar_t* s, std::size_t size, double value)
-{
-    const int seconds = format == 1 ? -4 : 0;   // the power of ten of the seconds' last whole digit
-    DecimalText text;
-    int minutesPiece = 0;
-    int secondsPiece = 0;
-    if (text.Read(s, size)) {
-        minutesPiece = 10 * text.DigitOf(seconds + 3) + text.DigitOf(seconds + 2);
-        secondsPiece = 10 * text.DigitOf(seconds + 1) + text.DigitOf(seconds);
-    } else {
-        const double a = std::fabs(value) * std::pow(10.0, -seconds);
-        minutesPiece = static_cast<int>(std::fmod(std::floor(a / 100.0), 100.0));
-        secondsPiece = static_cast<int>(std::fmod(std::floor(a), 100.0));
-    }
-    return minutesPiece < kPieceLimit && secondsPiece < kPieceLimit;
 }
 
 double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
@@ -969,12 +976,15 @@ double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
     switch (format) {
     case 1:
     case 2:
-    case 4:
-        if (!std::isfinite(value) || !PackedPiecesBelowSixty(format, text.c_str(), size, value)) {
+    case 4: {
+        const double packed = format == 1 ? value : value / 10000.0;
+        const int secondsPower = format == 1 ? kPackedSecondsPower : kWholeSecondsPower;
+        if (!std::isfinite(packed) || !PackedPiecesBelowSixty(secondsPower, text.c_str(), size, packed)) {
             ok = false;
             return 0.0;
         }
-        return zvl::math::DmsToDegrees(format == 1 ? value : value / 10000.0);
+        return zvl::math::DmsToDegrees(packed);
+    }
     default:
         return value;
     }

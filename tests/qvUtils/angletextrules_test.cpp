@@ -123,6 +123,9 @@ TEST(AngleTextRules, EveryFormatAndMarkPosition)
         {1, L"4.76e1", false, kRefused},
         {1, L"4730.15e-2", true, kA},
         {1, L"0x1.7ap+5", true, Dms(47, 25, 0)},    // 47.25
+        // Digits past a double's precision: FormatAngle's text of 0°42' with 40 decimals.
+        {1, L"0.4199999999999999844568776552478084340692", true, Dms(0, 42, 0)},
+        {1, L"0.4199999999", false, kRefused},
         {1, L"0x1.7dp+5", false, kRefused},         // 47.625: 62 minutes
         {1, L"  ", true, kUnset},
         {1, L"47.6#", true, kUnset},
@@ -136,6 +139,7 @@ TEST(AngleTextRules, EveryFormatAndMarkPosition)
         {2, L"473060", false, kRefused},
         {2, L"476000.5", false, kRefused},
         {2, L"4.73015e5", true, kA},
+        {2, L"3030299.9999999997271516", true, Dms(303, 3, 0)},   // FormatAngle's 303°03' with 16 decimals
         {4, L"473015", true, kA},
         {4, L"475959", true, Dms(47, 59, 59)},
         {4, L"4730", true, Dms(0, 47, 30)},
@@ -151,6 +155,8 @@ TEST(AngleTextRules, EveryFormatAndMarkPosition)
         {3, L"123 05 03.25", true, Dms(123, 5, 3.25)},
         {6, L"0°00'00.5\"", true, Dms(0, 0, 0.5)},
         {6, L"047°30'15\"", true, kA},
+        {3, L"0 41 99.999999999999984456877655247808434", true, Dms(0, 42, 0)},
+        {6, L"0°41'99.9999999\"", false, kRefused},
         // One digit of minutes or seconds is padded in front.
         {3, L"47 5 3.25", true, b},
         {6, L"47°5'3.25\"", true, b},
@@ -348,6 +354,12 @@ std::vector<double> SurveyAngles()
         out.push_back(Dms(degrees(rng), minutes(rng), seconds(rng)));
     for (int i = 0; i < 60; ++i)
         out.push_back(-Dms(degrees(rng), 59, 59.99999999 + 1e-9 * (i % 10)));
+    // Whole minutes, whose packed number a double often holds just below its decimal (0.7 is
+    // 0.41999999999999998... packed).
+    for (int i = 0; i < 60; ++i)
+        out.push_back(Dms(degrees(rng), minutes(rng), 0));
+    for (int i = 1; i < 10; ++i)
+        out.push_back(0.1 * i);
     for (int i = 0; i < 20; ++i)
         out.push_back(far(rng));
     for (const double v : {0.0, -0.0, 1e-9, -1e-9, 359.99999999999, 0.5 / 3600})
@@ -362,8 +374,8 @@ TEST(AngleTextRules, EveryWrittenTextReadsBack)
     std::vector<int> decimalsCounts{-1};
     for (int d = 0; d <= 20; ++d)
         decimalsCounts.push_back(d);
-    decimalsCounts.push_back(30);
-    decimalsCounts.push_back(64);
+    for (int d : {25, 30, 40, 48, 64})
+        decimalsCounts.push_back(d);
     int failures = 0;
     for (const double v : SurveyAngles()) {
         for (int format = 0; format <= 6; ++format) {
