@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace zvl::math {
@@ -52,6 +53,20 @@ bool CountTicks(double magnitude, double ticksPerDegree, std::int64_t step, std:
         return false;
     ticks = static_cast<std::int64_t>(std::llround(scaled)) * step;
     return true;
+}
+
+// A tick of the packed number DDD.MMSSsss is held apart by the double when it spans this many of
+// the double's last places: neither the rounding to a double nor that of a text with the tick's
+// decimals then moves 59.99... seconds or minutes to 60.
+constexpr double kPackedTickUlps = 4.0;
+
+// Whether the packed number of an angle of this magnitude holds ticks of 10^-n seconds, which
+// are 10^-(4 + n) of the packed number, apart.
+bool PackedHoldsTick(double magnitude, std::int64_t scale)
+{
+    const double bound = magnitude + 1.0;   // above the packed number
+    const double lastPlace = std::nextafter(bound, std::numeric_limits<double>::infinity()) - bound;
+    return 1e-4 / static_cast<double>(scale) >= kPackedTickUlps * lastPlace;
 }
 
 // Fixed digits of a non-negative integer, zero-padded to width.
@@ -115,7 +130,7 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
     {
         // Count in ticks of 10^-(decimals - 4) seconds; fewer than 4 decimals round to tens of
         // seconds, minutes, tens of minutes or degrees. Too fine a tick for the magnitude is
-        // made coarser until the count is exact.
+        // made coarser until the count is exact and the packed double holds the ticks apart.
         static constexpr std::int64_t kCoarseSteps[4] = {3600, 600, 60, 10};
         // Beyond 15 decimals of seconds no double changes any more, and 3600 * 10^n must stay
         // within 64 bits.
@@ -124,6 +139,8 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
         for (; secondDecimals >= 0; --secondDecimals)
         {
             const std::int64_t scale = PowerOf10(secondDecimals);
+            if (secondDecimals > 0 && !PackedHoldsTick(a, scale))
+                continue;
             std::int64_t ticks = 0;
             if (!CountTicks(a, 3600.0 * static_cast<double>(scale), step, ticks))
                 continue;

@@ -372,10 +372,15 @@ bool IsBlankText(const zvl::WString& text)
     return std::all_of(t.begin(), t.end(), IsNumberSpace);
 }
 
-// A value read is valid only when the data model takes it as one: not the unset value (of a "#"
-// text), not infinite or NaN.
-double ValueWithState(double value, bool ok, std::int32_t& state)
+// The state of a value read from text: empty for blank text (which the readers read as the unset
+// value, or refuse), valid only when the data model takes the value as one (not the unset value of
+// a '#' text, not infinite or NaN), else invalid.
+double ValueWithState(const zvl::WString& text, double value, bool ok, std::int32_t& state)
 {
+    if ((!ok || value == kUnsetQuantity) && IsBlankText(text)) {
+        state = kStateEmpty;
+        return 0.0;
+    }
     if (!ok || !IsValidValue(value)) {
         state = kStateInvalid;
         return 0.0;
@@ -625,13 +630,9 @@ double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& 
 
 double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int32_t& state)
 {
-    if (IsBlankText(text)) {
-        state = kStateEmpty;
-        return 0.0;
-    }
     bool ok = false;
     const double value = ReadDistanceChecked(code, text, ok);
-    return ValueWithState(value, ok, state);
+    return ValueWithState(text, value, ok, state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -640,7 +641,7 @@ double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int
 namespace {
 
 constexpr wchar_t kDegreeSign = L'\u00B0';
-// Packed text of an angle up to this long is built on the stack.
+// Packed text of an angle up to this long (with its NUL) is built on the stack.
 constexpr std::size_t kShortTextRoom = 96;
 
 int DefaultAngleDecimals(std::int32_t format)
@@ -802,12 +803,32 @@ private:
     long m_exponent = 0;
 };
 
+// Packed numbers below this keep the seconds to 10^-4 or finer (2^40 * 2^-52 * 10^4).
+constexpr double kClearPackedLimit = 1099511627776.0;
+// Seconds at least a hundredth inside [0, 60) are below 60 in the text of any packed number that
+// reads as the value: the value's rounding stays below 10^-4 seconds.
+constexpr double kClearSecondsMargin = 0.01;
+
+// Whether the value of a packed number alone shows its minutes and seconds below 60: the seconds
+// are well inside [0, 60), so that no rounding of the text moves them across 0 or 60.
+bool PackedPiecesClearlyBelowSixty(double packed)
+{
+    const double a = std::fabs(packed);
+    if (!(a < kClearPackedLimit))
+        return false;
+    // Not negative and below 2^63: the conversions truncate.
+    const double fraction = a - static_cast<double>(static_cast<std::int64_t>(a));
+    const double minutes = static_cast<double>(static_cast<std::int64_t>(fraction * 100.0));
+    const double seconds = fraction * 10000.0 - minutes * 100.0;
+    return minutes < kPieceLimit && seconds >= kClearSecondsMargin && seconds < kPieceLimit - kClearSecondsMargin;
+}
+
 // The minutes and the seconds of a packed angle below 60, by the digits of its text (whose seconds'
 // last whole digit has weight 10^textSecondsPower). A text of another shape, or one whose digits go
 // past what a double holds, is judged by the shortest decimal text of the packed number DDD.MMSSsss
 // that the reader converts: FormatAngle writes the binary expansion of the packed number, so 0°42'
 // with 40 decimals is 0.4199999999999999844568776552478084340692.
-bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
+[[gnu::noinline]] bool PackedDigitsBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
 {
     DecimalText text;
     if (text.Read(s, size) && text.PiecesBelowSixty(textSecondsPower))
@@ -821,6 +842,12 @@ bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t 
     for (const char* c = narrow; c != written.ptr; ++c)
         wide[n++] = static_cast<wchar_t>(*c);
     return text.Read(wide, n) && text.PiecesBelowSixty(kPackedSecondsPower);
+}
+
+// The value decides alone where it can; the digits are read near 0 or 60 seconds.
+inline bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
+{
+    return PackedPiecesClearlyBelowSixty(packed) || PackedDigitsBelowSixty(textSecondsPower, s, size, packed);
 }
 
 // The digits [begin, end) of a text.
@@ -839,6 +866,15 @@ DigitRun ReadDigits(const std::wstring& t, std::size_t& i)
         ++i;
     run.end = i;
     return run;
+}
+
+// The value of a minutes or seconds piece (two digits at most).
+int PieceValue(const std::wstring& t, const DigitRun& run)
+{
+    int value = 0;
+    for (std::size_t i = run.begin; i < run.end; ++i)
+        value = value * 10 + (t[i] - L'0');
+    return value;
 }
 
 void SkipNumberSpace(const std::wstring& t, std::size_t& i)
@@ -921,18 +957,16 @@ bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAn
     return i == t.size() && !(angle.letter && angle.sign != 0);
 }
 
-// The packed number "[sign]D.MMSS[s]" of the pieces, minutes and seconds padded to two digits,
-// read as degrees.
-double ReadSeparatedPieces(const std::wstring& t, const SeparatedAngle& angle, bool& ok)
+// Room for the packed number "[sign]D.MMSS[s]" of the pieces and its NUL.
+std::size_t PackedRoom(const SeparatedAngle& angle)
 {
-    const std::size_t size = 1 + angle.degrees.Size() + 1 + 2 * kPieceDigits + angle.decimals.Size();
-    wchar_t local[kShortTextRoom + 1];
-    std::vector<wchar_t> heap;
-    wchar_t* packed = local;
-    if (size > kShortTextRoom) {
-        heap.resize(size + 1);
-        packed = heap.data();
-    }
+    return 1 + angle.degrees.Size() + 1 + 2 * kPieceDigits + angle.decimals.Size() + 1;
+}
+
+// Writes the packed number of the pieces into packed, minutes and seconds padded to two digits,
+// and reads it as degrees.
+double ReadPackedPieces(wchar_t* packed, const std::wstring& t, const SeparatedAngle& angle, bool& ok)
+{
     std::size_t m = 0;
     const auto append = [&](const DigitRun& run, std::size_t width) {
         for (std::size_t k = run.Size(); k < width; ++k)
@@ -949,10 +983,26 @@ double ReadSeparatedPieces(const std::wstring& t, const SeparatedAngle& angle, b
     append(angle.decimals, 0);
     packed[m] = L'\0';
     double value = 0.0;
-    ok = ParseDoubleChars(packed, m, value) && PackedPiecesBelowSixty(kPackedSecondsPower, packed, m, value);
+    ok = ParseDoubleChars(packed, m, value) &&
+         ((PieceValue(t, angle.minutes) < kPieceLimit && PieceValue(t, angle.seconds) < kPieceLimit) ||
+          PackedDigitsBelowSixty(kPackedSecondsPower, packed, m, value));
     if (!ok)
         return 0.0;
     return zvl::math::DmsToDegrees(value) * (angle.negative ? -1.0 : 1.0);
+}
+
+[[gnu::noinline]] double ReadLongPackedPieces(const std::wstring& t, const SeparatedAngle& angle, bool& ok)
+{
+    std::vector<wchar_t> packed(PackedRoom(angle));
+    return ReadPackedPieces(packed.data(), t, angle, ok);
+}
+
+double ReadSeparatedPieces(const std::wstring& t, const SeparatedAngle& angle, bool& ok)
+{
+    if (PackedRoom(angle) > kShortTextRoom)
+        return ReadLongPackedPieces(t, angle, ok);
+    wchar_t packed[kShortTextRoom];
+    return ReadPackedPieces(packed, t, angle, ok);
 }
 
 double ReadSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& ok)
@@ -1004,13 +1054,9 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 
 double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state)
 {
-    if (IsBlankText(text)) {
-        state = kStateEmpty;
-        return 0.0;
-    }
     bool ok = false;
     const double value = ParseAngle(format, text, ok);
-    return ValueWithState(value, ok, state);
+    return ValueWithState(text, value, ok, state);
 }
 
 bool ParseDouble(const zvl::WString& text, double& out)

@@ -362,7 +362,8 @@ std::vector<double> SurveyAngles()
         out.push_back(0.1 * i);
     for (int i = 0; i < 20; ++i)
         out.push_back(far(rng));
-    for (const double v : {0.0, -0.0, 1e-9, -1e-9, 359.99999999999, 0.5 / 3600})
+    // Texts found by fuzzing: 0°42' once wrote 41'99.99...", 24°24' wrote 23'60.00...".
+    for (const double v : {0.0, -0.0, 1e-9, -1e-9, 359.99999999999, 0.5 / 3600, 0.7, 24.4, 303.05})
         out.push_back(v);
     return out;
 }
