@@ -760,23 +760,54 @@ public:
     }
 
     // The two digits of minutes and the two of whole seconds, whose last has weight
-    // 10^secondsPower, are below 60 each.
-    bool PiecesBelowSixty(int secondsPower) const
+    // 10^secondsPower, are below 60 each: as written, or with the number rounded to the 15
+    // significant digits that every double holds.
+    bool PiecesBelowSixty(int secondsPower, bool rounded) const
     {
-        const int minutes = 10 * DigitOf(secondsPower + 3) + DigitOf(secondsPower + 2);
-        const int seconds = 10 * DigitOf(secondsPower + 1) + DigitOf(secondsPower);
+        const auto digit = [&](int power) { return rounded ? RoundedDigitOf(power) : DigitOf(power); };
+        const int minutes = 10 * digit(secondsPower + 3) + digit(secondsPower + 2);
+        const int seconds = 10 * digit(secondsPower + 1) + digit(secondsPower);
         return minutes < kPieceLimit && seconds < kPieceLimit;
     }
 
 private:
-    // The digit of weight 10^power of the number.
-    int DigitOf(int power) const
+    // Significant digits that every double holds (DBL_DIG).
+    static constexpr long long kHeldDigits = 15;
+
+    // The weight, as a power of ten, of the digit at a position of the text.
+    long long PowerAt(std::size_t at) const
     {
-        const long long k = static_cast<long long>(power) - m_exponent;   // its weight in the text
+        const long long point = static_cast<long long>(m_point);
+        const long long i = static_cast<long long>(at);
+        return (i < point ? point - 1 - i : point - i) + m_exponent;
+    }
+
+    // The digit of weight 10^power of the number.
+    int DigitOf(long long power) const
+    {
+        const long long k = power - m_exponent;   // its weight in the text
         const long long at = k >= 0 ? static_cast<long long>(m_point) - 1 - k : static_cast<long long>(m_point) - k;
         if (at < static_cast<long long>(m_begin) || at >= static_cast<long long>(m_end))
             return 0;
         return m_text[at] - L'0';
+    }
+
+    // The digit of weight 10^power once the number is rounded, half up, to kHeldDigits
+    // significant digits.
+    int RoundedDigitOf(long long power) const
+    {
+        std::size_t first = m_begin;
+        while (first < m_end && (m_text[first] == L'0' || m_text[first] == L'.'))
+            ++first;
+        if (first == m_end)
+            return 0;   // the number is 0
+        const long long last = PowerAt(first) - (kHeldDigits - 1);
+        if (power < last)
+            return 0;
+        bool carry = DigitOf(last - 1) >= 5;
+        for (long long j = last; carry && j < power; ++j)
+            carry = DigitOf(j) == 9;
+        return (DigitOf(power) + (carry ? 1 : 0)) % 10;
     }
 
     // Beyond this an exponent leaves no digit near the point (and the value is 0 or not finite).
@@ -823,31 +854,35 @@ bool PackedPiecesClearlyBelowSixty(double packed)
     return minutes < kPieceLimit && seconds >= kClearSecondsMargin && seconds < kPieceLimit - kClearSecondsMargin;
 }
 
-// The minutes and the seconds of a packed angle below 60, by the digits of its text (whose seconds'
-// last whole digit has weight 10^textSecondsPower). A text of another shape, or one whose digits go
-// past what a double holds, is judged by the shortest decimal text of the packed number DDD.MMSSsss
-// that the reader converts: FormatAngle writes the binary expansion of the packed number, so 0°42'
-// with 40 decimals is 0.4199999999999999844568776552478084340692.
-[[gnu::noinline]] bool PackedDigitsBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
+// The minutes and the seconds of a packed angle below 60, by the digits of its text (whose
+// seconds' last whole digit has weight 10^textSecondsPower): as written, or rounded to the 15
+// significant digits that a double holds, since FormatAngle writes the packed double's binary
+// expansion (0°42' with 40 decimals is 0.4199999999999999844568776552478084340692). A text of
+// another shape (hexadecimal) is judged by the shortest decimal text of its value.
+[[gnu::noinline]] bool PackedDigitsBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size,
+                                              double textValue)
 {
     DecimalText text;
-    if (text.Read(s, size) && text.PiecesBelowSixty(textSecondsPower))
-        return true;
-    char narrow[kShortestDoubleText];
-    const std::to_chars_result written = std::to_chars(narrow, narrow + kShortestDoubleText, packed);
-    if (written.ec != std::errc())
-        return false;
     wchar_t wide[kShortestDoubleText];
-    std::size_t n = 0;
-    for (const char* c = narrow; c != written.ptr; ++c)
-        wide[n++] = static_cast<wchar_t>(*c);
-    return text.Read(wide, n) && text.PiecesBelowSixty(kPackedSecondsPower);
+    if (!text.Read(s, size)) {
+        char narrow[kShortestDoubleText];
+        const std::to_chars_result written = std::to_chars(narrow, narrow + kShortestDoubleText, textValue);
+        if (written.ec != std::errc())
+            return false;
+        std::size_t n = 0;
+        for (const char* c = narrow; c != written.ptr; ++c)
+            wide[n++] = static_cast<wchar_t>(*c);
+        if (!text.Read(wide, n))
+            return false;
+    }
+    return text.PiecesBelowSixty(textSecondsPower, false) || text.PiecesBelowSixty(textSecondsPower, true);
 }
 
 // The value decides alone where it can; the digits are read near 0 or 60 seconds.
-inline bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double packed)
+inline bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double textValue,
+                                   double packed)
 {
-    return PackedPiecesClearlyBelowSixty(packed) || PackedDigitsBelowSixty(textSecondsPower, s, size, packed);
+    return PackedPiecesClearlyBelowSixty(packed) || PackedDigitsBelowSixty(textSecondsPower, s, size, textValue);
 }
 
 // The digits [begin, end) of a text.
@@ -1029,7 +1064,7 @@ double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
     case 4: {
         const double packed = format == 1 ? value : value / 10000.0;
         const int secondsPower = format == 1 ? kPackedSecondsPower : kWholeSecondsPower;
-        if (!std::isfinite(packed) || !PackedPiecesBelowSixty(secondsPower, text.c_str(), size, packed)) {
+        if (!std::isfinite(packed) || !PackedPiecesBelowSixty(secondsPower, text.c_str(), size, value, packed)) {
             ok = false;
             return 0.0;
         }

@@ -126,6 +126,10 @@ TEST(AngleTextRules, EveryFormatAndMarkPosition)
         // Digits past a double's precision: FormatAngle's text of 0°42' with 40 decimals.
         {1, L"0.4199999999999999844568776552478084340692", true, Dms(0, 42, 0)},
         {1, L"0.4199999999", false, kRefused},
+        {1, L"1.5699999999999998401", true, Dms(1, 57, 0)},
+        {1, L"24.2360000000000006537", false, kRefused},   // 23'60", not 24'
+        {2, L"15699.999999999998401", true, Dms(1, 57, 0)},
+        {3, L"1 56 99.999999999998401", true, Dms(1, 57, 0)},
         {1, L"0x1.7dp+5", false, kRefused},         // 47.625: 62 minutes
         {1, L"  ", true, kUnset},
         {1, L"47.6#", true, kUnset},

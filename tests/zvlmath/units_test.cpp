@@ -117,13 +117,15 @@ TEST(MathUnits, DegreesToDmsTakesAnyDecimalsCount)
 
 TEST(MathUnits, DegreesToDmsNeverRoundsToSixtyInTheDouble)
 {
-    // With ticks finer than the packed double holds, 24°23'59.99999999999" once came out as the
-    // double above 24.236, whose shortest text 24.236000000000001 shows 60 seconds. The shortest
-    // text of every packed number must show minutes and seconds below 60.
+    // With ticks finer than the packed double holds, 24°24' once came out as the double nearest
+    // 24.236, 23'60". The shortest text of every packed number must show minutes and seconds
+    // below 60.
     std::mt19937 rng(38);
     std::uniform_int_distribution<int> degrees(0, 359), minutes(0, 59);
     std::uniform_real_distribution<double> seconds(59.9999, 60.0), any(-1e5, 1e5);
-    std::vector<double> angles{24.4, 0.7, 303.05, -24.4};
+    // 1°57' once packed to the double below the nearest one to 1.57, whose shortest text is
+    // 1.5699999999999998.
+    std::vector<double> angles{24.4, 0.7, 303.05, -24.4, 1.95};
     for (int i = 0; i < 400; ++i)
         angles.push_back(degrees(rng) + minutes(rng) / 60.0 + seconds(rng) / 3600.0);
     for (int i = 0; i < 400; ++i)
