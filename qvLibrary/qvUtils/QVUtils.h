@@ -137,11 +137,13 @@ QV_API zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t 
 // - Formats 0, 1, 2, 4, 5, 7, 8, 9: one number read by ParseDouble (7 to 9 read no more than a
 //   plain number). The empty text, white space only and a number followed by '#' give ok and the
 //   unset value, as ParseDouble does. Formats 1, 2 and 4 refuse a packed minutes or seconds piece
-//   of 60 or more (47.6000, 47.3060, 476000), as the text's digits show it.
+//   of 60 or more (47.6000, 47.3060, 476000) in the text's digits, unless the text rounded to the
+//   15 significant digits a double holds shows it below 60 (0.41999999999999998446 is 0°42').
+//   Formats 3 and 6 judge their packed number the same way.
 // - Formats 3 and 6: [sign]D<a>M<b>S[.sss] with <a> and <b> one blank each (format 3) or the
 //   degree sign and an apostrophe (format 6, which may close the seconds with a double quote).
 //   Degrees need a digit; minutes and whole seconds have up to two digits each, are padded with
-//   leading zeros (47 5 3.25 is 47°05'03.25") and must be below 60; an empty one is 0 (47°'15" is
+//   leading zeros (47 5 3.25 is 47°05'03.25"), and are below 60; an empty one is 0 (47°'15" is
 //   47°00'15"). A letter in either case may end the text: S or W gives the negative; N or E only
 //   after format 6's double quote. White space may stand before the text, after it and before
 //   the letter. Refused: blank text, marks out of order, missing or doubled, a point outside the
