@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cwchar>
+#include <string_view>
 #include <vector>
 
 namespace zvl::qv {
@@ -894,7 +895,7 @@ struct DigitRun
     std::size_t Size() const { return end - begin; }
 };
 
-DigitRun ReadDigits(const std::wstring& t, std::size_t& i)
+DigitRun ReadDigits(std::wstring_view t, std::size_t& i)
 {
     DigitRun run{i, i};
     while (i < t.size() && IsDigit(t[i]))
@@ -904,7 +905,7 @@ DigitRun ReadDigits(const std::wstring& t, std::size_t& i)
 }
 
 // The value of a minutes or seconds piece (two digits at most).
-int PieceValue(const std::wstring& t, const DigitRun& run)
+int PieceValue(std::wstring_view t, const DigitRun& run)
 {
     int value = 0;
     for (std::size_t i = run.begin; i < run.end; ++i)
@@ -912,7 +913,7 @@ int PieceValue(const std::wstring& t, const DigitRun& run)
     return value;
 }
 
-void SkipNumberSpace(const std::wstring& t, std::size_t& i)
+void SkipNumberSpace(std::wstring_view t, std::size_t& i)
 {
     while (i < t.size() && IsNumberSpace(t[i]))
         ++i;
@@ -933,7 +934,7 @@ struct SeparatedAngle
 
 // The hemisphere letter at i, if there is one: S and W (either case) make the angle negative; N
 // and E are taken only after format 6's seconds mark. False for any other character.
-bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark, SeparatedAngle& angle)
+bool ReadHemisphereLetter(std::wstring_view t, std::size_t& i, bool afterMark, SeparatedAngle& angle)
 {
     if (i == t.size())
         return true;
@@ -959,29 +960,68 @@ bool ReadHemisphereLetter(const std::wstring& t, std::size_t& i, bool afterMark,
     return true;
 }
 
-// Takes a text of format 3 or 6 apart. White space may stand before and after it, and between the
-// seconds and the letter. Degrees need a digit; empty minutes or seconds are 0. False for anything
-// else: marks out of their order or doubled, three digits of minutes or seconds, a point outside
-// the seconds, a letter before the end, a sign and a letter together.
-bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAngle& angle)
+// The packed number "[sign]D.MMSS[s]" of a separated angle, written while the text is taken apart.
+// It is never longer than the text and kPackedGrowth characters (its NUL included).
+struct PackedText
+{
+    static constexpr std::size_t kPackedGrowth = 8;
+
+    wchar_t* c;
+    std::size_t n = 0;
+
+    void Put(wchar_t ch) { c[n++] = ch; }
+
+    // The digits from i on, copied as they are read.
+    DigitRun CopyDigits(std::wstring_view t, std::size_t& i)
+    {
+        DigitRun run{i, i};
+        while (i < t.size() && IsDigit(t[i]))
+            c[n++] = t[i++];
+        run.end = i;
+        return run;
+    }
+
+    // A minutes or seconds piece from i on, copied with zeros in front up to two digits; false for
+    // more digits.
+    bool CopyPiece(std::wstring_view t, std::size_t& i, DigitRun& run)
+    {
+        run = ReadDigits(t, i);
+        if (run.Size() > kPieceDigits)
+            return false;
+        for (std::size_t k = run.Size(); k < kPieceDigits; ++k)
+            Put(L'0');
+        for (std::size_t k = run.begin; k < run.end; ++k)
+            Put(t[k]);
+        return true;
+    }
+};
+
+// Takes a text of format 3 or 6 apart into its pieces and its packed number. White space may
+// stand before and after it, and between the seconds and the letter. Degrees need a digit; empty
+// minutes or seconds are 0. False for anything else: marks out of their order or doubled, three
+// digits of minutes or seconds, a point outside the seconds, a letter before the end, a sign and
+// a letter together.
+bool SplitSeparatedAngle(std::int32_t format, std::wstring_view t, SeparatedAngle& angle, PackedText& packed)
 {
     const wchar_t first = format == 3 ? L' ' : kDegreeSign;
     const wchar_t second = format == 3 ? L' ' : L'\'';
     std::size_t i = 0;
     SkipNumberSpace(t, i);
-    if (i < t.size() && (t[i] == L'-' || t[i] == L'+'))
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) {
         angle.sign = t[i++];
-    angle.degrees = ReadDigits(t, i);
+        packed.Put(angle.sign);
+    }
+    angle.degrees = packed.CopyDigits(t, i);
     if (angle.degrees.Size() == 0 || i == t.size() || t[i] != first)
         return false;
-    angle.minutes = ReadDigits(t, ++i);
-    if (angle.minutes.Size() > kPieceDigits || i == t.size() || t[i] != second)
+    packed.Put(L'.');
+    if (!packed.CopyPiece(t, ++i, angle.minutes) || i == t.size() || t[i] != second)
         return false;
-    angle.seconds = ReadDigits(t, ++i);
-    if (angle.seconds.Size() > kPieceDigits)
+    if (!packed.CopyPiece(t, ++i, angle.seconds))
         return false;
     if (i < t.size() && t[i] == L'.')
-        angle.decimals = ReadDigits(t, ++i);
+        angle.decimals = packed.CopyDigits(t, ++i);
+    packed.c[packed.n] = L'\0';
     const bool mark = format == 6 && i < t.size() && t[i] == L'"';
     if (mark)
         ++i;
@@ -992,59 +1032,34 @@ bool SplitSeparatedAngle(std::int32_t format, const std::wstring& t, SeparatedAn
     return i == t.size() && !(angle.letter && angle.sign != 0);
 }
 
-// Room for the packed number "[sign]D.MMSS[s]" of the pieces and its NUL.
-std::size_t PackedRoom(const SeparatedAngle& angle)
+// Reads a separated angle with its packed number built in the given room.
+double ReadSeparatedAngleInto(wchar_t* room, std::int32_t format, std::wstring_view t, bool& ok)
 {
-    return 1 + angle.degrees.Size() + 1 + 2 * kPieceDigits + angle.decimals.Size() + 1;
-}
-
-// Writes the packed number of the pieces into packed, minutes and seconds padded to two digits,
-// and reads it as degrees.
-double ReadPackedPieces(wchar_t* packed, const std::wstring& t, const SeparatedAngle& angle, bool& ok)
-{
-    std::size_t m = 0;
-    const auto append = [&](const DigitRun& run, std::size_t width) {
-        for (std::size_t k = run.Size(); k < width; ++k)
-            packed[m++] = L'0';
-        for (std::size_t k = run.begin; k < run.end; ++k)
-            packed[m++] = t[k];
-    };
-    if (angle.sign != 0)
-        packed[m++] = angle.sign;
-    append(angle.degrees, 0);
-    packed[m++] = L'.';
-    append(angle.minutes, kPieceDigits);
-    append(angle.seconds, kPieceDigits);
-    append(angle.decimals, 0);
-    packed[m] = L'\0';
+    SeparatedAngle angle;
+    PackedText packed{room};
+    ok = SplitSeparatedAngle(format, t, angle, packed);
     double value = 0.0;
-    ok = ParseDoubleChars(packed, m, value) &&
+    ok = ok && ParseDoubleChars(packed.c, packed.n, value) &&
          ((PieceValue(t, angle.minutes) < kPieceLimit && PieceValue(t, angle.seconds) < kPieceLimit) ||
-          PackedDigitsBelowSixty(kPackedSecondsPower, packed, m, value));
+          PackedDigitsBelowSixty(kPackedSecondsPower, packed.c, packed.n, value));
     if (!ok)
         return 0.0;
     return zvl::math::DmsToDegrees(value) * (angle.negative ? -1.0 : 1.0);
 }
 
-[[gnu::noinline]] double ReadLongPackedPieces(const std::wstring& t, const SeparatedAngle& angle, bool& ok)
+[[gnu::noinline]] double ReadLongSeparatedAngle(std::int32_t format, std::wstring_view t, bool& ok)
 {
-    std::vector<wchar_t> packed(PackedRoom(angle));
-    return ReadPackedPieces(packed.data(), t, angle, ok);
-}
-
-double ReadSeparatedPieces(const std::wstring& t, const SeparatedAngle& angle, bool& ok)
-{
-    if (PackedRoom(angle) > kShortTextRoom)
-        return ReadLongPackedPieces(t, angle, ok);
-    wchar_t packed[kShortTextRoom];
-    return ReadPackedPieces(packed, t, angle, ok);
+    std::vector<wchar_t> room(t.size() + PackedText::kPackedGrowth);
+    return ReadSeparatedAngleInto(room.data(), format, t, ok);
 }
 
 double ReadSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 {
-    SeparatedAngle angle;
-    ok = SplitSeparatedAngle(format, text.str(), angle);
-    return ok ? ReadSeparatedPieces(text.str(), angle, ok) : 0.0;
+    const std::wstring_view t(text.str());
+    if (t.size() + PackedText::kPackedGrowth > kShortTextRoom)
+        return ReadLongSeparatedAngle(format, t, ok);
+    wchar_t room[kShortTextRoom];
+    return ReadSeparatedAngleInto(room, format, t, ok);
 }
 
 double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
