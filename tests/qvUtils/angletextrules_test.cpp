@@ -332,6 +332,7 @@ double WrittenTolerance(int format, int decimals, double degrees)
     return halfPlaceSeconds / 3600.0 + rounding;
 }
 
+// The decimals that -1 stands for, as documented for each format.
 int DefaultDecimals(int format)
 {
     switch (format) {
