@@ -1,6 +1,9 @@
-// Angle text of every format: ParseAngle and ParseAngleState agree, success is a finite angle
-// read from digits, a text read as an angle writes and reads back to the same angle, FormatAngle
-// takes any decimals count, and the platform's own angle reading and texts hold the same promises.
+// Angle text of every format: ParseAngle and ParseAngleState agree, the valid state holds only a
+// valid value, success is a finite angle with its degrees first, white space around the text and
+// a minus before it do what they should, a text read as an angle writes and reads back to the same
+// angle, FormatAngle takes any decimals count, and the platform's own angle reading and texts hold
+// the same promises.
+#include "qvObjects/QVCoords.h"
 #include "qvUtils/QVUtils.h"
 #include "zvlmath/Angle.h"
 #include "zvlmath/Units.h"
@@ -17,6 +20,16 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// Empty, or white space only.
+bool IsBlank(const zvl::WString& text)
+{
+    for (const wchar_t c : text.str()) {
+        if (!zvl::IsSpaceChar(c))
+            return false;
+    }
+    return true;
 }
 
 // Formats whose text FormatAngle writes and ParseAngle reads back.
@@ -39,42 +52,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double value = zvl::qv::ParseAngle(format, text, ok);
     std::int32_t state = -1;
     const double stateValue = zvl::qv::ParseAngleState(format, text, state);
-    if (text.IsEmpty()) {
+    // Blank text is empty; the valid state holds a value the data model takes, and only that.
+    if (IsBlank(text)) {
         Check(state == 1 && stateValue == 0.0);
+    } else if (ok && zvl::qv::IsValidValue(value)) {
+        Check(state == 2 && stateValue == value);
     } else {
-        Check(state == (ok ? 2 : 0));
-        Check(stateValue == value || (std::isnan(value) && std::isnan(stateValue)));
+        Check(state == 0 && stateValue == 0.0);
     }
     if (!ok)
         Check(value == 0.0);
-    // Success is a finite angle read from digits.
+    // Success is a finite angle; the unset value only of a blank or '#' text of a plain-number format.
     if (ok) {
         Check(std::isfinite(value));
-        if (format == 3 || format == 6) {
-            // The symbol form is read up to its seconds mark.
-            bool digit = false;
-            for (const wchar_t c : text.str()) {
-                if (format == 6 && c == L'"')
-                    break;
-                digit = digit || (c >= L'0' && c <= L'9');
-            }
-            Check(digit);
-        }
+        if (value == zvl::qv::kUnsetQuantity)
+            Check(format != 3 && format != 6 && (IsBlank(text) || text.Find(L'#') >= 0));
+    }
+    if (ok && (format == 3 || format == 6)) {
+        // Degrees come first: a digit before the first separator.
+        const wchar_t first = format == 3 ? L' ' : L'\u00b0';
+        const std::wstring& t = text.str();
+        std::size_t i = 0;
+        while (i < t.size() && (zvl::IsSpaceChar(t[i]) || t[i] == L'-' || t[i] == L'+'))
+            ++i;
+        Check(i < t.size() && t[i] >= L'0' && t[i] <= L'9');
+        Check(t.find(first, i) != std::wstring::npos);
     }
 
-    // Short and long texts take different ways through formats 3 and 6: blanks after the text
-    // change nothing once its separators are in it.
+    // White space before the text changes nothing, nor white space after it once its separators
+    // are in it.
+    {
+        bool spacedOk = false;
+        const double spaced = zvl::qv::ParseAngle(format, zvl::WString(L" \t") + text, spacedOk);
+        Check(spacedOk == ok && spaced == value);
+    }
+    // (Format 3's separators are blanks: two of them after any white space it starts with.)
     int blanks = 0;
-    for (const wchar_t c : text.str())
-        blanks += c == L' ';
-    // (Not when the minutes mark comes first: its padding goes to the end of the text.)
-    const int degreeSign = text.Find(L'\u00b0');
-    const int minutesMark = text.Find(L'\'');
-    const bool marksInOrder = degreeSign >= 0 && (minutesMark < 0 || minutesMark > degreeSign);
-    if (((format == 6 && marksInOrder) || (format == 3 && blanks >= 2)) && text.GetLength() <= 80) {
+    bool leading = true;
+    for (const wchar_t c : text.str()) {
+        leading = leading && zvl::IsSpaceChar(c);
+        blanks += !leading && c == L' ';
+    }
+    if (format != 3 || blanks >= 2) {
         bool longOk = false;
         const double longValue = zvl::qv::ParseAngle(format, text + zvl::WString(81, L' '), longOk);
-        Check(longOk == ok && (longValue == value || (std::isnan(value) && std::isnan(longValue))));
+        Check(longOk == ok && longValue == value);
+    }
+    // A minus before the degrees negates the angle, or is refused beside a hemisphere letter.
+    if (ok && (format == 3 || format == 6) && !text.IsEmpty() && text[0] >= L'0' && text[0] <= L'9') {
+        bool negatedOk = false;
+        const double negated = zvl::qv::ParseAngle(format, zvl::WString(L"-") + text, negatedOk);
+        if (negatedOk)
+            Check(negated == -value);
+        else
+            Check(text.FindOneOf(L"NSEWnsew") >= 0);
     }
 
     // Written with the format's own decimals, the angle reads back within the last place.
@@ -91,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Any decimals count: no overflow, and the packed value stays the angle.
     if (ok && std::isfinite(value) && std::fabs(value) < 1e6) {
         const zvl::WString written = zvl::qv::FormatAngle(format, value, decimals, hemisphere);
-        if (format == 1 && decimals >= 8) {
+        // Written with 8 decimals or more, whatever digits past a double's precision the text
+        // holds, it reads back.
+        if (RoundTrips(format) && format != 4 && format != 5 && decimals >= 8) {
             bool back = false;
-            Check(std::fabs(zvl::qv::ParseAngle(1, written, back) - value) < 1e-6 && back);
+            Check(std::fabs(zvl::qv::ParseAngle(format, written, back) - value) < 1e-6 && back);
         }
         const double packed = zvl::math::DegreesToDms(value, decimals, false);
         Check(std::isfinite(packed));

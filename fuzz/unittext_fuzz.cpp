@@ -1,5 +1,7 @@
-// Distance and angle-value text in every unit code: the checked reading and its state agree, a
-// value read writes and reads back, and the lenient readers take anything.
+// Distance and angle-value text in every unit code: the checked reading and its state agree, the
+// valid state holds only a valid value, accepted metres are finite, a value read writes and reads
+// back, and the lenient readers take anything.
+#include "qvObjects/QVCoords.h"
 #include "qvUtils/QVUtils.h"
 
 #include "support/FuzzText.h"
@@ -16,6 +18,16 @@ void Check(bool condition)
         std::abort();
 }
 
+// Empty, or white space only.
+bool IsBlank(const zvl::WString& text)
+{
+    for (const wchar_t c : text.str()) {
+        if (!zvl::IsSpaceChar(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,14 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double metres = zvl::qv::ParseDistanceChecked(code, text, ok);
     std::int32_t state = -1;
     const double stateMetres = zvl::qv::ParseDistanceState(code, text, state);
-    if (text.IsEmpty()) {
+    // Blank text is empty; the valid state holds a value the data model takes, and only that.
+    if (IsBlank(text)) {
         Check(state == 1 && stateMetres == 0.0);
+    } else if (ok && zvl::qv::IsValidValue(metres)) {
+        Check(state == 2 && stateMetres == metres);
     } else {
-        Check(state == (ok ? 2 : 0));
-        Check(stateMetres == metres || (std::isnan(metres) && std::isnan(stateMetres)));
+        Check(state == 0 && stateMetres == 0.0);
     }
     if (!ok)
         Check(metres == 0.0);
+    // Accepted metres are finite; the unset value only of a blank or '#' text.
+    if (ok) {
+        Check(std::isfinite(metres));
+        if (metres == zvl::qv::kUnsetQuantity)
+            Check(IsBlank(text) || text.Find(L'#') >= 0);
+    }
     (void)zvl::qv::ParseDistance(code, text);
     (void)zvl::qv::ParseAngleValue(code % 7, text);
 

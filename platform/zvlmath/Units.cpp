@@ -54,6 +54,17 @@ bool CountTicks(double magnitude, double ticksPerDegree, std::int64_t step, std:
     return true;
 }
 
+// Significant digits that every double holds (DBL_DIG): a decimal text of no more digits reads as
+// a double that writes back as the same text.
+constexpr double kHeldDigitsLimit = 1e15;
+
+// Whether the packed number DDD.MMSSsss of an angle of this magnitude, with ticks of 10^-n
+// seconds (10^-(4 + n) of the packed number), has no more significant digits than a double holds.
+bool PackedDigitsHeld(double magnitude, std::int64_t scale)
+{
+    return (magnitude + 1.0) * 10000.0 * static_cast<double>(scale) <= kHeldDigitsLimit;
+}
+
 // Fixed digits of a non-negative integer, zero-padded to width.
 zvl::WString Digits(std::int64_t value, int width)
 {
@@ -115,7 +126,8 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
     {
         // Count in ticks of 10^-(decimals - 4) seconds; fewer than 4 decimals round to tens of
         // seconds, minutes, tens of minutes or degrees. Too fine a tick for the magnitude is
-        // made coarser until the count is exact.
+        // made coarser until the count is exact and the packed number has no more digits than a
+        // double holds.
         static constexpr std::int64_t kCoarseSteps[4] = {3600, 600, 60, 10};
         // Beyond 15 decimals of seconds no double changes any more, and 3600 * 10^n must stay
         // within 64 bits.
@@ -124,6 +136,8 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
         for (; secondDecimals >= 0; --secondDecimals)
         {
             const std::int64_t scale = PowerOf10(secondDecimals);
+            if (secondDecimals > 0 && !PackedDigitsHeld(a, scale))
+                continue;
             std::int64_t ticks = 0;
             if (!CountTicks(a, 3600.0 * static_cast<double>(scale), step, ticks))
                 continue;
@@ -132,8 +146,9 @@ double DegreesToDms(double degrees, int decimals, bool reduce)
             const std::int64_t rest = ticks % perDegree;
             const std::int64_t minutes = rest / (60 * scale);
             const std::int64_t seconds = rest % (60 * scale);
-            const double packed = static_cast<double>(whole) +
-                static_cast<double>(minutes * 100 * scale + seconds) / (10000.0 * static_cast<double>(scale));
+            // One rounding: the nearest double to the packed decimal.
+            const std::int64_t packedTicks = (whole * 100 + minutes) * 100 * scale + seconds;
+            const double packed = static_cast<double>(packedTicks) / (10000.0 * static_cast<double>(scale));
             return negative ? -packed : packed;
         }
         if (a >= kExactLimit)

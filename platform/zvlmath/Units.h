@@ -28,8 +28,11 @@ ZVLMATH_API double MilsToDegrees(double mils, bool reduce = false);
 // of the packed number: 4 and more round the seconds to decimals - 4 digits, 3 to tens of
 // seconds, 2 to minutes, 1 to tens of minutes, 0 to degrees. Seconds or minutes that reach 60
 // by the rounding carry into the next minute or degree. A negative count leaves the value
-// unrounded; counts above 19 round as 19 (10^-15 seconds, finer than a double holds). With
-// reduce set the angle is first brought into [0, 360).
+// unrounded; counts above 19 round as 19 (10^-15 seconds, finer than a double holds), and the
+// seconds keep no more decimals than leave the packed number 15 significant digits, which every
+// double holds. The result is the double nearest the packed decimal, so its shortest text shows
+// minutes and seconds below 60, and so does its text with 15 significant digits.
+// With reduce set the angle is first brought into [0, 360).
 ZVLMATH_API double DegreesToDms(double degrees, int decimals, bool reduce = false);
 // The packed number DDD.MMSSsss to degrees; the sign of the packed number is the sign of the angle.
 ZVLMATH_API double DmsToDegrees(double packed);

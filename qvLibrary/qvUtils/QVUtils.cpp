@@ -1,12 +1,16 @@
 #include "qvUtils/QVUtils.h"
 
+#include "qvObjects/QVCoords.h"
 #include "zvlmath/Units.h"
 #include "zvlutils/Log.h"
 #include "zvlutils/Values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
+#include <string_view>
+#include <vector>
 
 namespace zvl::qv {
 
@@ -322,19 +326,22 @@ bool ParseDoubleTail(const wchar_t* s, std::size_t consumed, std::size_t length,
     return ParseDoubleTail(s, static_cast<std::size_t>(used), length, out);
 }
 
+// The white space that ParseDouble takes off the end of a text: zvl::IsSpaceChar, with the common
+// characters decided here.
+inline bool IsNumberSpace(wchar_t c)
+{
+    if (c == L' ')
+        return true;
+    if (static_cast<std::uint32_t>(c) - L'0' < 10u)
+        return false;
+    return zvl::IsSpaceChar(c);
+}
+
 // ParseDouble on size characters with a NUL after them.
 [[gnu::always_inline]] inline bool ParseDoubleChars(const wchar_t* s, std::size_t size, double& out)
 {
-    // zvl::IsSpaceChar, with the common characters decided here.
-    const auto isSpace = [](wchar_t c) {
-        if (c == L' ')
-            return true;
-        if (static_cast<std::uint32_t>(c) - L'0' < 10u)
-            return false;
-        return zvl::IsSpaceChar(c);
-    };
     std::size_t length = size;   // of t, the text without white space at its end
-    while (length > 0 && isSpace(s[length - 1]))
+    while (length > 0 && IsNumberSpace(s[length - 1]))
         --length;
     if (length == 0) {
         out = kUnsetQuantity;
@@ -352,6 +359,35 @@ bool ParseDoubleTail(const wchar_t* s, std::size_t consumed, std::size_t length,
         return ParseDoubleFormatted(s, length, out);
     out = value;
     return ParseDoubleTail(s, start + n, length, out);
+}
+
+// Value states of the readers that report one.
+constexpr std::int32_t kStateInvalid = 0;
+constexpr std::int32_t kStateEmpty = 1;
+constexpr std::int32_t kStateValid = 2;
+
+// The empty text or white space only: what ParseDouble reads as no value.
+bool IsBlankText(const zvl::WString& text)
+{
+    const std::wstring& t = text.str();
+    return std::all_of(t.begin(), t.end(), IsNumberSpace);
+}
+
+// The state of a value read from text: empty for blank text (which the readers read as the unset
+// value, or refuse), valid only when the data model takes the value as one (not the unset value of
+// a '#' text, not infinite or NaN), else invalid.
+double ValueWithState(const zvl::WString& text, double value, bool ok, std::int32_t& state)
+{
+    if ((!ok || value == kUnsetQuantity) && IsBlankText(text)) {
+        state = kStateEmpty;
+        return 0.0;
+    }
+    if (!ok || !IsValidValue(value)) {
+        state = kStateInvalid;
+        return 0.0;
+    }
+    state = kStateValid;
+    return value;
 }
 
 // The exported functions are called through the PLT inside the library too; the readers call these.
@@ -387,7 +423,15 @@ double ReadDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& o
         ok = zvl::ParseFeetAndInches(text, value);
     else
         ok = ParseDoubleChars(text.c_str(), static_cast<std::size_t>(text.GetLength()), value);
-    return ok ? LengthToMetres(value, code) : 0.0;
+    if (!ok)
+        return 0.0;
+    // Infinity or NaN in the text, or a size that overflows in the unit's conversion.
+    value = LengthToMetres(value, code);
+    if (!std::isfinite(value)) {
+        ok = false;
+        return 0.0;
+    }
+    return value;
 }
 
 } // namespace
@@ -587,14 +631,9 @@ double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& 
 
 double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int32_t& state)
 {
-    if (text.IsEmpty()) {
-        state = 1;
-        return 0.0;
-    }
     bool ok = false;
     const double value = ReadDistanceChecked(code, text, ok);
-    state = ok ? 2 : 0;
-    return value;
+    return ValueWithState(text, value, ok, state);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -603,6 +642,8 @@ double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int
 namespace {
 
 constexpr wchar_t kDegreeSign = L'\u00B0';
+// Packed text of an angle up to this long (with its NUL) is built on the stack.
+constexpr std::size_t kShortTextRoom = 96;
 
 int DefaultAngleDecimals(std::int32_t format)
 {
@@ -671,238 +712,388 @@ zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimal
 
 namespace {
 
-} // namespace
+// Minutes and whole seconds are two digits at most and below 60.
+constexpr std::size_t kPieceDigits = 2;
+constexpr int kPieceLimit = 60;
+// The seconds' last whole digit in DDD.MMSSsss, and in DDDMMSS.sss.
+constexpr int kPackedSecondsPower = -4;
+constexpr int kWholeSecondsPower = 0;
+// Room for the shortest text of any double ("-2.2250738585072014e-308").
+constexpr std::size_t kShortestDoubleText = 32;
 
-namespace {
-
-// A short text edited in place, for the angle forms with separators.
-struct ShortText
+bool IsDigit(wchar_t c)
 {
-    static constexpr int kRoom = 96;
-    wchar_t c[kRoom + 1];
-    int n = 0;
+    return static_cast<std::uint32_t>(c) - L'0' < 10u;
+}
 
-    int Find(wchar_t ch) const
+// A number text "[sign]digits[.digits][e[sign]digits]" with white space around it, read digit by
+// digit.
+class DecimalText
+{
+public:
+    // False when the text is not of that shape.
+    bool Read(const wchar_t* s, std::size_t size)
     {
-        for (int i = 0; i < n; ++i) {
-            if (c[i] == ch)
-                return i;
+        std::size_t i = 0;
+        while (i < size && IsNumberSpace(s[i]))
+            ++i;
+        if (i < size && (s[i] == L'-' || s[i] == L'+'))
+            ++i;
+        m_text = s;
+        m_begin = i;
+        m_exponent = 0;
+        while (i < size && IsDigit(s[i]))
+            ++i;
+        m_point = i;
+        if (i < size && s[i] == L'.') {
+            ++i;
+            while (i < size && IsDigit(s[i]))
+                ++i;
         }
-        return -1;
+        m_end = i;
+        if (m_end - m_begin == (m_point < m_end ? 1u : 0u))
+            return false;   // no digit
+        if (i < size && (s[i] == L'e' || s[i] == L'E') && !ReadExponent(s, size, ++i))
+            return false;
+        while (i < size && IsNumberSpace(s[i]))
+            ++i;
+        return i == size;
     }
-    int FindOneOf(const wchar_t* set) const
+
+    // The two digits of minutes and the two of whole seconds, whose last has weight
+    // 10^secondsPower, are below 60 each: as written, or with the number rounded to the 15
+    // significant digits that every double holds.
+    bool PiecesBelowSixty(int secondsPower, bool rounded) const
     {
-        for (int i = 0; i < n; ++i) {
-            for (const wchar_t* p = set; *p; ++p) {
-                if (c[i] == *p)
-                    return i;
-            }
-        }
-        return -1;
+        const auto digit = [&](int power) { return rounded ? RoundedDigitOf(power) : DigitOf(power); };
+        const int minutes = 10 * digit(secondsPower + 3) + digit(secondsPower + 2);
+        const int seconds = 10 * digit(secondsPower + 1) + digit(secondsPower);
+        return minutes < kPieceLimit && seconds < kPieceLimit;
     }
-    void Delete(int i)
+
+private:
+    // Significant digits that every double holds (DBL_DIG).
+    static constexpr long long kHeldDigits = 15;
+
+    // The weight, as a power of ten, of the digit at a position of the text.
+    long long PowerAt(std::size_t at) const
     {
-        for (int k = i; k + 1 < n; ++k)
-            c[k] = c[k + 1];
-        --n;
+        const long long point = static_cast<long long>(m_point);
+        const long long i = static_cast<long long>(at);
+        return (i < point ? point - 1 - i : point - i) + m_exponent;
     }
-    // As WString::Insert: a position past the end appends.
-    void Insert(int i, wchar_t ch, int count = 1)
+
+    // The digit of weight 10^power of the number.
+    int DigitOf(long long power) const
     {
-        if (i > n)
-            i = n;
-        for (int k = n - 1; k >= i; --k)
-            c[k + count] = c[k];
-        for (int k = 0; k < count; ++k)
-            c[i + k] = ch;
-        n += count;
+        const long long k = power - m_exponent;   // its weight in the text
+        const long long at = k >= 0 ? static_cast<long long>(m_point) - 1 - k : static_cast<long long>(m_point) - k;
+        if (at < static_cast<long long>(m_begin) || at >= static_cast<long long>(m_end))
+            return 0;
+        return m_text[at] - L'0';
+    }
+
+    // The digit of weight 10^power once the number is rounded, half up, to kHeldDigits
+    // significant digits.
+    int RoundedDigitOf(long long power) const
+    {
+        std::size_t first = m_begin;
+        while (first < m_end && (m_text[first] == L'0' || m_text[first] == L'.'))
+            ++first;
+        if (first == m_end)
+            return 0;   // the number is 0
+        const long long last = PowerAt(first) - (kHeldDigits - 1);
+        if (power < last)
+            return 0;
+        bool carry = DigitOf(last - 1) >= 5;
+        for (long long j = last; carry && j < power; ++j)
+            carry = DigitOf(j) == 9;
+        return (DigitOf(power) + (carry ? 1 : 0)) % 10;
+    }
+
+    // Beyond this an exponent leaves no digit near the point (and the value is 0 or not finite).
+    static constexpr long kExponentLimit = 100000;
+
+    bool ReadExponent(const wchar_t* s, std::size_t size, std::size_t& i)
+    {
+        bool negative = false;
+        if (i < size && (s[i] == L'-' || s[i] == L'+'))
+            negative = s[i++] == L'-';
+        if (i == size || !IsDigit(s[i]))
+            return false;
+        long exponent = 0;
+        for (; i < size && IsDigit(s[i]); ++i)
+            exponent = std::min(exponent * 10 + (s[i] - L'0'), kExponentLimit);
+        m_exponent = negative ? -exponent : exponent;
+        return true;
+    }
+
+    const wchar_t* m_text = nullptr;
+    std::size_t m_begin = 0;
+    std::size_t m_point = 0;   // where the whole digits end
+    std::size_t m_end = 0;
+    long m_exponent = 0;
+};
+
+// Packed numbers below this keep the seconds to 10^-4 or finer (2^40 * 2^-52 * 10^4).
+constexpr double kClearPackedLimit = 1099511627776.0;
+// Seconds at least a hundredth inside [0, 60) are below 60 in the text of any packed number that
+// reads as the value: the value's rounding stays below 10^-4 seconds.
+constexpr double kClearSecondsMargin = 0.01;
+
+// Whether the value of a packed number alone shows its minutes and seconds below 60: the seconds
+// are well inside [0, 60), so that no rounding of the text moves them across 0 or 60.
+bool PackedPiecesClearlyBelowSixty(double packed)
+{
+    const double a = std::fabs(packed);
+    if (!(a < kClearPackedLimit))
+        return false;
+    // Not negative and below 2^63: the conversions truncate.
+    const double fraction = a - static_cast<double>(static_cast<std::int64_t>(a));
+    const double minutes = static_cast<double>(static_cast<std::int64_t>(fraction * 100.0));
+    const double seconds = fraction * 10000.0 - minutes * 100.0;
+    return minutes < kPieceLimit && seconds >= kClearSecondsMargin && seconds < kPieceLimit - kClearSecondsMargin;
+}
+
+// The minutes and the seconds of a packed angle below 60, by the digits of its text (whose
+// seconds' last whole digit has weight 10^textSecondsPower): as written, or rounded to the 15
+// significant digits that a double holds, since FormatAngle writes the packed double's binary
+// expansion (0°42' with 40 decimals is 0.4199999999999999844568776552478084340692). A text of
+// another shape (hexadecimal) is judged by the shortest decimal text of its value.
+[[gnu::noinline]] bool PackedDigitsBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size,
+                                              double textValue)
+{
+    DecimalText text;
+    wchar_t wide[kShortestDoubleText];
+    if (!text.Read(s, size)) {
+        char narrow[kShortestDoubleText];
+        const std::to_chars_result written = std::to_chars(narrow, narrow + kShortestDoubleText, textValue);
+        if (written.ec != std::errc())
+            return false;
+        std::size_t n = 0;
+        for (const char* c = narrow; c != written.ptr; ++c)
+            wide[n++] = static_cast<wchar_t>(*c);
+        if (!text.Read(wide, n))
+            return false;
+    }
+    return text.PiecesBelowSixty(textSecondsPower, false) || text.PiecesBelowSixty(textSecondsPower, true);
+}
+
+// The value decides alone where it can; the digits are read near 0 or 60 seconds.
+inline bool PackedPiecesBelowSixty(int textSecondsPower, const wchar_t* s, std::size_t size, double textValue,
+                                   double packed)
+{
+    return PackedPiecesClearlyBelowSixty(packed) || PackedDigitsBelowSixty(textSecondsPower, s, size, textValue);
+}
+
+// The digits [begin, end) of a text.
+struct DigitRun
+{
+    std::size_t begin = 0;
+    std::size_t end = 0;
+
+    std::size_t Size() const { return end - begin; }
+};
+
+DigitRun ReadDigits(std::wstring_view t, std::size_t& i)
+{
+    DigitRun run{i, i};
+    while (i < t.size() && IsDigit(t[i]))
+        ++i;
+    run.end = i;
+    return run;
+}
+
+// The value of a minutes or seconds piece (two digits at most).
+int PieceValue(std::wstring_view t, const DigitRun& run)
+{
+    int value = 0;
+    for (std::size_t i = run.begin; i < run.end; ++i)
+        value = value * 10 + (t[i] - L'0');
+    return value;
+}
+
+void SkipNumberSpace(std::wstring_view t, std::size_t& i)
+{
+    while (i < t.size() && IsNumberSpace(t[i]))
+        ++i;
+}
+
+// An angle of format 3 or 6 taken apart: "[sign]D<first>M<second>S[.s]", with format 6's seconds
+// mark '"' after the seconds and a hemisphere letter at the end.
+struct SeparatedAngle
+{
+    wchar_t sign = 0;
+    DigitRun degrees;
+    DigitRun minutes;
+    DigitRun seconds;
+    DigitRun decimals;
+    bool letter = false;
+    bool negative = false;   // S or W
+};
+
+// The hemisphere letter at i, if there is one: S and W (either case) make the angle negative; N
+// and E are taken only after format 6's seconds mark. False for any other character.
+bool ReadHemisphereLetter(std::wstring_view t, std::size_t& i, bool afterMark, SeparatedAngle& angle)
+{
+    if (i == t.size())
+        return true;
+    switch (t[i]) {
+    case L'S':
+    case L's':
+    case L'W':
+    case L'w':
+        angle.negative = true;
+        break;
+    case L'N':
+    case L'n':
+    case L'E':
+    case L'e':
+        if (!afterMark)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    angle.letter = true;
+    ++i;
+    return true;
+}
+
+// The packed number "[sign]D.MMSS[s]" of a separated angle, written while the text is taken apart.
+// It is never longer than the text and kPackedGrowth characters (its NUL included).
+struct PackedText
+{
+    static constexpr std::size_t kPackedGrowth = 8;
+
+    wchar_t* c;
+    std::size_t n = 0;
+
+    void Put(wchar_t ch) { c[n++] = ch; }
+
+    // The digits from i on, copied as they are read.
+    DigitRun CopyDigits(std::wstring_view t, std::size_t& i)
+    {
+        DigitRun run{i, i};
+        while (i < t.size() && IsDigit(t[i]))
+            c[n++] = t[i++];
+        run.end = i;
+        return run;
+    }
+
+    // A minutes or seconds piece from i on, copied with zeros in front up to two digits; false for
+    // more digits.
+    bool CopyPiece(std::wstring_view t, std::size_t& i, DigitRun& run)
+    {
+        run = ReadDigits(t, i);
+        if (run.Size() > kPieceDigits)
+            return false;
+        for (std::size_t k = run.Size(); k < kPieceDigits; ++k)
+            Put(L'0');
+        for (std::size_t k = run.begin; k < run.end; ++k)
+            Put(t[k]);
+        return true;
     }
 };
 
-// Formats 3 and 6 on a text of at most 80 characters: the same steps as the general form.
-double ParseSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+// Takes a text of format 3 or 6 apart into its pieces and its packed number. White space may
+// stand before and after it, and between the seconds and the letter. Degrees need a digit; empty
+// minutes or seconds are 0. False for anything else: marks out of their order or doubled, three
+// digits of minutes or seconds, a point outside the seconds, a letter before the end, a sign and
+// a letter together.
+bool SplitSeparatedAngle(std::int32_t format, std::wstring_view t, SeparatedAngle& angle, PackedText& packed)
 {
-    ok = false;
-    const std::wstring& t = text.str();
-    const wchar_t firstSeparator = format == 3 ? L' ' : kDegreeSign;
-    const wchar_t secondSeparator = format == 3 ? L' ' : L'\'';
-
-    // The plain shape "[sign]D<sep>MM<sep>SS[.sss]" (format 6 with an optional closing '"')
-    // packs to "[sign]D.MMSS[sss]" directly.
-    {
-        const auto digit = [](wchar_t c) { return static_cast<std::uint32_t>(c) - L'0' < 10u; };
-        const std::size_t n = t.size();
-        std::size_t i = 0;
-        wchar_t packed[ShortText::kRoom + 1];
-        std::size_t m = 0;
-        if (i < n && (t[i] == L'-' || t[i] == L'+'))
-            packed[m++] = t[i++];
-        const std::size_t degrees = i;
-        while (i < n && digit(t[i]))
-            packed[m++] = t[i++];
-        bool plain = i > degrees && i + 6 <= n && t[i] == firstSeparator && digit(t[i + 1]) && digit(t[i + 2]) &&
-                     t[i + 3] == secondSeparator && digit(t[i + 4]) && digit(t[i + 5]);
-        if (plain) {
-            packed[m++] = L'.';
-            packed[m++] = t[i + 1];
-            packed[m++] = t[i + 2];
-            packed[m++] = t[i + 4];
-            packed[m++] = t[i + 5];
-            i += 6;
-            if (i < n && t[i] == L'.') {
-                for (++i; i < n && digit(t[i]);)
-                    packed[m++] = t[i++];
-            }
-            if (format == 6 && i + 1 == n && t[i] == L'"')
-                ++i;
-            plain = i == n;
-        }
-        if (plain) {
-            packed[m] = L'\0';
-            double value = 0.0;
-            ok = ParseDoubleChars(packed, m, value);
-            if (!ok)
-                return 0.0;
-            return zvl::math::DmsToDegrees(value);
-        }
+    const wchar_t first = format == 3 ? L' ' : kDegreeSign;
+    const wchar_t second = format == 3 ? L' ' : L'\'';
+    std::size_t i = 0;
+    SkipNumberSpace(t, i);
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) {
+        angle.sign = t[i++];
+        packed.Put(angle.sign);
     }
-
-    ShortText s;
-    s.n = static_cast<int>(t.size());
-    std::copy(t.begin(), t.end(), s.c);
-
-    const int p = s.Find(firstSeparator);
-    if (p < 0)
-        return 0.0;
-    s.Delete(p);
-    int q = s.Find(secondSeparator);
-    if (q < 0)
-        return 0.0;
-    s.Delete(q);
-    if (q < p + 2) {
-        const int missing = format == 3 ? p + 2 - q : 1;
-        s.Insert(p, L'0', missing);
-        q += missing;
-    }
-    int r = s.Find(L'.');
-    if (r >= 0) {
-        if (r < q)
-            return 0.0;
-        s.Delete(r);
-        while (r < q + 2) {
-            s.Insert(q, L'0');
-            ++r;
-        }
-    }
-    double sign = 1.0;
-    const int hemisphere = s.FindOneOf(L"SWsw");
-    if (hemisphere >= 0) {
-        s.Delete(hemisphere);
-        sign = -1.0;
-    }
-    s.Insert(p, L'.');
-    if (format == 6) {
-        const int mark = s.Find(L'"');
-        if (mark >= 0)
-            s.n = mark;
-    }
-    s.c[s.n] = L'\0';
-    double value = 0.0;
-    ok = ParseDoubleChars(s.c, static_cast<std::size_t>(s.n), value);
-    if (!ok)
-        return 0.0;
-    if (value == kUnsetQuantity)
-        return value;
-    return zvl::math::DmsToDegrees(value) * sign;
+    angle.degrees = packed.CopyDigits(t, i);
+    if (angle.degrees.Size() == 0 || i == t.size() || t[i] != first)
+        return false;
+    packed.Put(L'.');
+    if (!packed.CopyPiece(t, ++i, angle.minutes) || i == t.size() || t[i] != second)
+        return false;
+    if (!packed.CopyPiece(t, ++i, angle.seconds))
+        return false;
+    if (i < t.size() && t[i] == L'.')
+        angle.decimals = packed.CopyDigits(t, ++i);
+    packed.c[packed.n] = L'\0';
+    const bool mark = format == 6 && i < t.size() && t[i] == L'"';
+    if (mark)
+        ++i;
+    SkipNumberSpace(t, i);
+    if (!ReadHemisphereLetter(t, i, mark, angle))
+        return false;
+    SkipNumberSpace(t, i);
+    return i == t.size() && !(angle.letter && angle.sign != 0);
 }
 
-} // namespace
+// Reads a separated angle with its packed number built in the given room.
+double ReadSeparatedAngleInto(wchar_t* room, std::int32_t format, std::wstring_view t, bool& ok)
+{
+    SeparatedAngle angle;
+    PackedText packed{room};
+    ok = SplitSeparatedAngle(format, t, angle, packed);
+    double value = 0.0;
+    ok = ok && ParseDoubleChars(packed.c, packed.n, value) &&
+         ((PieceValue(t, angle.minutes) < kPieceLimit && PieceValue(t, angle.seconds) < kPieceLimit) ||
+          PackedDigitsBelowSixty(kPackedSecondsPower, packed.c, packed.n, value));
+    if (!ok)
+        return 0.0;
+    return zvl::math::DmsToDegrees(value) * (angle.negative ? -1.0 : 1.0);
+}
 
-namespace {
+[[gnu::noinline]] double ReadLongSeparatedAngle(std::int32_t format, std::wstring_view t, bool& ok)
+{
+    std::vector<wchar_t> room(t.size() + PackedText::kPackedGrowth);
+    return ReadSeparatedAngleInto(room.data(), format, t, ok);
+}
+
+double ReadSeparatedAngle(std::int32_t format, const zvl::WString& text, bool& ok)
+{
+    const std::wstring_view t(text.str());
+    if (t.size() + PackedText::kPackedGrowth > kShortTextRoom)
+        return ReadLongSeparatedAngle(format, t, ok);
+    wchar_t room[kShortTextRoom];
+    return ReadSeparatedAngleInto(room, format, t, ok);
+}
 
 double ReadAngleText(std::int32_t format, const zvl::WString& text, bool& ok)
 {
-    if (format != 3 && format != 6) {
-        double value = 0.0;
-        ok = ParseDoubleChars(text.c_str(), static_cast<std::size_t>(text.GetLength()), value);
-        if (!ok)
-            return 0.0;
-        if (value == kUnsetQuantity)
-            return value;   // the empty marker stays a marker
-        switch (format) {
-        case 1: return zvl::math::DmsToDegrees(value);
-        case 2:
-        case 4: return zvl::math::DmsToDegrees(value / 10000.0);
-        default: return value;
-        }
-    }
-    if (text.GetLength() <= 80)
-        return ParseSeparatedAngle(format, text, ok);
-
-    ok = false;
-    zvl::WString s(text);
-    const wchar_t firstSeparator = format == 3 ? L' ' : kDegreeSign;
-    const wchar_t secondSeparator = format == 3 ? L' ' : L'\'';
-
-    const int p = s.Find(firstSeparator);
-    if (p < 0)
-        return 0.0;
-    s.Delete(p, 1);
-    int q = s.Find(secondSeparator);
-    if (q < 0)
-        return 0.0;
-    s.Delete(q, 1);
-    if (q < p + 2) {
-        const int missing = format == 3 ? p + 2 - q : 1;
-        s.InsertText(p, zvl::WString(missing, L'0'));
-        q += missing;
-    }
-    int r = s.Find(L'.');
-    if (r >= 0) {
-        // A point before the seconds is no angle of this shape.
-        if (r < q)
-            return 0.0;
-        s.Delete(r, 1);
-        while (r < q + 2) {
-            s.Insert(q, L'0');
-            ++r;
-        }
-    }
-    double sign = 1.0;
-    const int hemisphere = s.FindOneOf(L"SWsw");
-    if (hemisphere >= 0) {
-        s.Delete(hemisphere, 1);
-        sign = -1.0;
-    }
-    s.Insert(p, L'.');
-    if (format == 6) {
-        const int mark = s.Find(L'"');
-        if (mark >= 0)
-            s.Truncate(mark);
-    }
+    if (format == 3 || format == 6)
+        return ReadSeparatedAngle(format, text, ok);
+    const std::size_t size = static_cast<std::size_t>(text.GetLength());
     double value = 0.0;
-    ok = ParseDouble(s, value);
+    ok = ParseDoubleChars(text.c_str(), size, value);
     if (!ok)
         return 0.0;
     if (value == kUnsetQuantity)
+        return value;   // the empty marker stays a marker
+    switch (format) {
+    case 1:
+    case 2:
+    case 4: {
+        const double packed = format == 1 ? value : value / 10000.0;
+        const int secondsPower = format == 1 ? kPackedSecondsPower : kWholeSecondsPower;
+        if (!std::isfinite(packed) || !PackedPiecesBelowSixty(secondsPower, text.c_str(), size, value, packed)) {
+            ok = false;
+            return 0.0;
+        }
+        return zvl::math::DmsToDegrees(packed);
+    }
+    default:
         return value;
-    return zvl::math::DmsToDegrees(value) * sign;
+    }
 }
 
 } // namespace
 
 double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 {
-    // The separated forms pad missing minutes with zeros: a text of separators alone is no angle.
-    // The symbol form is read up to its seconds mark, so its digits must stand before the mark.
-    if (format == 3 || format == 6) {
-        const std::wstring& t = text.str();
-        const auto end = format == 6 ? std::find(t.begin(), t.end(), L'"') : t.end();
-        if (std::none_of(t.begin(), end, [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
-            ok = false;
-            return 0.0;
-        }
-    }
     const double value = ReadAngleText(format, text, ok);
     if (ok && !std::isfinite(value)) {
         ok = false;
@@ -913,14 +1104,9 @@ double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok)
 
 double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state)
 {
-    if (text.IsEmpty()) {
-        state = 1;
-        return 0.0;
-    }
     bool ok = false;
     const double value = ParseAngle(format, text, ok);
-    state = ok ? 2 : 0;
-    return value;
+    return ValueWithState(text, value, ok, state);
 }
 
 bool ParseDouble(const zvl::WString& text, double& out)

@@ -114,9 +114,15 @@ QV_API bool IsFeetAndInchesText(std::uint32_t code, const zvl::WString& text);
 // Lenient: the leading number of the text (0 when there is none or the text is empty).
 QV_API double ParseAngleValue(std::uint32_t code, const zvl::WString& text);
 QV_API double ParseDistance(std::uint32_t code, const zvl::WString& text);
-// Strict (ParseDouble): 0 and ok false when the text is not one number.
+// Strict: feet and inches by zvl::ParseFeetAndInches, anything else by ParseDouble; 0 and ok false
+// when the text is not one number, or when the metres are not finite ("1e999", "inf", "nan", or a
+// size past the largest double after the conversion). As ParseDouble, the empty text, white space
+// only and a number followed by '#' ("12#", "1.#INF", "1.#QNAN") give ok and the unset value:
+// callers that need a value test it with IsValidValue (qvObjects/QVCoords.h).
 QV_API double ParseDistanceChecked(std::uint32_t code, const zvl::WString& text, bool& ok);
-// state: 0 not a valid value, 1 empty text (value 0), 2 valid.
+// state: 1 for the empty text or white space only (value 0); 2 for a value that IsValidValue
+// accepts; 0 (value 0) for everything else, including the '#' forms, which stand for a number
+// that is not finite, and every text ParseDistanceChecked refuses.
 QV_API double ParseDistanceState(std::uint32_t code, const zvl::WString& text, std::int32_t& state);
 
 // Angle text formats: 0 decimal degrees, 1 packed DDD.MMSSsss, 2 packed with the point after the
@@ -126,10 +132,28 @@ QV_API double ParseDistanceState(std::uint32_t code, const zvl::WString& text, s
 // (12, 12, 9, 9, 4, 3, 9); formats 2, 3 and 6 use at least 4. Hemisphere of format 6: 0 none,
 // 1 "N"/"S", any other "E"/"W" (the second letter for negative values).
 QV_API zvl::WString FormatAngle(std::int32_t format, double value, std::int32_t decimals, std::int32_t hemisphere);
-// Reads an angle text of a format above into degrees; ok false (and 0) when it is not one. A value
-// that is not finite is refused, as is a text of format 3 or 6 without a digit. Blank text of the
-// other formats gives the unset value, as ParseDouble does.
+// Reads an angle text of a format above into degrees; ok false (and 0) when it holds no angle of
+// the format, and for a value that is not finite.
+// - Formats 0, 1, 2, 4, 5, 7, 8, 9: one number read by ParseDouble (7 to 9 read no more than a
+//   plain number). The empty text, white space only and a number followed by '#' give ok and the
+//   unset value, as ParseDouble does. Formats 1, 2 and 4 refuse a packed minutes or seconds piece
+//   of 60 or more (47.6000, 47.3060, 476000) in the text's digits, unless the text rounded to the
+//   15 significant digits a double holds shows it below 60 (0.41999999999999998446 is 0°42').
+//   Formats 3 and 6 judge their packed number the same way.
+// - Formats 3 and 6: [sign]D<a>M<b>S[.sss] with <a> and <b> one blank each (format 3) or the
+//   degree sign and an apostrophe (format 6, which may close the seconds with a double quote).
+//   Degrees need a digit; minutes and whole seconds have up to two digits each, are padded with
+//   leading zeros (47 5 3.25 is 47°05'03.25"), and are below 60; an empty one is 0 (47°'15" is
+//   47°00'15"). A letter in either case may end the text: S or W gives the negative; N or E only
+//   after format 6's double quote. White space may stand before the text, after it and before
+//   the letter. Refused: blank text, marks out of order, missing or doubled, a point outside the
+//   seconds, any other character (47 30 15 N, S47°30'15", 47°30'15"x), and a sign together with
+//   a letter (-47°30'15"S).
+// Every text FormatAngle writes for formats 0 to 6 reads back to its value.
 QV_API double ParseAngle(std::int32_t format, const zvl::WString& text, bool& ok);
+// state: 1 for the empty text or white space only (value 0); 2 for an angle that IsValidValue
+// accepts; 0 (value 0) for everything else, including the '#' forms and every text ParseAngle
+// refuses.
 QV_API double ParseAngleState(std::int32_t format, const zvl::WString& text, std::int32_t& state);
 // One number, white space before and after allowed. Empty text (or white space) gives the unset
 // value and true, as does a number followed by '#' ("1.#INF").

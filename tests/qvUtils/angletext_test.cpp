@@ -160,17 +160,17 @@ TEST(ParseAngle, TextsOfEveryFormat)
         {6, L"'°", false, 0.0},
         {6, L"°'.\"S", false, 0.0},
         {6, L"°'                                                                                   ", false, 0.0},
-        // What follows the seconds mark is not read: its digits make no angle.
+        // Digits after the seconds mark make no angle, nor minutes without degrees.
         {6, L"°'\"5", false, 0.0},
         {6, L"°'\"12N", false, 0.0},
         {6, L"°'\"5                                                                                  ", false, 0.0},
-        {6, L"°5'\"7", true, 5.0 / 60},
+        {6, L"°5'\"7", false, 0.0},
         {0, L"1e400", false, 0.0},
         {0, L"-inf", false, 0.0},
         {5, L"nan", false, 0.0},
         {1, L"inf", false, 0.0},
         {2, L"1e999", false, 0.0},
-        {6, L"°5'", true, 5.0 / 60},
+        {6, L"°5'", false, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -220,11 +220,12 @@ TEST(ParseAngle, StateSeparatesEmptyFromInvalid)
     EXPECT_EQ(state, 0);
     EXPECT_NEAR(ParseAngleState(3, WString(L"47 30 15"), state), kA, 1e-12);
     EXPECT_EQ(state, 2);
-    // Blanks are not the empty text: ParseDouble gives them the unset value, which stays unset.
-    for (int format : {0, 1, 2, 4})
+    // Blanks are empty, as ParseDouble reads them, whatever the format.
+    for (int format = 0; format <= 9; ++format)
     {
-        EXPECT_EQ(ParseAngleState(format, WString(L"  "), state), kUnsetQuantity) << format;
-        EXPECT_EQ(state, 2);
+        state = -1;
+        EXPECT_EQ(ParseAngleState(format, WString(L"  "), state), 0.0) << format;
+        EXPECT_EQ(state, 1) << format;
     }
 }
 
@@ -316,16 +317,12 @@ TEST(AngleText, NumbersIgnoreADecimalCommaLocale)
     EXPECT_EQ(out, WString(L"0.15000000000000000E+01"));
 }
 
-TEST(AngleTextSeparated, MarksOutOfOrderPadAtTheEnd)
+TEST(AngleTextSeparated, MarksOutOfOrderAreRefused)
 {
-    // The minutes mark before the degree sign: the padding zero and the point go to the end.
-    const std::pair<const wchar_t*, double> cases[] = {{L"5'\u00b0", 50.0}, {L"12'30\u00b0", 12300.0}};
-    for (const auto& [text, expected] : cases) {
-        bool ok = false;
-        EXPECT_EQ(zvl::qv::ParseAngle(6, zvl::WString(text), ok), expected) << text;
-        EXPECT_TRUE(ok) << text;
+    // The minutes mark before the degree sign once read as a padded number (50, 12300).
+    for (const wchar_t* text : {L"5'\u00b0", L"12'30\u00b0", L"\x7f'\u00b0"}) {
+        bool ok = true;
+        EXPECT_EQ(zvl::qv::ParseAngle(6, zvl::WString(text), ok), 0.0) << zvl::WString(text).ToUtf8();
+        EXPECT_FALSE(ok) << zvl::WString(text).ToUtf8();
     }
-    bool ok = true;
-    zvl::qv::ParseAngle(6, zvl::WString(L"\x7f'\u00b0"), ok);
-    EXPECT_FALSE(ok);
 }

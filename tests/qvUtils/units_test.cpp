@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <numbers>
@@ -294,6 +295,15 @@ TEST(UnitText, ParseDistanceCheckedAndState)
         // white space only and "#" markers give the unset value
         {0, L"   ", true, kUnsetQuantity},
         {10, L"1.#INF", true, kUnsetQuantity},
+        {0, L"12#", true, kUnsetQuantity},
+        {0, L"", true, kUnsetQuantity},
+        // no metres that are not finite (were ok with infinity or NaN)
+        {0, L"1e999", false, 0.0},
+        {0, L"-inf", false, 0.0},
+        {0, L"nan", false, 0.0},
+        {12, L"1e306", false, 0.0},    // 1e309 metres
+        {26, L"1e300", false, 0.0},
+        {12, L"1e300", true, 1e303},
     };
     for (const Case& c : cases)
     {
@@ -303,7 +313,8 @@ TEST(UnitText, ParseDistanceCheckedAndState)
         if (c.metres == kUnsetQuantity) {
             EXPECT_EQ(m, kUnsetQuantity) << WString(c.text).ToUtf8();
         } else {
-            EXPECT_NEAR(m, c.metres, 1e-12) << c.code << " " << WString(c.text).ToUtf8();
+            EXPECT_NEAR(m, c.metres, 1e-12 * std::max(1.0, std::fabs(c.metres))) << c.code << " "
+                                                                                 << WString(c.text).ToUtf8();
         }
     }
 
@@ -316,6 +327,46 @@ TEST(UnitText, ParseDistanceCheckedAndState)
     EXPECT_EQ(state, 2);
     EXPECT_NEAR(ParseDistanceState(2, WString(L"1'"), state), 0.3048, 1e-15);
     EXPECT_EQ(state, 2);
+}
+
+TEST(UnitText, DistanceStateIsValidOnlyForAValidValue)
+{
+    // Blank is empty as ParseDouble reads it; the unset value of a '#' text, infinity and NaN are
+    // no valid value (all three were state 2).
+    struct Case
+    {
+        std::uint32_t code;
+        const wchar_t* text;
+        std::int32_t state;
+        double metres;
+    };
+    const Case cases[] = {
+        {0, L"", 1, 0.0},
+        {0, L" ", 1, 0.0},
+        {2, L"\t \r\n", 1, 0.0},
+        {0, L"12#", 0, 0.0},
+        {10, L"1.#INF", 0, 0.0},
+        {0, L"1.#QNAN", 0, 0.0},
+        {0, L"-1.#IND", 0, 0.0},
+        {0, L"1e999", 0, 0.0},
+        {0, L"inf", 0, 0.0},
+        {0, L"nan", 0, 0.0},
+        {12, L"1e306", 0, 0.0},
+        {0, L"2.2250738585072014e-308", 0, 0.0},   // IsValidValue refuses the smallest normal double
+        {0, L"1.7976931348623157e308", 0, 0.0},
+        {0, L"5001260.5", 2, 5001260.5},
+        {10, L"  1500 ", 2, 1.5},
+        {1, L"10", 2, 10 * kUsFoot},
+        {4, L"5'6\"", 2, 5.5 * 0.3048},
+        {0, L"12.5x", 0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        std::int32_t state = -1;
+        const double m = ParseDistanceState(c.code, WString(c.text), state);
+        EXPECT_EQ(state, c.state) << c.code << " [" << WString(c.text).ToUtf8() << "]";
+        EXPECT_NEAR(m, c.metres, 1e-9) << c.code << " [" << WString(c.text).ToUtf8() << "]";
+    }
 }
 
 TEST(UnitText, NumbersIgnoreADecimalCommaLocale)

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace zvl::math;
 using zvl::WString;
@@ -110,6 +113,42 @@ TEST(MathUnits, DegreesToDmsTakesAnyDecimalsCount)
         EXPECT_NEAR(DegreesToDms(1e-10, decimals), DegreesToDms(1e-10, -1), 1e-20);
     }
     EXPECT_EQ(DegreesToDms(1e300, 64), 1e300);
+}
+
+TEST(MathUnits, DegreesToDmsNeverRoundsToSixtyInTheDouble)
+{
+    // With ticks finer than the packed double holds, 24°24' once came out as the double nearest
+    // 24.236, 23'60". The shortest text of every packed number must show minutes and seconds
+    // below 60.
+    std::mt19937 rng(38);
+    std::uniform_int_distribution<int> degrees(0, 359), minutes(0, 59);
+    std::uniform_real_distribution<double> seconds(59.9999, 60.0), any(-1e5, 1e5);
+    // 1°57' once packed to the double below the nearest one to 1.57, whose shortest text is
+    // 1.5699999999999998.
+    std::vector<double> angles{24.4, 0.7, 303.05, -24.4, 1.95};
+    for (int i = 0; i < 400; ++i)
+        angles.push_back(degrees(rng) + minutes(rng) / 60.0 + seconds(rng) / 3600.0);
+    for (int i = 0; i < 400; ++i)
+        angles.push_back(any(rng));
+    int failures = 0;
+    for (const double v : angles) {
+        for (int decimals = 4; decimals <= 20; ++decimals) {
+            const double packed = DegreesToDms(v, decimals);
+            char text[64];
+            const auto end = std::to_chars(text, text + sizeof text, std::fabs(packed)).ptr;
+            const std::string s(text, end);
+            const std::size_t point = s.find('.');
+            std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
+            fraction.resize(4, '0');
+            const int m = std::stoi(fraction.substr(0, 2));
+            const int sec = std::stoi(fraction.substr(2, 2));
+            if ((m >= 60 || sec >= 60 || s.find('e') != std::string::npos) && ++failures <= 10)
+                ADD_FAILURE() << v << " with " << decimals << " decimals packs to " << s;
+            // And the packed number is the angle, to the tick or what the double holds.
+            EXPECT_NEAR(DmsToDegrees(packed), v, 0.5 * std::pow(10.0, 4 - decimals) / 3600 + 1e-10 * (1 + std::fabs(v)));
+        }
+    }
+    EXPECT_EQ(failures, 0);
 }
 
 TEST(MathUnits, DmsToDegreesReadsPackedNumbersWrittenInBinary)
