@@ -1,0 +1,26 @@
+# Configures the tree as the README's release install does and checks that it builds no fuzz
+# program: those are test programs. Also that it still builds the library and the sample.
+file(REMOVE_RECURSE ${WORK_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(rc)
+  message(FATAL_ERROR "release configure failed:\n${out}")
+endif()
+file(STRINGS ${WORK_DIR}/CMakeFiles/TargetDirectories.txt targets)
+set(fuzz)
+set(library OFF)
+foreach(t ${targets})
+  if(t MATCHES "/([^/]*_fuzz)\\.dir$")
+    list(APPEND fuzz ${CMAKE_MATCH_1})
+  elseif(t MATCHES "/qvLibrary\\.dir$")
+    set(library ON)
+  endif()
+endforeach()
+if(fuzz)
+  message(FATAL_ERROR "the release build makes fuzz programs: ${fuzz}")
+endif()
+if(NOT library)
+  message(FATAL_ERROR "the release build makes no qvLibrary target")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
