@@ -1,10 +1,14 @@
 // The sample CSV points plug-in (examples/pointsplugin): a file is imported and exported, and the
 // export imported and exported again must give the same file (unless the first export wrote a row
-// longer than the importer reads). Every bad row is passed over, never read in part.
+// longer than the importer reads). Every bad row is passed over, never read in part: every point
+// read, and every vertex of a line, has a valid northing and easting (never one without the
+// other), and a height that is valid or unset.
 #include "FuzzText.h"
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
+#include "qvObjects/QVDataset.h"
+#include "qvObjects/QVObjects.h"
 #include "qvUtils/IExporter.h"
 #include "qvUtils/IImporter.h"
 
@@ -46,6 +50,30 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool IsReadPosition(const QVCoordRecord& record)
+{
+    return IsValidValue(record.x) && IsValidValue(record.y) && (IsValidValue(record.z) || record.z == QVUnsetValue);
+}
+
+// Every position the importer made.
+void CheckPositions(const QVData& data)
+{
+    for (std::int32_t d = 0; d < data.GetDatasetCount(); ++d) {
+        const QVDataset* dataset = data.GetDataset(d);
+        for (std::int32_t i = 0; dataset && i < dataset->GetObjectCount(); ++i) {
+            const QVDataObject* object = dataset->GetObject(i);
+            if (const QVCoordRecord* record = object->GetCoordRecord(); record && !IsReadPosition(*record))
+                std::abort();
+            if (object->GetObjectType() != QVKindLine)
+                continue;
+            const auto& line = static_cast<const QVLine&>(*object);
+            for (int v = 0; v < line.GetVertexCount(); ++v)
+                if (!IsReadPosition(*line.GetVertex(v)))
+                    std::abort();
+        }
+    }
+}
+
 // Imports the file into new data and exports that data; the text written.
 std::string RoundTrip(const std::string& input, const std::string& output)
 {
@@ -54,6 +82,7 @@ std::string RoundTrip(const std::string& input, const std::string& output)
     const zvl::WString out = zvl::WString::FromUtf8(output);
     if (RunImportSync(&data, in, &Format(), nullptr, &MakeImporter) != QV_RESULT_OK)
         std::abort();
+    CheckPositions(data);
     if (RunExportSync(&data, out, &Format(), nullptr, &MakeExporter) != QV_RESULT_OK)
         std::abort();
     return ReadFile(output);

@@ -5,34 +5,37 @@
 //   LINE,name,point,point[,point]...
 //
 // A point row makes a point with its code and the code's attributes (the height and the code may be
-// empty); a LINE row makes a line through points read before it. Distances are in the data's
-// distance unit (metres when it is not set). The importer answers 42, or 3 when the file cannot be
-// opened; each row it cannot read is passed over with a message on the run's notification hub that
-// says why, and the counts go to the host through CallHost(1, read, bad). The exporter writes the
-// points and lines of every dataset in the same form; it answers 3 when the file cannot be opened
-// and 4 when it cannot be written (a full disk, for one).
+// empty; the easting and the northing may not); a LINE row makes a line through points read before
+// it. Distances are in the data's distance unit (metres when it is not set). The importer answers
+// 42, or 3 when the file cannot be opened or a read fails before its end; each row it cannot read
+// is passed over with a message on the run's notification hub that says why, and the counts go to
+// the host through CallHost(1, read, bad). The exporter writes the points and lines of every dataset
+// in the same form, into a new file that replaces the target only once it is whole; it answers 3
+// when the file cannot be started and 4 when it cannot be written (a full disk, for one), and then
+// leaves a file already at the name as it was.
 //
 // The guide quotes the regions between the "[guide:name]" and "[/guide]" lines; the test
 // docs_guide_test keeps them and the guide equal.
 
 // [guide:includes]
-// Both sides: the data and its datasets, points, lines and codes, unit conversions.
+// Both sides: the data and its datasets, points, lines and codes, unit conversions, the
+// notification hub (messages to the host).
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataDictionary.h"
 #include "qvObjects/QVDataset.h"
 #include "qvObjects/QVObjects.h"
-#include "qvUtils/QVUtils.h"
-// The importer: its base, the notification hub, the line reader.
-#include "qvUtils/IImporter.h"
 #include "qvUtils/QVNotifier.h"
+#include "qvUtils/QVUtils.h"
+// The importer: its base, the line reader.
+#include "qvUtils/IImporter.h"
 #include "zvlutils/TextReader.h"
-// The exporter: its base.
+// The exporter: its base, the file written beside its target.
 #include "qvUtils/IExporter.h"
+#include "zvlutils/StagedFile.h"
 
-#include <cmath>
-#include <cstdio>
+#include <cstddef>
+#include <cstdint>
 #include <map>
-#include <string>
 #include <vector>
 
 // The library's classes are in zvl::qv, the platform's (strings, files, logging) in zvl.
@@ -42,7 +45,8 @@ using zvl::WString;
 
 namespace {
 
-// The plug-in's own results (any code but 42 and 0 is a failure).
+// The plug-in's own results (any code but 42 and 0 is a failure): 3 the file cannot be opened (or,
+// for an import, read to its end), 4 it cannot be written.
 constexpr std::int32_t kCannotOpen = 3;
 constexpr std::int32_t kCannotWrite = 4;
 // CallHost code after an import: first value = rows read, second value = rows passed over.
@@ -50,13 +54,17 @@ constexpr std::uint32_t kHostRowsRead = 1;
 // Longest row read; longer rows are passed over.
 constexpr int kMaxRowLength = 4096;
 
-// A finite number in the unit, as metres.
+// [guide:read-distance]
+// A distance in the unit, as metres. ParseDistanceChecked answers ok with the unset value for blank
+// text and for a number followed by '#' ("12#", "1.#INF"), as ParseDouble does: only IsValidValue
+// tells a value from the unset value, NaN and the infinities.
 bool ReadDistance(std::uint32_t unit, const WString& text, double& metres)
 {
     bool ok = false;
     metres = ParseDistanceChecked(unit, text, ok);
-    return ok && std::isfinite(metres);
+    return ok && IsValidValue(metres);
 }
+// [/guide]
 
 // [guide:importer-class]
 class CsvImporter : public IImporter
@@ -68,7 +76,7 @@ public:
     {
         zvl::TextReader reader(kMaxRowLength);
         if (!reader.Open(m_fileName))
-            return kCannotOpen;
+            return CannotRead(reader);
         // The constructor of IImporter made sure there is a dataset to read into.
         QVDataset* dataset = m_data->GetCurrentDataset();
         const std::uint32_t unit = m_data->GetDistanceUnit();
@@ -79,12 +87,14 @@ public:
         int number = 0;
         // [guide:read-rows]
         WString row;
-        // ReadLine answers false at the end of the file and for a row longer than the limit; only
-        // AtEnd tells them apart.
-        while (!reader.AtEnd()) {
+        // ReadLine answers false at the end of the file, after a read that failed and for a row
+        // longer than the limit; AtEnd and HasError tell them apart. After a failed read AtEnd
+        // stays false: a loop that tests AtEnd alone never ends.
+        while (!reader.AtEnd() && !reader.HasError()) {
             ++number;
             if (!reader.ReadLine(row)) {
-                PassOver(number, WString::Format(L"longer than %d characters", kMaxRowLength), bad);
+                if (!reader.HasError())
+                    PassOver(number, WString::Format(L"longer than %d characters", kMaxRowLength), bad);
                 continue;
             }
             row.Trim();
@@ -105,10 +115,26 @@ public:
         // [guide:call-host]
         CallHost(kHostRowsRead, read, bad);
         // [/guide]
+        // [guide:read-error]
+        // A read that failed is not the end of the file: the import fails, and says why. The
+        // objects read before it stay in the data.
+        if (reader.HasError())
+            return CannotRead(reader);
         return QV_RESULT_OK;
+        // [/guide]
     }
 
 private:
+    // [guide:cannot-read]
+    // The file cannot be opened, or not read to its end: the host is told why (the path and the
+    // system's reason, "cannot read "/data/a.csv": Input/output error"), as an error.
+    static std::int32_t CannotRead(const zvl::TextReader& reader)
+    {
+        QVNotifier::PostMessage(true, reader.GetError());
+        return kCannotOpen;
+    }
+    // [/guide]
+
     // [guide:pass-over]
     // Counts a row that is passed over and tells the host why, through the notification hub of
     // the thread that runs the import (the host's listener is connected to it).
@@ -121,7 +147,9 @@ private:
 
     bool ReadPointRow(const std::vector<WString>& fields, std::uint32_t unit, QVDataset& dataset, WString& why)
     {
-        if (fields.size() < 3 || fields[0].IsEmpty()) {
+        // [guide:read-point]
+        // A blank field is empty once trimmed: an empty easting or northing is a missing one.
+        if (fields.size() < 3 || fields[0].IsEmpty() || fields[1].IsEmpty() || fields[2].IsEmpty()) {
             why = L"a point needs a name, an easting and a northing";
             return false;
         }
@@ -130,10 +158,12 @@ private:
             why = L"the easting or the northing is not a finite number";
             return false;
         }
+        // The height may be empty, and then stays unset; any other text must be a value.
         if (fields.size() > 3 && !fields[3].IsEmpty() && !ReadDistance(unit, fields[3], height)) {
             why = L"the height is not a finite number";
             return false;
         }
+        // [/guide]
 
         // [guide:make-point]
         auto* point = new QVPoint;
@@ -205,16 +235,12 @@ private:
 };
 
 // [guide:exporter-class]
-// Writes one object a step; the first step opens the file, the last one closes it.
+// Writes one object a step; the first step starts a new file beside the target, the last one puts
+// it in the target's place.
 class CsvExporter : public IExporter
 {
 public:
     using IExporter::IExporter;
-    ~CsvExporter() override
-    {
-        if (m_out)
-            std::fclose(m_out);
-    }
 
     // Never called by the library; it must be defined all the same.
     void Reserved() override {}
@@ -223,7 +249,7 @@ public:
     // [guide:exporter-step]
     bool Step() override
     {
-        if (!m_out)
+        if (!m_out.IsOpen())
             return Open();
         // Every dataset in turn, one object a step.
         for (; m_dataset < m_data->GetDatasetCount(); ++m_dataset, m_next = 0) {
@@ -236,44 +262,44 @@ public:
                     return WriteLine(static_cast<const QVLine&>(*object));
             }
         }
-        return Close();
+        return Finish();
     }
     // [/guide]
 
 private:
     // [guide:exporter-open-close]
+    // The rows go to a new file beside the target, which takes the target's name in the last step,
+    // once every row is written. Until then a file already at the name stays as it was: after a
+    // failure, a cancel or an exception, the StagedFile removes its new file (at the latest when
+    // the exporter is deleted).
     bool Open()
     {
-        m_out = std::fopen(m_fileName.ToUtf8().c_str(), "w");
-        if (!m_out) {
-            SetStatus(kCannotOpen);
-            return false;
-        }
-        // Listed files are deleted again when the host cancels the export.
-        m_data->AddWrittenFile(m_fileName);
+        if (!m_out.Open(m_fileName))
+            return Fail(kCannotOpen);
         return WriteRow(L"# name,easting,northing,height,code");
     }
 
-    // The last step. Closing writes what is still buffered: a file that cannot be closed is not
-    // complete.
-    bool Close()
+    // The last step. Commit writes what is still buffered, flushes the new file to the disk and
+    // renames it over the target; a file that cannot be completed is not put in place.
+    bool Finish()
     {
-        const bool closed = std::fclose(m_out) == 0;
-        m_out = nullptr;
-        if (closed)
-            SetState(0);
-        else
-            SetStatus(kCannotWrite);
+        if (!m_out.Commit())
+            return Fail(kCannotWrite);
+        // Listed only now that the new file stands under the name: a cancel or an exception deletes
+        // the files listed during the run, which before the rename would have been the old file.
+        m_data->AddWrittenFile(m_fileName);
+        SetState(0);
         return false;
     }
 
     // False, with the export failed, when the row cannot be written (a full disk, for one).
-    bool WriteRow(const WString& row)
+    bool WriteRow(const WString& row) { return m_out.WriteText(row + L"\n") || Fail(kCannotWrite); }
+
+    // Ends the export with the code and tells the host why (the path and the system's reason).
+    bool Fail(std::int32_t code)
     {
-        const std::string text = row.ToUtf8() + "\n";
-        if (std::fwrite(text.data(), 1, text.size(), m_out) == text.size())
-            return true;
-        SetStatus(kCannotWrite);
+        QVNotifier::PostMessage(true, m_out.GetError());
+        SetStatus(code);
         return false;
     }
     // [/guide]
@@ -316,7 +342,7 @@ private:
         return WriteRow(row);
     }
 
-    std::FILE* m_out = nullptr;
+    zvl::StagedFile m_out;
     std::int32_t m_dataset = 0;
     std::int32_t m_next = 0;
 };

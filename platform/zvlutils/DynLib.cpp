@@ -464,7 +464,8 @@ public:
                 const char* wanted = s->map->l_name ? s->map->l_name : "";
                 if (info->dlpi_addr != s->map->l_addr || std::strcmp(name, wanted) != 0)
                     return 0;
-                for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i)
+                {
                     const ElfW(Phdr)& segment = info->dlpi_phdr[i];
                     if (segment.p_type == PT_LOAD)
                         s->image->m_segments.emplace_back(info->dlpi_addr + segment.p_vaddr, segment.p_memsz);
@@ -477,7 +478,8 @@ public:
     // True when [address, address + size) lies inside one loaded segment.
     bool Holds(ElfW(Addr) address, std::size_t size) const
     {
-        for (const auto& [start, length] : m_segments) {
+        for (const auto& [start, length] : m_segments)
+        {
             if (address >= start && address - start <= length && size <= length - (address - start))
                 return true;
         }
@@ -499,7 +501,8 @@ private:
 std::size_t SymbolCount(const LoadedImage& image, ElfW(Addr) hash, ElfW(Addr) gnuHash)
 {
     constexpr std::size_t kWord = sizeof(Elf32_Word);
-    if (hash) {
+    if (hash)
+    {
         if (!image.Holds(hash, 2 * kWord))
             return 0;
         return reinterpret_cast<const Elf32_Word*>(hash)[1];
@@ -521,7 +524,8 @@ std::size_t SymbolCount(const LoadedImage& image, ElfW(Addr) hash, ElfW(Addr) gn
     if (last < first)
         return first;
     const ElfW(Addr) chainAt = bucketsAt + buckets * kWord;
-    for (std::size_t i = last;; ++i) {
+    for (std::size_t i = last;; ++i)
+    {
         const ElfW(Addr) at = chainAt + (i - first) * kWord;
         if (!image.Holds(at, kWord))
             return 0;
@@ -534,7 +538,8 @@ std::size_t SymbolCount(const LoadedImage& image, ElfW(Addr) hash, ElfW(Addr) gn
 bool NamesFunction(const std::string& readable, const std::string& function)
 {
     const std::string call = function + "(";
-    for (std::size_t at = readable.find(call); at != std::string::npos; at = readable.find(call, at + 1)) {
+    for (std::size_t at = readable.find(call); at != std::string::npos; at = readable.find(call, at + 1))
+    {
         if (at == 0 || (at >= 2 && readable.compare(at - 2, 2, "::") == 0))
             return true;
     }
@@ -561,8 +566,10 @@ std::vector<WString> CxxFunctionsOf(const link_map& map, const std::string& func
     ElfW(Addr) symbols = 0, strings = 0, hash = 0, gnuHash = 0;
     std::size_t stringsSize = 0, entrySize = sizeof(ElfW(Sym));
     const auto* entry = map.l_ld;
-    for (; image.Holds(reinterpret_cast<ElfW(Addr)>(entry), sizeof *entry) && entry->d_tag != DT_NULL; ++entry) {
-        switch (entry->d_tag) {
+    for (; image.Holds(reinterpret_cast<ElfW(Addr)>(entry), sizeof *entry) && entry->d_tag != DT_NULL; ++entry)
+    {
+        switch (entry->d_tag)
+        {
         case DT_SYMTAB:
             symbols = image.Locate(entry->d_un.d_ptr);
             break;
@@ -591,7 +598,8 @@ std::vector<WString> CxxFunctionsOf(const link_map& map, const std::string& func
         return found;
     const auto* table = reinterpret_cast<const ElfW(Sym)*>(symbols);
     const char* text = reinterpret_cast<const char*>(strings);
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < count; ++i)
+    {
         const ElfW(Sym)& symbol = table[i];
         if (!IsExportedFunction(symbol) || symbol.st_name >= stringsSize ||
             !std::memchr(text + symbol.st_name, '\0', stringsSize - symbol.st_name))
@@ -617,7 +625,8 @@ std::vector<WString> DynLib::FindCxxFunctions(const WString& libraryPath, const 
     if (!ToNarrowName(libraryPath, path) || !ToNarrowName(function, name))
         return {};
     Handle library = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    if (!library) {
+    if (!library)
+    {
         dlerror();
         return {};
     }

@@ -75,13 +75,18 @@ bool TextReader::Open(const WString& path)
     if (m_failed)
         return true;
     int skip = 0;
-    if (got >= 2 && m_head[0] == 0xFF && m_head[1] == 0xFE) {
+    if (got >= 2 && m_head[0] == 0xFF && m_head[1] == 0xFE)
+    {
         m_encoding = Encoding::Utf16LE;
         skip = 2;
-    } else if (got >= 2 && m_head[0] == 0xFE && m_head[1] == 0xFF) {
+    }
+    else if (got >= 2 && m_head[0] == 0xFE && m_head[1] == 0xFF)
+    {
         m_encoding = Encoding::Utf16BE;
         skip = 2;
-    } else if (got == 3 && m_head[0] == 0xEF && m_head[1] == 0xBB && m_head[2] == 0xBF) {
+    }
+    else if (got == 3 && m_head[0] == 0xEF && m_head[1] == 0xBB && m_head[2] == 0xBF)
+    {
         m_encoding = Encoding::Utf8;
         skip = 3;
     }

@@ -54,18 +54,24 @@ std::int32_t ImportWithData(ParserJob& job)
     QVNotifier* notifier = job.AttachNotifier();
     std::int32_t result = QV_RESULT_NO_FACTORY;
     bool inPlugin = true;
-    try {
+    try
+    {
         IImporter* importer = job.factory.importer ? job.factory.importer(&data, job.fileName, &format) : nullptr;
         inPlugin = false;
-        if (importer) {
+        if (importer)
+        {
             result = job.RunParser(importer, notifier, true, &inPlugin);
             if (result == 0)
                 return result;
-        } else {
+        }
+        else
+        {
             detail::ReportNoParser(kLogSource, kLineNoImporter, true,
                                    reinterpret_cast<const void*>(job.factory.importer), format, job.fileName);
         }
-    } catch (...) {
+    }
+    catch (...)
+    {
         // The importer is deleted by now; the data keeps what it read and is not post-processed.
         detail::ReportRunException(kLogSource, kLineException, true, job,
                                    inPlugin ? detail::ThrownBy::Plugin : detail::ThrownBy::Handler);

@@ -1,6 +1,7 @@
-// The sample plug-in of docs/PLUGINS.md (examples/pointsplugin), its sources linked in: a full
-// disk fails the export, every row passed over is reported with its line and reason, every dataset
-// is exported, and survey data round-trips in the data's distance unit.
+// The sample plug-in of docs/PLUGINS.md (examples/pointsplugin), its sources linked in: a device is
+// refused as a target and a full disk fails the export with the old file kept, every row passed
+// over is reported with its line and reason, every dataset is exported, and survey data
+// round-trips in the data's distance unit.
 #include "qvDefinitions/QVFormats.h"
 #include "qvObjects/QVData.h"
 #include "qvObjects/QVDataOptions.h"
@@ -10,6 +11,8 @@
 #include "qvUtils/IImporter.h"
 #include "qvUtils/QVNotifier.h"
 #include "qvUtils/QVParsersLoader.h"
+#include "support/FaultInjection.h"
+#include "zvlutils/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,8 @@ extern "C" IExporter* MakeExporter(QVData* data, const WString& fileName, const 
 
 namespace {
 
-// The sample's own result for a file that cannot be written.
+// The sample's own results for a file that cannot be started and one that cannot be written.
+constexpr std::int32_t kCannotOpen = 3;
 constexpr std::int32_t kCannotWrite = 4;
 const char* const kHeader = "# name,easting,northing,height,code\n";
 
@@ -112,39 +116,91 @@ protected:
     }
 };
 
-TEST_F(SamplePoints, AFullDiskFailsTheExport)
+// The new file is written beside the target and renamed over it: a device (here /dev/full, where
+// every write fails) cannot be replaced so and is refused when the export starts, with the reason.
+TEST_F(SamplePoints, ADeviceIsRefusedAsTheTarget)
 {
     if (!std::filesystem::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full";
-    // A few rows stay in the stream's buffer until the file is closed; many fail while written.
-    for (const int count : {3, 20000}) {
-        SCOPED_TRACE(count);
-        QVData data{QVDataOptions()};
-        QVDataset& dataset = *data.GetCurrentDataset();
-        for (int i = 0; i < count; ++i)
-            AddPoint(dataset, WString::Format(L"P%d", i).c_str(), 5001234.25 + i, 512345.125 + i, 101.5);
+    QVData data{QVDataOptions()};
+    AddPoint(*data.GetCurrentDataset(), L"CP1", 5001234.25, 512345.125, 101.5);
+    std::vector<std::pair<bool, std::string>> messages;
+    MessageListener listener(messages);
 
-        EXPECT_EQ(RunExportSync(&data, WString(L"/dev/full"), &kFormat, nullptr, &MakeExporter), kCannotWrite);
-        // The same data written to a file that takes it.
-        const std::string output = TempPath("full.csv");
-        EXPECT_EQ(RunExportSync(&data, WString::FromUtf8(output), &kFormat, nullptr, &MakeExporter), QV_RESULT_OK);
-        const std::string written = ReadAll(output);
-        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), count + 1);
-        std::filesystem::remove(output);
-    }
+    EXPECT_EQ(RunExportSync(&data, WString(L"/dev/full"), &kFormat, &listener, &MakeExporter), kCannotOpen);
+    const std::vector<std::pair<bool, std::string>> expected = {
+        {true, "cannot write \"/dev/full\": it is not a regular file"}};
+    EXPECT_EQ(messages, expected);
+    EXPECT_TRUE(data.GetWrittenFiles().empty());
+    // The same data written to a file that takes it.
+    const std::string output = TempPath("device.csv");
+    EXPECT_EQ(RunExportSync(&data, WString::FromUtf8(output), &kFormat, nullptr, &MakeExporter), QV_RESULT_OK);
+    EXPECT_EQ(ReadAll(output), std::string(kHeader) + "CP1,512345.125,5001234.250,101.500\n");
+    std::filesystem::remove(output);
 }
 
-// The plug-in as the build puts it in its folder, through the loader.
-TEST_F(SamplePoints, AFullDiskFailsTheExportThroughTheLoader)
+// Keeps the result of a threaded export.
+class ExportFinished : public QVFinishedCallback
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+public:
+    explicit ExportFinished(std::shared_ptr<std::int32_t> result) : m_result(std::move(result)) {}
+    QVOptionsHandler* Clone() const override { return new ExportFinished(m_result); }
+    void Notify(std::int32_t result) override { *m_result = result; }
+
+private:
+    std::shared_ptr<std::int32_t> m_result;
+};
+
+// The plug-in as the build puts it in its folder, through the loader on the caller's thread and on
+// a thread of its own: the disk fills during an export over a file that is there, which stays as it
+// was, with no new file left beside it; the next export works.
+TEST_F(SamplePoints, AFullDiskKeepsTheOldFileThroughTheLoader)
+{
     QVParsersLoader::SetPluginFolder(WString::FromUtf8(QV_SAMPLE_PLUGIN_DIR));
+    auto finished = std::make_shared<std::int32_t>(0);
+    QVDataOptions options;
+    options.SetHandler1(new ExportFinished(finished));
     QVParsersLoader loader;
-    loader.InitData(QVDataOptions());
-    AddPoint(*loader.GetData()->GetCurrentDataset(), L"CP1", 5001234.25, 512345.125, 101.5);
-    EXPECT_EQ(loader.Export(WString(L"/dev/full"), &kFormat, nullptr), kCannotWrite);
-    ASSERT_TRUE(loader.HasExporter());
+    loader.InitData(options);
+    constexpr int kPoints = 5000;
+    for (int i = 0; i < kPoints; ++i)
+        AddPoint(*loader.GetData()->GetCurrentDataset(), WString::Format(L"P%d", i).c_str(), 5001234.25 + i,
+                 512345.125 + i % 997, 101.5);
+    const std::string folder = TempPath("full-disk");
+    std::filesystem::create_directories(folder);
+    const std::string target = folder + "/points.csv";
+    const std::string old = qvtest::PointRows(3000);
+    const auto exportOnce = [&](bool threaded) {
+        const WString name = WString::FromUtf8(target);
+        if (!threaded)
+            return loader.Export(name, &kFormat, nullptr);
+        const zvl::ThreadHandle thread = loader.ExportInThread(name, &kFormat, nullptr);
+        int result = 0;
+        EXPECT_TRUE(thread != 0 && thread != zvl::InvalidThreadHandle && zvl::JoinThread(thread, &result));
+        zvl::CloseThread(thread);
+        EXPECT_EQ(*finished, result);
+        return result;
+    };
+    for (const bool threaded : {false, true}) {
+        SCOPED_TRACE(threaded ? "threaded" : "synchronous");
+        qvtest::PutFile(target, old);
+        std::int32_t result = 0;
+        {
+            const qvtest::FileSizeLimit full(4096);
+            ASSERT_TRUE(full.Active());
+            result = exportOnce(threaded);
+        }
+        EXPECT_EQ(result, kCannotWrite);
+        EXPECT_EQ(qvtest::FileBytes(target), old);
+        EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"points.csv"});
+        ASSERT_TRUE(loader.HasExporter());
+
+        EXPECT_EQ(exportOnce(threaded), QV_RESULT_OK);
+        const std::string written = qvtest::FileBytes(target);
+        EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), kPoints + 1);
+        EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"points.csv"});
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(SamplePoints, EveryRowPassedOverIsReportedWithItsLineAndReason)

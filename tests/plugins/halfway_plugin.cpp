@@ -42,7 +42,8 @@ enum class Failure
 
 Failure FailureOf(const QVFormatDescriptor* format)
 {
-    switch (format->GetId()) {
+    switch (format->GetId())
+    {
     case 71:
     case 74:
         return Failure::StdException;
@@ -88,10 +89,12 @@ public:
     {
         const QVDataset* dataset = m_data->GetCurrentDataset();
         const int count = dataset->GetObjectCount();
-        switch (m_step++) {
+        switch (m_step++)
+        {
         case 0:
             m_out = std::fopen(m_written.c_str(), "wb");
-            if (!m_out) {
+            if (!m_out)
+            {
                 SetStatus(4);
                 return false;
             }
@@ -115,7 +118,8 @@ public:
 private:
     void WritePoints(const QVDataset& dataset, int from, int to)
     {
-        for (int i = from; i < to; ++i) {
+        for (int i = from; i < to; ++i)
+        {
             const QVDataObject* object = dataset.GetObject(i);
             const QVCoordRecord* record = object->GetCoordRecord();
             std::fprintf(m_out, "%s %.4f %.4f %.4f\n", object->GetName().ToUtf8().c_str(), record->x, record->y,
@@ -127,7 +131,8 @@ private:
     {
         const bool closed = std::fclose(m_out) == 0;
         m_out = nullptr;
-        if (!closed || (m_written != m_target && std::rename(m_written.c_str(), m_target.c_str()) != 0)) {
+        if (!closed || (m_written != m_target && std::rename(m_written.c_str(), m_target.c_str()) != 0))
+        {
             SetStatus(4);
             return false;
         }
@@ -158,7 +163,8 @@ public:
             return 3;
         std::string line;
         bool first = true;
-        while (std::getline(in, line)) {
+        while (std::getline(in, line))
+        {
             std::istringstream fields(line);
             std::string name;
             double x = 0, y = 0, z = 0;

@@ -57,7 +57,8 @@ const Way kWays[] = {Way::Loader, Way::LoaderThread, Way::RunFunction, Way::RunT
 
 const char* NameOf(Way way)
 {
-    switch (way) {
+    switch (way)
+    {
     case Way::Loader:
         return "loader";
     case Way::LoaderThread:
@@ -161,7 +162,8 @@ protected:
         std::mt19937 random(3839);
         std::uniform_real_distribution<double> metres(0.0, 1000.0);
         QVDataset* dataset = loader.GetData()->GetCurrentDataset();
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200; ++i)
+        {
             auto* point = new QVPoint();
             point->SetName(WString::FromInt(1000 + i));
             point->GetCoordinates().SetXYZ(5001000.0 + metres(random), 512000.0 + metres(random),
@@ -188,7 +190,8 @@ protected:
     Outcome Finished(Way way, zvl::ThreadHandle thread)
     {
         Outcome outcome;
-        if (thread == 0 || thread == zvl::InvalidThreadHandle) {
+        if (thread == 0 || thread == zvl::InvalidThreadHandle)
+        {
             ADD_FAILURE() << "no thread was started";
             return outcome;
         }
@@ -209,12 +212,15 @@ protected:
         const QVFormatDescriptor format = MakeFormat(formatId, kLibrary, kLibrary);
         const WString name = WString::FromUtf8(file);
         QVData* data = loader.GetData();
-        switch (way) {
-        case Way::Loader: {
+        switch (way)
+        {
+        case Way::Loader:
+        {
             const int result = import ? loader.Import(name, &format, nullptr) : loader.Export(name, &format, nullptr);
             return {result, QVParsersLoader::GetLastError().str()};
         }
-        case Way::RunFunction: {
+        case Way::RunFunction:
+        {
             const int result = import ? RunImportSync(data, name, &format, &listener, s_makeImporter)
                                       : RunExportSync(data, name, &format, &listener, s_makeExporter);
             return {result, QVParsersLoader::GetLastError().str()};
@@ -265,8 +271,10 @@ MakeImporterFunction* PluginFailures::s_makeImporter = nullptr;
 // in the reason, the partial file removed and that said, and the next export works.
 TEST_F(PluginFailures, ExportThatThrowsRemovesItsPartialFile)
 {
-    for (const Thrower& c : kThrowers) {
-        for (const Way way : kWays) {
+    for (const Thrower& c : kThrowers)
+    {
+        for (const Way way : kWays)
+        {
             SCOPED_TRACE(std::string(NameOf(way)) + ", format " + std::to_string(c.id));
             const std::string file = Target("thrown-" + std::to_string(c.id) + ".pts");
             qvtest::LogCapture cap;
@@ -287,7 +295,8 @@ TEST_F(PluginFailures, ExportThatThrowsRemovesItsPartialFile)
 // of the first export was overwritten by the plug-in when it opened the target: nothing is left.
 TEST_F(PluginFailures, CancelledExportOverAnEarlierOneRemovesItsFile)
 {
-    for (const Way way : kWays) {
+    for (const Way way : kWays)
+    {
         SCOPED_TRACE(NameOf(way));
         const std::string file = Target("again.pts");
         const WString name = WString::FromUtf8(file);
@@ -315,8 +324,10 @@ TEST_F(PluginFailures, CancelledExportOverAnEarlierOneRemovesItsFile)
 // cancel half way leaves the earlier file byte for byte and no file beside it.
 TEST_F(PluginFailures, FailedExportWrittenBesideKeepsTheEarlierFile)
 {
-    for (const std::uint32_t id : {74u, 75u}) {
-        for (const Way way : kWays) {
+    for (const std::uint32_t id : {74u, 75u})
+    {
+        for (const Way way : kWays)
+        {
             SCOPED_TRACE(std::string(NameOf(way)) + ", format " + std::to_string(id));
             const std::string file = Target("beside.pts");
             std::ofstream(file, std::ios::binary) << "earlier content\n";
@@ -338,8 +349,10 @@ TEST_F(PluginFailures, ImportThatThrowsSaysWhy)
 {
     const std::string input = Target("input.pts");
     std::ofstream(input) << "A 5001234.250 512345.125 101.5\nB 5001260.500 512390.750 102.25\n";
-    for (const Thrower& c : kThrowers) {
-        for (const Way way : kWays) {
+    for (const Thrower& c : kThrowers)
+    {
+        for (const Way way : kWays)
+        {
             SCOPED_TRACE(std::string(NameOf(way)) + ", format " + std::to_string(c.id));
             QVDataset* dataset = loader.GetData()->GetCurrentDataset();
             const int before = dataset->GetObjectCount();
