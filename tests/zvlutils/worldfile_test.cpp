@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -96,21 +94,6 @@ void WriteText(const std::string& path, const std::string& text)
     out << text;
 }
 
-std::vector<std::string> Entries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..")
-                names.push_back(name);
-        }
-        ::closedir(dir);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 } // namespace
 
 // Whatever lies at the world file's name is replaced by a regular file; a link's target is never
@@ -145,7 +128,7 @@ TEST(WorldFile, ReplacesLinksAtTheNameWithoutWritingThroughThem)
         } else {
             EXPECT_EQ(ReadAll(WString::FromUtf8(victim)), "keep me\n") << kind;
         }
-        EXPECT_EQ(Entries(folder).size(), kind == DanglingLink ? 1u : 2u) << kind;
+        EXPECT_EQ(qvtest::FolderEntries(folder).size(), kind == DanglingLink ? 1u : 2u) << kind;
         ::unlink(world.c_str());
         ::unlink(victim.c_str());
     }
@@ -154,7 +137,7 @@ TEST(WorldFile, ReplacesLinksAtTheNameWithoutWritingThroughThem)
     ASSERT_EQ(::mkdir(world.c_str(), 0755), 0);
     WorldFile refused(0.5, -0.5, 0.0, 0.0, 1000.0, 2000.0, image);
     EXPECT_TRUE(refused.GetPath().IsEmpty());
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"map.pgw"});
+    EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"map.pgw"});
     ::rmdir(world.c_str());
     ::rmdir(folder.c_str());
 }
@@ -183,7 +166,7 @@ TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
 
     EXPECT_TRUE(cut.GetPath().IsEmpty());
     EXPECT_EQ(ReadAll(WString::FromUtf8(world)), "old world file\n");
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+    EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"ortho.tfw"});
     // The failure names the file and the system's reason, in the answer and in the log.
     EXPECT_NE(cut.GetError().str().find(WString::FromUtf8(world).str()), std::wstring::npos) << cut.GetError().ToUtf8();
     EXPECT_NE(cut.GetError().str().find(L"File too large"), std::wstring::npos) << cut.GetError().ToUtf8();
@@ -198,7 +181,7 @@ TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
             EXPECT_TRUE(refused.GetPath().IsEmpty());
             EXPECT_NE(refused.GetError().str().find(WString::FromUtf8(world).str()), std::wstring::npos);
             EXPECT_EQ(ReadAll(WString::FromUtf8(world)), "old world file\n");
-            EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+            EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"ortho.tfw"});
         } else {
             std::printf("refusing-folder case skipped: %s\n", locked.Why().c_str());
         }
@@ -206,7 +189,7 @@ TEST(WorldFile, FailedWriteLeavesTheOldFileAndNoTemporary)
 
     const WorldFile whole(a, e, b, d, x0, y0, image);
     ASSERT_EQ(whole.GetPath(), WString::FromUtf8(world));
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"ortho.tfw"});
+    EXPECT_EQ(qvtest::FolderEntries(folder), std::vector<std::string>{"ortho.tfw"});
     // Each line reads back as the value it stands for.
     std::istringstream lines(ReadAll(whole.GetPath()));
     std::vector<double> values;
