@@ -156,3 +156,31 @@ TEST(CurveCheck, GoesOnAfterAnElementOfNoLength)
         }
     }
 }
+
+// An element with a start of its own, ten kilometres on, moved by a millimetre is another curve; at
+// the previous end it is the same curve.
+TEST(CurveCheck, SeesAStartMovedByAMillimetre)
+{
+    auto build = [](double moved) {
+        QVHorizontalAlignment part;
+        part.AddElement(OwnLine(kEast, kNorth, 31.0, 100.0));
+        for (int i = 0; i < 10; ++i)
+            part.AddElement(ChainedLine(1000.0));
+        const std::unique_ptr<zvl::math::HorizontalAlignment> plain(BuildHorizontalAlignment(&part));
+        double x = 0.0, y = 0.0, az = 0.0;
+        plain->GetElement(10)->GetResolvedEnd(x, y, az);
+        part.AddElement(OwnLine(x + moved, y, 90.0, 500.0));
+        for (int i = 0; i < 5; ++i)
+            part.AddElement(ChainedLine(1000.0));
+        return std::unique_ptr<zvl::math::HorizontalAlignment>(BuildHorizontalAlignment(&part));
+    };
+    const std::unique_ptr<zvl::math::HorizontalAlignment> a = build(0.0);
+    ASSERT_NE(a, nullptr);
+    for (const double moved : {0.0, 0.001, 1e-6})
+    {
+        const std::unique_ptr<zvl::math::HorizontalAlignment> b = build(moved);
+        ASSERT_NE(b, nullptr);
+        std::string why;
+        EXPECT_EQ(qvtest::SameCurve(*a, *b, &why), moved == 0.0) << moved << ": " << why;
+    }
+}
