@@ -3,20 +3,20 @@
 //
 // The bound, from what storing and reading again can change. Each stored coordinate is a's within
 // half an ulp, and the library places an element from its start within kRoundingUlps ulps of its
-// coordinates and of the distance walked (PositionRounding). Beyond that, b's elements can differ
-// from a's only by what a stored value read again carries:
+// coordinates and of the distance walked (PositionRounding). Beyond that, b's element can differ from
+// a's only by what a stored value read again carries:
 // - a length read from two stored points is good to their rounding, 2 ulps of the coordinates;
 // - a direction an element with a start of its own reads from two stored points is good to their
-//   rounding over the chord between them (ChordTurnRounding); a direction carried through degrees,
-//   to kRoundingUlps ulps of itself;
-// - a point of intersection takes its back tangent from where it starts, so a start moved by d turns
-//   it by d over the distance to its point, and its forward tangent from the next element's lead
-//   point the same way.
-// Every difference b shows at an element's start (position and direction) is measured and carried:
-// the element's end, its points along and its end direction may differ by what that start difference
+//   rounding over the chord between them (ChordTurnRounding: √2 half-ulps from each point, within 2
+//   ulps); a direction carried through degrees to kRoundingUlps ulps of itself;
+// - a point of intersection stores nothing: its curves follow from where it starts and from the lead
+//   point it turns towards, so it is compared with a's placed from b's start, and may differ only as
+//   far as b's lead point lies from a's over the distance to it.
+// Every difference b shows at an element's start (position and direction) is measured and carried
+// on: the element's end, its points along and its end direction may differ by what that difference
 // makes of them over the element (the turn times its length or chord), plus what the element itself
-// may add by the rules above. So a shift or turn beyond rounding anywhere is seen where it appears,
-// and an element of no length or a point of intersection with no direction to check ends nothing.
+// may add by the rules above. So a shift or turn beyond rounding is seen where it appears, however
+// far along, and an element of no length or a point of intersection ends no comparison.
 #pragma once
 
 #include "zvlmath/Alignment.h"
@@ -93,6 +93,10 @@ inline double MaxCurvature(const zvl::math::HorizontalElement& e)
         k = std::max({k, std::fabs(p.k0), std::fabs(p.k1)});
     return k;
 }
+
+// What a difference makes over a distance: none where there is none (the distance of a curve near the
+// largest double may not be finite).
+inline double Over(double difference, double distance) { return difference == 0.0 ? 0.0 : difference * distance; }
 
 // Whether an element of b may read its own direction from two stored points.
 inline bool ReadsDirectionFromPoints(const zvl::math::HorizontalElement& e)
@@ -207,7 +211,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             return fail(i, "start direction", sb.azimuth, sa.azimuth, startTurn);
         // Length: one read from two points is good to their rounding (and a point of intersection's
         // tangents run as far as its lead point turns them).
-        const double lengthTol = rounding + 2.0 * zvl::math::Ulp(scale) + extra * extraReach;
+        const double lengthTol = rounding + 2.0 * zvl::math::Ulp(scale) + Over(extra, extraReach);
         if (!(std::fabs(lr - lb) <= lengthTol))
             return fail(i, "length", lr, lb, lengthTol);
         const double dl = std::fabs(lr - lb);
@@ -215,11 +219,11 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         // difference and what that turns a curve by.
         const double curvature = MaxCurvature(*ref);
         const double turned = std::fabs(startDirection) + extra;
-        const double tol = startShift + turned * (reach + extraReach) + dl * (1.0 + curvature * reach) + rounding;
+        const double tol = startShift + Over(turned, reach + extraReach) + Over(dl, 1.0 + Over(curvature, reach)) + rounding;
         const double endShift = std::hypot(nb.x - na.x, nb.y - na.y);
         if (!(endShift <= tol))
             return fail(i, "end", endShift, 0.0, tol);
-        const double endTurnTol = turned + curvature * dl + DirectionRounding(na.azimuth);
+        const double endTurnTol = turned + Over(dl, curvature) + DirectionRounding(na.azimuth);
         const double endDirection = Turned(nb.azimuth, na.azimuth);
         if (!(std::fabs(endDirection) <= endTurnTol))
             return fail(i, "end direction", nb.azimuth, na.azimuth, endTurnTol);
