@@ -34,6 +34,8 @@ constexpr int kLeftUnfilled = 406;
 // Values of a chain translated into another frame agree with the origin's to this many ulps of their
 // coordinate there.
 constexpr double kFrameUlps = 64.0;
+// The shortest chord the random chains read a direction from (m).
+constexpr double kDirectionChord = 200.0;
 
 std::mt19937& Rng()
 {
@@ -210,7 +212,7 @@ Chain RandomChain(std::mt19937& rng, bool millimetre)
         Spec s = RandomSpec(rng, i == 0, 0.001, 1000.0);
         HoldPoints(rng, s, i == 0, 0.5);
         if (i == 0)
-            s.end = s.length >= 200.0 && Chance(rng, 0.5);
+            s.end = s.length >= kDirectionChord && Chance(rng, 0.5);
         c.specs.push_back(s);
     }
     return c;
@@ -243,18 +245,22 @@ struct Held
     bool set = false;
     double value = 0.0;
     int axis = -1;  // 0 x, 1 y: a coordinate; -1 a length; 2 a direction (degrees)
+    // How far from the element's start the value lies along a direction it takes (an arc's centre:
+    // its radius), over which a direction's rounding moves it.
+    double reach = 0.0;
 };
 
 std::vector<Held> HeldOf(const QVHorizontalElement& e)
 {
     std::vector<Held> out;
-    auto points = [&](const auto& element) {
+    auto points = [&](const auto& element, int centre = -1, double radius = 0.0) {
         using E = std::decay_t<decltype(element)>;
         for (int i = 0; i < E::PointCount; ++i)
         {
-            const std::string name = "point " + std::to_string(i);
-            out.push_back({name + " x", element.IsPointSet(i), element.GetPoint(i).x, 0});
-            out.push_back({name + " y", element.IsPointSet(i), element.GetPoint(i).y, 1});
+            const std::string name = i == centre ? std::string("centre") : "point " + std::to_string(i);
+            const double reach = i == centre ? radius : 0.0;
+            out.push_back({name + " x", element.IsPointSet(i), element.GetPoint(i).x, 0, reach});
+            out.push_back({name + " y", element.IsPointSet(i), element.GetPoint(i).y, 1, reach});
         }
     };
     switch (e.GetElementType())
@@ -270,7 +276,7 @@ std::vector<Held> HeldOf(const QVHorizontalElement& e)
     case 1:
     {
         const auto& arc = static_cast<const QVAlignmentArc&>(e);
-        points(arc);
+        points(arc, 1, arc.GetValue(1));
         for (const int v : {2, 3, 6})
             out.push_back({"value " + std::to_string(v), arc.IsValueSet(v), arc.GetValue(v), 2});
         for (const int v : {0, 1})
@@ -347,11 +353,13 @@ TEST(CompletionAtSurveyCoordinates, ChainedLineHoldingItsPointsAndLength)
 }
 
 // Random chains completed at the origin and translated into each frame: the same values are filled in
-// every frame, and each equals its translate within 64 ulps of its coordinate there. (A direction is
-// compared over 200 m, the shortest chord a chain reads one from; a length as a distance.)
+// every frame, and each equals its translate within 64 ulps of its coordinate there. A direction is
+// compared over 200 m, the shortest chord a chain reads one from, and an arc's centre, a radius from
+// the arc, moves by that much more over its radius; a length is compared as a distance.
 TEST(CompletionAtSurveyCoordinates, SameValuesInEveryFrame)
 {
     std::mt19937& rng = Rng();
+    int filled = 0;
     for (int trial = 0; trial < 400; ++trial)
     {
         const Chain chain = RandomChain(rng, trial % 2 == 1);
@@ -361,6 +369,9 @@ TEST(CompletionAtSurveyCoordinates, SameValuesInEveryFrame)
             const std::string label = "trial " + std::to_string(trial) + " in " + frame.name + "\n" + Describe(chain);
             QVHorizontalAlignment* part = Translated(chain, frame.x, frame.y);
             const std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
+            std::vector<std::vector<Held>> given;
+            for (std::int32_t i = 0; i < part->GetElementCount(); ++i)
+                given.push_back(HeldOf(*part->GetElement(i)));
             QVAlignmentPartsDictionary parts;
             ASSERT_TRUE(Complete(part, parts)) << label;
             const std::unique_ptr<zvl::math::HorizontalAlignment> after(BuildHorizontalAlignment(part));
@@ -372,6 +383,8 @@ TEST(CompletionAtSurveyCoordinates, SameValuesInEveryFrame)
                 const std::vector<Held> held = HeldOf(*part->GetElement(i));
                 if (&frame == &qvtest::kTranslationFrames[0])
                 {
+                    for (std::size_t k = 0; k < held.size(); ++k)
+                        filled += held[k].set && !given[static_cast<std::size_t>(i)][k].set;
                     origin.push_back(held);
                     continue;
                 }
@@ -386,12 +399,15 @@ TEST(CompletionAtSurveyCoordinates, SameValuesInEveryFrame)
                     const double shift = axis == 0 ? frame.x : axis == 1 ? frame.y : 0.0;
                     double gap = std::fabs(held[k].value - (was[k].value + shift));
                     if (axis == 2)
-                        gap = std::fabs(std::remainder(held[k].value - was[k].value, 360.0)) * std::numbers::pi / 180.0 * 200.0;
-                    EXPECT_LE(gap, kFrameUlps * ulp) << where << ": " << held[k].value << " against " << was[k].value;
+                        gap = std::fabs(std::remainder(held[k].value - was[k].value, 360.0)) * std::numbers::pi / 180.0 *
+                              kDirectionChord;
+                    EXPECT_LE(gap, kFrameUlps * ulp * (1.0 + held[k].reach / kDirectionChord)) << where << ": " << held[k].value << " against " << was[k].value;
                 }
             }
         }
     }
+    // Most of what the chains lack is filled (a point counts twice, one per coordinate).
+    EXPECT_GT(filled, 4000);
 }
 
 namespace {
