@@ -485,6 +485,8 @@ struct Reading
     std::unique_ptr<zvl::math::HorizontalElement> again;
     bool same = false;
     double disagreement = std::numeric_limits<double>::infinity();
+    // The element reads again the same, but a point of intersection before it would turn otherwise.
+    bool turnsPointOfIntersection = false;
 };
 
 // The conversion of the trial is compared with the placed element before anything is placed again:
@@ -604,8 +606,11 @@ std::optional<Reading> ReadChainedAgain(const E& e, const Fill& f, const zvl::ma
     r.disagreement = 0.0;
     if constexpr (std::is_same_v<E, QVAlignmentArc>)
     {
+        // An arc built from its points holds its start, which a point of intersection before it turns
+        // towards; read from its length and radius it holds none.
         const auto& read = static_cast<const zvl::math::ArcElement&>(converted).GetCurve();
-        if (std::fabs(ValueAfter(e, f, 0)) != read.GetLength() || std::fabs(ValueAfter(e, f, 1)) != read.GetRadius())
+        if (converted.HasStartPoint() || std::fabs(ValueAfter(e, f, 0)) != read.GetLength() ||
+            std::fabs(ValueAfter(e, f, 1)) != read.GetRadius())
             return std::nullopt;
     }
     else if constexpr (std::is_same_v<E, QVAlignmentSpiral>)
@@ -639,7 +644,8 @@ std::optional<Reading> ReadChainedAgain(const E& e, const Fill& f, const zvl::ma
         {
             zvl::math::Line lead;
             lead.SetStartPoint(p0->x, p0->y);
-            r.same = PointOfIntersectionKeeps(curve, index, lead);
+            r.turnsPointOfIntersection = !PointOfIntersectionKeeps(curve, index, lead);
+            r.same = !r.turnsPointOfIntersection;
         }
     }
     return r;
@@ -660,7 +666,10 @@ Reading TryFill(const E& e, const Fill& f, bool notFirst, const zvl::math::Horiz
     Reading r = ReadAgain(trial, notFirst, converted, j);
     if (r.same && r.again->HasStartPoint() != converted.HasStartPoint() &&
         !PointOfIntersectionKeeps(curve, index, *r.again))
+    {
         r.same = false;
+        r.turnsPointOfIntersection = true;
+    }
     return r;
 }
 
@@ -741,7 +750,12 @@ void StoreChecked(E& e, const Fill& fill, bool notFirst, const zvl::math::Horizo
     }
     const std::string left = full.same ? std::string() : MissingFilled(e, fill, kept);
     const int partIndex = static_cast<int>(where.part), elementIndex = static_cast<int>(where.element);
-    if (!left.empty())
+    if (!left.empty() && full.turnsPointOfIntersection)
+        LogWarning(kLineLeftUnfilled,
+                   "horizontal part %d \"%ls\", element %d: %s left unfilled, a point of intersection before it would "
+                   "turn otherwise",
+                   partIndex, where.partObject->GetName().c_str(), elementIndex, left.c_str());
+    else if (!left.empty())
         LogWarning(kLineLeftUnfilled, "horizontal part %d \"%ls\", element %d: %s left unfilled, its data disagree by %.6g m",
                    partIndex, where.partObject->GetName().c_str(), elementIndex, left.c_str(), full.disagreement);
     if (kept.withheld >= 0)

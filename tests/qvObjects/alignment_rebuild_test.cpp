@@ -455,6 +455,43 @@ TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
     }
 }
 
+// A chained arc given by its start, centre and end after a point of intersection: built from its
+// points it holds its start, which the point of intersection turns towards; read from a length and
+// radius it would hold none, and the point of intersection would turn otherwise. Completion leaves
+// its length and directions, logs it, and the curve is rebuilt (found by the fuzz target).
+TEST(CompletedChainRebuild, ArcFromItsPointsAfterAPointOfIntersection)
+{
+    for (const auto& [x, y] : AtSurveyPlaces())
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(x, y, 0.0, 100.0));
+        auto* pi = new QVAlignmentPI();
+        pi->SetPoint(QVCoord2D(x, y + 600.0));
+        pi->SetValue(0, 300.0);
+        part->AddElement(pi);
+        auto* arc = new QVAlignmentArc();
+        arc->SetChained();
+        arc->SetStartPoint(x + 400.0, y + 1000.0, zvl::WString(L"PC"));
+        arc->SetPoint(1, x + 400.0 - 250.0, y + 1000.0 + 250.0, zvl::WString());
+        arc->SetEndPoint(x + 400.0 - 250.0 + 250.0 * std::sqrt(2.0), y + 1000.0 + 250.0, zvl::WString());
+        part->AddElement(arc);
+        part->AddElement(ChainedLine(60.0));
+        std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
+        QVAlignmentPartsDictionary parts;
+        parts.AddPart(part);
+        qvtest::LogCapture log;
+        ASSERT_TRUE(parts.CompleteHorizontalElements()) << x;
+        std::unique_ptr<zvl::math::HorizontalAlignment> after(BuildHorizontalAlignment(part));
+        ASSERT_TRUE(before && after) << x;
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*before, *after, &why)) << x << ", " << y << ": " << why;
+        EXPECT_FALSE(arc->IsValueSet(0)) << x;
+        ASSERT_EQ(log.Count("qvObjects/QVAlignmentPartsDictionary", 406), 1u) << x;
+        EXPECT_TRUE(log.HasMessage(L"element 2: direction, length left unfilled, a point of intersection before it"))
+            << log.Records().front().message.ToUtf8();
+    }
+}
+
 // Random chains at survey coordinates whose lengths and radii are often degenerate, with points of
 // intersection among them: completion either answers true and the curve built from the completed values is the curve it completed from, or it
 // answers false; an element the conversion refuses is never changed.
