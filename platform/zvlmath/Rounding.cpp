@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace zvl::math {
 
@@ -17,6 +18,12 @@ bool WithinRounding(double ax, double ay, double bx, double by, double distance)
     const double scale = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
     const double tolerance = PositionRounding(scale, 0.0, distance);
     return std::fabs(bx - ax) <= tolerance && std::fabs(by - ay) <= tolerance;
+}
+
+double DirectionRounding(double radians)
+{
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    return kRoundingUlps * Ulp(std::max(std::isfinite(radians) ? std::fabs(radians) : 0.0, kTurn));
 }
 
 double ChordTurnRounding(double x, double y, double chord)

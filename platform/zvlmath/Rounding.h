@@ -7,7 +7,8 @@
 // held to kRoundingUlps ulps: at survey coordinates (5e6) that is 60 nm, far below any distance the
 // data mean. A direction read from two stored points is good to their rounding over the chord between
 // them, 2 ulps of the coordinates over the chord: √2/2 ulp from each point's rounding, with room for
-// the offset it was computed from.
+// the offset it was computed from. A direction carried through degrees is good to kRoundingUlps ulps
+// of itself.
 
 #include "zvlmath/Export.h"
 
@@ -38,6 +39,10 @@ ZVLMATH_API double PositionRounding(double x, double y, double distance);
 // Whether (bx, by) lies within PositionRounding of (ax, ay): the end of a run of the given length to
 // it, computed through a few elements, is no other point.
 ZVLMATH_API bool WithinRounding(double ax, double ay, double bx, double by, double distance);
+
+// The rounding of a direction (radians) carried through degrees and back, as placement and stored
+// values carry it: kRoundingUlps ulps of its size, at least of a whole turn.
+ZVLMATH_API double DirectionRounding(double radians);
 
 // The turn (radians) that the rounding of two points at coordinates up to |x|, |y| gives the chord
 // between them: 2 ulps over the chord; infinite for a chord of no length.

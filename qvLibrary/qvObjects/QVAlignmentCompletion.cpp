@@ -249,7 +249,7 @@ bool Finite(const Joint& j)
 double ScaleOf(const Joint& j) { return std::max({std::fabs(j.x0), std::fabs(j.y0), std::fabs(j.x1), std::fabs(j.y1)}); }
 
 // The rounding of a direction (radians) given in degrees.
-double DirectionRounding(double degrees) { return zvl::math::kRoundingUlps * zvl::math::Ulp(degrees) * kRadiansPerDegree; }
+double DirectionRounding(double degrees) { return zvl::math::DirectionRounding(degrees * kRadiansPerDegree); }
 
 // What completion stores in an element: the points it adds (each where the curve puts it, from the
 // element's own start when it holds one) and the values it sets.

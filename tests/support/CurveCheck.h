@@ -80,12 +80,6 @@ inline Pose EndOf(const zvl::math::HorizontalElement& e)
 // The difference of two directions (radians), as directions.
 inline double Turned(double a, double b) { return std::remainder(a - b, 2.0 * 3.141592653589793); }
 
-// The rounding of a direction (radians) carried through degrees.
-inline double DirectionRounding(double radians)
-{
-    return zvl::math::kRoundingUlps * zvl::math::Ulp(std::fabs(radians) + 2.0 * 3.141592653589793);
-}
-
 inline double MaxCurvature(const zvl::math::HorizontalElement& e)
 {
     double k = 0.0;
@@ -156,7 +150,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             return true;
         }
         // A direction carried in went through degrees at the size it had there.
-        const double carried = DirectionRounding(inAz * kRadiansPerDegree);
+        const double carried = zvl::math::DirectionRounding(inAz * kRadiansPerDegree);
         const Pose inA{inAx, inAy, inAz * kRadiansPerDegree}, inB{inBx, inBy, inBz * kRadiansPerDegree};
         // What b's element is compared with: a's, or for a point of intersection a's placed from where
         // b's comes in (its curves follow from its start and lead point alone, however much that
@@ -192,7 +186,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             }
         }
         else if (ea->HasOwnStart() && ea->HasStartDirection() && eb->HasOwnStart() && eb->HasStartDirection())
-            startTurn = DirectionRounding(sa.azimuth);
+            startTurn = zvl::math::DirectionRounding(sa.azimuth);
         const Pose na = EndOf(*ref), nb = EndOf(*eb);
         const double lr = ref->GetResolvedLength(), lb = eb->GetResolvedLength();
         scale = std::max({scale, std::fabs(na.x), std::fabs(na.y)});
@@ -223,7 +217,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         const double endShift = std::hypot(nb.x - na.x, nb.y - na.y);
         if (!(endShift <= tol))
             return fail(i, "end", endShift, 0.0, tol);
-        const double endTurnTol = turned + Over(dl, curvature) + DirectionRounding(na.azimuth);
+        const double endTurnTol = turned + Over(dl, curvature) + zvl::math::DirectionRounding(na.azimuth);
         const double endDirection = Turned(nb.azimuth, na.azimuth);
         if (!(std::fabs(endDirection) <= endTurnTol))
             return fail(i, "end direction", nb.azimuth, na.azimuth, endTurnTol);
