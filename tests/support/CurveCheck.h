@@ -11,7 +11,8 @@
 //   ulps); a direction carried through degrees to kRoundingUlps ulps of itself;
 // - a point of intersection stores nothing: its curves follow from where it starts and from the lead
 //   point it turns towards, so it is compared with a's placed from b's start, and may differ only as
-//   far as b's lead point lies from a's over the distance to it.
+//   far as b's lead point lies from a's over the distance to it (a lead point in one curve only must
+//   leave it as it is).
 // Every difference b shows at an element's start (position and direction) is measured and carried
 // on: the element's end, its points along and its end direction may differ by what that difference
 // makes of them over the element (the turn times its length or chord), plus what the element itself
@@ -167,9 +168,8 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
         {
             const auto& pi = static_cast<const zvl::math::PIElement&>(*ea).GetCurves();
             double xa = 0.0, ya = 0.0, xb = 0.0, yb = 0.0;
+            // A lead point in one curve only must not turn it: b's is then compared with a's as it is.
             const bool leadA = LeadOf(a, i, inA, xa, ya), leadB = LeadOf(b, i, inB, xb, yb);
-            if (leadA != leadB)
-                return fail(i, "point of intersection turns towards a lead point in one curve only");
             replaced.reset(ea->Clone());
             const zvl::math::HorizontalElement* nextA = i + 1 < a.GetElementCount() ? a.GetElement(i + 1) : nullptr;
             if (!replaced->Resolve(inBx, inBy, inBz, eb->GetStartStation(), nextA))
@@ -178,7 +178,7 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             sa = StartOf(*ref, inB);
             startShiftAllowed = 0.0;
             startTurn = carried;
-            if (leadA)
+            if (leadA && leadB)
             {
                 const double toLead = std::hypot(xa - pi.GetX(), ya - pi.GetY());
                 extra = (std::hypot(xb - xa, yb - ya) + zvl::math::PositionRounding(scale, 0.0, walked)) / toLead;
