@@ -170,12 +170,24 @@ inline bool SameCurve(const zvl::math::HorizontalAlignment& a, const zvl::math::
             double xa = 0.0, ya = 0.0, xb = 0.0, yb = 0.0;
             // A lead point in one curve only must not turn it: b's is then compared with a's as it is.
             const bool leadA = LeadOf(a, i, inA, xa, ya), leadB = LeadOf(b, i, inB, xb, yb);
-            replaced.reset(ea->Clone());
-            const zvl::math::HorizontalElement* nextA = i + 1 < a.GetElementCount() ? a.GetElement(i + 1) : nullptr;
-            if (!replaced->Resolve(inBx, inBy, inBz, eb->GetStartStation(), nextA))
-                return fail(i, "point of intersection placed from the other curve's start");
-            ref = replaced.get();
-            sa = StartOf(*ref, inB);
+            const bool last = i + 1 == a.GetElementCount();
+            const zvl::math::HorizontalElement* nextA = last ? nullptr : a.GetElement(i + 1);
+            if (!last && !nextA)
+            {
+                // The element after it does not place (nor does b's, which completion left as it was),
+                // and the lead point a turned towards is not at hand: b's is the same where it comes
+                // in the same way; otherwise it ends both curves uncompared.
+                if (inAx != inBx || inAy != inBy || inAz != inBz)
+                    return b.GetElement(i + 1) == nullptr || fail(i + 1, "placed in one curve only");
+            }
+            else
+            {
+                replaced.reset(ea->Clone());
+                if (!replaced->Resolve(inBx, inBy, inBz, eb->GetStartStation(), nextA))
+                    return fail(i, "point of intersection placed from the other curve's start");
+                ref = replaced.get();
+                sa = StartOf(*ref, inB);
+            }
             startShiftAllowed = 0.0;
             startTurn = carried;
             if (leadA && leadB)
