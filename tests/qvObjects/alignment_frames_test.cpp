@@ -22,6 +22,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace zvl::qv;
@@ -218,7 +219,6 @@ Chain RandomChain(std::mt19937& rng, bool millimetre)
     return c;
 }
 
-// Completes the part alone in a dictionary; the messages of what completion left unfilled.
 QVAlignmentLine* ChainedLineOf(double length)
 {
     auto* line = new QVAlignmentLine();
@@ -227,6 +227,7 @@ QVAlignmentLine* ChainedLineOf(double length)
     return line;
 }
 
+// Completes the part alone in a dictionary; the messages of what completion left unfilled.
 bool Complete(QVHorizontalAlignment* part, QVAlignmentPartsDictionary& parts, std::vector<std::string>* left = nullptr)
 {
     parts.AddPart(part);
