@@ -1,4 +1,5 @@
 #include "qvObjects/QVAlignment.h"
+#include "qvUtils/QVGeometryUtils.h"
 #include "zvlmath/Alignment.h"
 
 #include <benchmark/benchmark.h>
@@ -131,8 +132,58 @@ void BM_AppendAndQuery(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
+// The chain from a given start and direction, as an importer leaves it: every point to be filled.
+std::unique_ptr<QVHorizontalAlignment> ChainToComplete(int n)
+{
+    auto part = Chain(n);
+    auto* first = static_cast<QVAlignmentLine*>(part->GetElement(0));
+    first->SetStartPoint(500000.0, 4500000.0, zvl::WString());
+    first->SetValue(0, 30.0);
+    return part;
+}
+
+// Completion of the chain: one conversion and placement of each element, and the values it stores.
+void BM_CompleteChain(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto parts = std::make_unique<QVAlignmentPartsDictionary>();
+        parts->AddPart(ChainToComplete(n).release());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(parts->CompleteHorizontalElements());
+        state.PauseTiming();
+        parts.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
+// One build and placement of the same chain.
+void BM_CompleteChain_Baseline(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto part = ChainToComplete(n);
+        state.ResumeTiming();
+        std::unique_ptr<zvl::math::HorizontalAlignment> curve(BuildHorizontalAlignment(part.get()));
+        double length = 0.0;
+        benchmark::DoNotOptimize(curve->GetLength(length));
+        state.PauseTiming();
+        curve.reset();
+        part.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(n);
+}
+
 } // namespace
 
 BENCHMARK(BM_PointAtStation)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_PointAtStation_Baseline)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_AppendAndQuery)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(40000)->Complexity(benchmark::oN);
+BENCHMARK(BM_CompleteChain)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_CompleteChain_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->Complexity(benchmark::oN);

@@ -4,12 +4,12 @@
 // the curve it was completed from.
 #include "FuzzInput.h"
 
-#include "../tests/support/CurveCheck.h"
-#include "../tests/support/WalkCheck.h"
 #include "qvObjects/QVAlignment.h"
 #include "qvObjects/QVAlignmentElements.h"
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVGeometryUtils.h"
+#include "support/CurveCheck.h"
+#include "support/WalkCheck.h"
 #include "zvlmath/Alignment.h"
 
 #include <cfloat>
@@ -272,7 +272,9 @@ PointState StateOf(const QVHorizontalElement* e)
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 * (1.0 + std::fabs(a) + std::fabs(b)); }
 
 // Completion keeps the names of points that were set, names the points it adds with an empty name, and
-// adds start and end points where the part's curve has them.
+// adds points where the part's curve has them from the element's start: a start at the curve's (a
+// line holding only its end: that end less the curve's offset), an end at the start plus the curve's
+// offset.
 void CheckCompletion(const QVHorizontalAlignment& part, const std::vector<PointState>& before,
                      const zm::HorizontalAlignment* curve)
 {
@@ -295,16 +297,27 @@ void CheckCompletion(const QVHorizontalAlignment& part, const std::vector<PointS
         const zm::HorizontalElement* built = curve ? curve->GetElement(i) : nullptr;
         if (!built || built->GetPieces().empty())
             continue;
-        if (!(was.mask & 1u) && (after.mask & 1u))
-            Check(Near(e->GetStartPoint().x, built->GetPieces().front().x) &&
-                  Near(e->GetStartPoint().y, built->GetPieces().front().y));
+        double x = 0.0, y = 0.0, az = 0.0;
+        built->GetResolvedEnd(x, y, az);
+        const double dx = x - built->GetPieces().front().x, dy = y - built->GetPieces().front().y;
         const std::uint64_t end = std::uint64_t{1} << after.endIndex;
-        if (!(was.mask & end) && (after.mask & end))
+        // A point set with coordinates that are no position is no start to go from.
+        auto usable = [](const QVCoord2D& p) { return p.IsValid() && AllFinite({p.x, p.y}); };
+        double sx = built->GetPieces().front().x, sy = built->GetPieces().front().y;
+        if ((was.mask & 1u) && usable(e->GetStartPoint()))
         {
-            double x = 0.0, y = 0.0, az = 0.0;
-            built->GetResolvedEnd(x, y, az);
-            Check(Near(e->GetEndPoint().x, x) && Near(e->GetEndPoint().y, y));
+            sx = e->GetStartPoint().x;
+            sy = e->GetStartPoint().y;
         }
+        else if (after.type == 0 && (was.mask & end) && usable(e->GetEndPoint()))
+        {
+            sx = e->GetEndPoint().x - dx;
+            sy = e->GetEndPoint().y - dy;
+        }
+        if (!(was.mask & 1u) && (after.mask & 1u))
+            Check(Near(e->GetStartPoint().x, sx) && Near(e->GetStartPoint().y, sy));
+        if (!(was.mask & end) && (after.mask & end))
+            Check(Near(e->GetEndPoint().x, sx + dx) && Near(e->GetEndPoint().y, sy + dy));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "zvlmath/Alignment.h"
 
+#include "zvlmath/Rounding.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
@@ -166,23 +168,6 @@ double Wrap360(double a)
 }
 
 double Azimuth(double dx, double dy) { return std::atan2(dx, dy); }
-
-double Ulp(double v)
-{
-    v = std::fabs(v);
-    return std::nextafter(v, std::numeric_limits<double>::infinity()) - v;
-}
-
-// Whether (bx, by) lies within the rounding of (ax, ay) as the end of a run of the given length to
-// it: 64 ulps of the coordinates and of the length (an end computed through a few elements; at survey
-// coordinates 60 nm, far below any distance the data mean).
-bool WithinRoundingOf(double ax, double ay, double bx, double by, double length)
-{
-    constexpr double kUlps = 64.0;
-    const double scale = std::max({std::fabs(ax), std::fabs(ay), std::fabs(bx), std::fabs(by)});
-    const double tolerance = kUlps * (Ulp(scale) + Ulp(Finite(length) ? length : 0.0));
-    return std::fabs(bx - ax) <= tolerance && std::fabs(by - ay) <= tolerance;
-}
 
 } // namespace
 
@@ -1182,13 +1167,13 @@ bool PIElement::BuildPieces(double x, double y, double azimuthRad, const Horizon
     // The back tangent runs from where the element starts to the point; from a start within rounding
     // of the point that direction is noise, and the incoming one stands.
     Angle back(azimuthRad / kDeg);
-    if (!WithinRoundingOf(px, py, x, y, 0.0))
+    if (!WithinRounding(px, py, x, y, 0.0))
         back.SetFromDelta(py - y, px - x);
     curves.SetBackTangent(x, y, back);
     // A lead point within rounding of the point (as the end of the tangent into it is, which the
     // completion of imported parts stores as the next start) gives no direction: its offset is noise.
     double nx = 0.0, ny = 0.0;
-    if (next && GetLeadPoint(*next, nx, ny) && !WithinRoundingOf(px, py, nx, ny, std::hypot(px - x, py - y)))
+    if (next && GetLeadPoint(*next, nx, ny) && !WithinRounding(px, py, nx, ny, std::hypot(px - x, py - y)))
     {
         Angle forward;
         if (forward.SetFromDelta(ny - py, nx - px))

@@ -13,7 +13,8 @@
 // added, 343 part kind outside 0..3, 344 state code outside 0..3. Source
 // "qvObjects/QVAlignmentPartsDictionary": 401 null part added to the dictionary, 402 part count of a
 // kind outside 0..3, 403 invalid element link, 404 library spiral of an unknown kind, 405 spiral
-// with both radii 0.
+// with both radii 0, 406 (warning) values completion left unfilled: the part's index among the
+// horizontal parts and name, the element's index, what was left and by how much its data disagree.
 
 #include "QVExport.h"
 #include "qvObjects/QVAlignmentElements.h"
@@ -333,10 +334,12 @@ public:
 
     // Completion after an import.
     // Fills the points, directions and lengths of lines, arcs and spirals from the curve each
-    // horizontal part builds, so chained elements continue from the previous end. Values that would
-    // rest on a default (no start position, a line direction never given) stay unset; points that
-    // were set keep their coordinates and names. False when a line, arc or spiral does not convert,
-    // has no length or cannot be placed on the curve.
+    // horizontal part builds, so chained elements continue from the previous end: a start from the
+    // element's own point or the chain, an end from the start and the curve's offset. Values that
+    // would rest on a default (no start position, a line direction never given) stay unset; points
+    // that were set keep their coordinates and names. Values an element's own data contradict beyond
+    // rounding stay unset and are logged (406). False when a line, arc or spiral does not convert, has
+    // no length or cannot be placed on the curve.
     bool CompleteHorizontalElements();
     void ComputePointOfIntersectionElements();
     void CompleteElementPoints();

@@ -5,13 +5,19 @@
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVGeometryUtils.h"
 #include "zvlmath/Alignment.h"
+#include "zvlmath/Rounding.h"
 #include "zvlutils/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <initializer_list>
+#include <cstdarg>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <type_traits>
 
 namespace zvl::qv {
 
@@ -20,8 +26,8 @@ namespace {
 const char* const kSource = "qvObjects/QVAlignmentPartsDictionary";
 constexpr int kLineSpiralKind = 404;
 constexpr int kLineSpiralRadii = 405;
-// Relative difference within which a given line length and the length its curve runs are one.
-constexpr double kLengthAgreement = 1e-12;
+constexpr int kLineLeftUnfilled = 406;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 bool Finite(double v) { return std::isfinite(v); }
 
@@ -191,6 +197,15 @@ Footing StartFooting(const QVHorizontalElement& e, const zvl::math::HorizontalEl
     return start;
 }
 
+// The footing after an element: a point of intersection turns its curves along the tangent from the
+// previous end to its point.
+Footing EndFooting(const zvl::math::HorizontalElement& placed, Footing start)
+{
+    if (placed.GetKind() == 3)
+        return {start.position, placed.GetPieces().empty() ? start.direction : start.position};
+    return {start.position && start.direction, start.direction};
+}
+
 // Start and end of an element as the placed curve gives them; directions in degrees. The turn is
 // the end minus the start direction of the placed pieces, so it is exactly 0 where they do not turn.
 struct Joint
@@ -230,138 +245,291 @@ bool Finite(const Joint& j)
            Finite(j.turn) && Finite(j.length);
 }
 
-// Stores a point the curve gives when the data support it and the element holds no usable one; a
-// point that was set keeps its name.
-template <class E>
-void FillPoint(E& e, int index, double x, double y, bool known)
-{
-    if (known && !HasPoint(e, index) && Finite(x) && Finite(y))
-        e.SetPoint(index, x, y, e.GetPointName(index));
-}
+// The largest coordinate of the element's ends, which their rounding is taken at.
+double ScaleOf(const Joint& j) { return std::max({std::fabs(j.x0), std::fabs(j.y0), std::fabs(j.x1), std::fabs(j.y1)}); }
 
-// The spacing of doubles at the largest magnitude of the values.
-double UlpOf(std::initializer_list<double> values)
-{
-    double scale = 0.0;
-    for (double v : values)
-        scale = std::max(scale, std::fabs(v));
-    return std::nextafter(scale, INFINITY) - scale;
-}
+// The rounding of a direction (radians) given in degrees.
+double DirectionRounding(double degrees) { return zvl::math::DirectionRounding(degrees * kRadiansPerDegree); }
 
-// Whether the chord between two points is the given length, within the rounding of the points.
-bool ChordRuns(double x0, double y0, double x1, double y1, double length)
+// What completion stores in an element: the points it adds (each where the curve puts it, from the
+// element's own start when it holds one) and the values it sets.
+struct Fill
 {
-    constexpr double kUlps = 16.0;
-    return std::fabs(std::hypot(x1 - x0, y1 - y0) - length) <= kUlps * UlpOf({x0, y0, x1, y1, length});
-}
-
-// False when the curve runs a line on another length than the one given, so that its end is not the
-// data's.
-bool LineRunsItsLength(const QVAlignmentLine& line, const Joint& j)
-{
-    const double given = line.GetValue(1);
-    return given == 0.0 || std::fabs(given - j.length) <= kLengthAgreement * std::fabs(given);
-}
-
-void StoreLine(QVAlignmentLine& line, const Joint& j, Footing start)
-{
-    if (start.direction)
-        line.SetValue(0, j.a0);
-    else if (!Finite(line.GetValue(0)))
+    struct Point
     {
-        // A direction that is no number and cannot be derived is left unset.
-        line.SetValue(0, 0.0);
-        line.SetHasDirection(false);
-    }
-    // A given length stays; an end the curve places on another length is not stored.
-    const bool runsItsLength = LineRunsItsLength(line, j);
-    if (line.GetValue(1) == 0.0)
-        line.SetValue(1, j.length);
-    // A line holding both points is read again from them. A point is added only where the pair then
-    // runs the length the curve runs; a line that runs no length holds at most one point (two equal
-    // points read again would give it the direction 0 in place of its own).
-    const bool runsNoLength = j.length == 0.0;
-    auto pairRuns = [&](int held, double x, double y) {
-        if (!HasPoint(line, held))
-            return true;
-        const QVCoord2D& p = line.GetPoint(held);
-        return !runsNoLength && ChordRuns(p.x, p.y, x, y, j.length);
+        int index = 0;
+        double x = 0.0, y = 0.0;
     };
-    FillPoint(line, 0, j.x0, j.y0, start.position && pairRuns(1, j.x0, j.y0));
-    FillPoint(line, 1, j.x1, j.y1, start.position && start.direction && runsItsLength && pairRuns(0, j.x1, j.y1));
+    struct Value
+    {
+        int index = 0;
+        double value = 0.0;
+    };
+    std::array<Point, 3> points{};
+    int pointCount = 0;
+    std::array<Value, 5> values{};
+    int valueCount = 0;
+    // A line direction that is no number and cannot be derived is left unset.
+    bool dropDirection = false;
+    // A point left out because it would lie within rounding of the element's other end, where two
+    // points read again give no direction: its index, else -1.
+    int withheld = -1;
+
+    void Add(int index, double x, double y)
+    {
+        if (Finite(x) && Finite(y))
+            points[static_cast<std::size_t>(pointCount++)] = {index, x, y};
+    }
+    void Set(int index, double value) { values[static_cast<std::size_t>(valueCount++)] = {index, value}; }
+    bool AddsPoint(int index) const
+    {
+        return std::any_of(points.begin(), points.begin() + pointCount, [&](const Point& p) { return p.index == index; });
+    }
+    bool SetsValue(int index) const
+    {
+        return std::any_of(values.begin(), values.begin() + valueCount, [&](const Value& v) { return v.index == index; });
+    }
+    // The same without the points the conversion reads (an element's start and end).
+    Fill WithoutEnds(int startIndex, int endIndex) const
+    {
+        Fill f = *this;
+        f.pointCount = 0;
+        for (int k = 0; k < pointCount; ++k)
+            if (points[static_cast<std::size_t>(k)].index != startIndex && points[static_cast<std::size_t>(k)].index != endIndex)
+                f.points[static_cast<std::size_t>(f.pointCount++)] = points[static_cast<std::size_t>(k)];
+        return f;
+    }
+};
+
+// Whether an element's end lies within rounding of its start, so that two points on it read again
+// give it no direction (an element with a start of its own takes its direction from them).
+bool EndsWithinRounding(const Joint& j) { return zvl::math::WithinRounding(j.x0, j.y0, j.x1, j.y1, 0.0); }
+
+// Adds the start and end an element lacks: the start from its own point or the chain, the end from
+// the start and the curve's offset. Where the element takes its direction from its two points, both
+// are added only when they lie beyond rounding of each other.
+template <class E>
+void PlanEnds(const E& e, int endIndex, const Joint& j, Footing start, bool readsPair, Fill& f)
+{
+    if (!start.position)
+        return;
+    const bool has0 = HasPoint(e, 0), has1 = HasPoint(e, endIndex);
+    const double sx = has0 ? e.GetPoint(0).x : j.x0, sy = has0 ? e.GetPoint(0).y : j.y0;
+    const bool both = !(readsPair && EndsWithinRounding(j));
+    if (!has0 && (both || !has1))
+        f.Add(0, sx, sy);
+    else if (!has0)
+        f.withheld = 0;
+    if (!start.direction || has1)
+        return;
+    if (both)
+        f.Add(endIndex, sx + (j.x1 - j.x0), sy + (j.y1 - j.y0));
+    else
+        f.withheld = endIndex;
 }
 
-void StoreArc(QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Joint& j, Footing start)
+// A line holding both points is read again from them, so the one it lacks is the held one moved by
+// the curve's offset: the pair runs the length and direction the curve runs. (A line holding only
+// its end runs back from it, as the conversion sets an unchained one back.) A line whose two points
+// lie within rounding of each other holds one when it has a start of its own (the pair would read
+// again as a line in direction 0 or in the direction of their rounding).
+Fill PlanLine(const QVAlignmentLine& line, const Joint& j, Footing start, bool readsPair)
 {
+    Fill f;
+    if (start.direction)
+        f.Set(0, j.a0);
+    else if (!Finite(line.GetValue(0)))
+        f.dropDirection = true;
+    // A given length stays.
+    if (line.GetValue(1) == 0.0)
+        f.Set(1, j.length);
+    if (!HasPoint(line, 0) && HasPoint(line, 1))
+    {
+        if (!start.position || !start.direction)
+            return f;
+        if (readsPair && EndsWithinRounding(j))
+            f.withheld = 0;
+        else
+            f.Add(0, line.GetPoint(1).x - (j.x1 - j.x0), line.GetPoint(1).y - (j.y1 - j.y0));
+        return f;
+    }
+    PlanEnds(line, 1, j, start, readsPair, f);
+    return f;
+}
+
+// An arc stores the radius its curve runs with its length (taken from a centre or from ends, it may
+// not be the value the data gave), so that it is read again from length and radius.
+Fill PlanArc(const QVAlignmentArc& arc, const zvl::math::ArcElement& placed, const Joint& j, Footing start,
+             bool readsPair)
+{
+    Fill f;
     if (start.direction)
     {
-        arc.SetValue(3, j.a0);
-        arc.SetValue(2, j.a1);
+        f.Set(3, j.a0);
+        f.Set(2, j.a1);
     }
     if (const double turn = (zvl::math::Angle(j.a1) - zvl::math::Angle(j.a0)).GetDegrees(); Finite(turn))
-        arc.SetValue(6, turn);
-    // With its length given, an arc is read again from its length and radius: the radius is the one the
-    // curve runs (taken from a centre or from ends, it may not be the value the data gave).
-    arc.SetValue(0, j.length);
+        f.Set(6, turn);
+    f.Set(0, j.length);
     if (const double radius = std::fabs(placed.GetCurve().GetSignedRadius()); Finite(radius) && radius > 0.0)
-        arc.SetValue(1, radius);
-    FillPoint(arc, 0, j.x0, j.y0, start.position);
-    FillPoint(arc, 2, j.x1, j.y1, start.position && start.direction);
+        f.Set(1, radius);
+    PlanEnds(arc, 2, j, start, readsPair, f);
     double cx = 0.0, cy = 0.0;
-    if (placed.GetCentre(cx, cy))
-        FillPoint(arc, 1, cx, cy, start.position && start.direction);
+    if (start.position && start.direction && !HasPoint(arc, 1) && placed.GetCentre(cx, cy))
+    {
+        const bool own = HasPoint(arc, 0);
+        f.Add(1, (own ? arc.GetPoint(0).x : j.x0) + (cx - j.x0), (own ? arc.GetPoint(0).y : j.y0) + (cy - j.y0));
+    }
+    return f;
 }
 
-void StoreSpiral(QVAlignmentSpiral& spiral, const Joint& j, Footing start)
+// A spiral too short to run its length is built from its two directions: the end one is the start
+// one plus the curve's turn, so a spiral that does not turn keeps the two equal. A length of 0 reads
+// as "derive it from the spiral parameter": one that runs none keeps the tiny length it was given.
+Fill PlanSpiral(const QVAlignmentSpiral& spiral, const Joint& j, Footing start, bool readsPair)
 {
-    // A spiral too short to run its length is built from its two directions: the end one is the
-    // start one plus the curve's turn, so a spiral that does not turn keeps the two equal.
+    Fill f;
     if (start.direction)
     {
-        spiral.SetValue(3, j.a0);
-        spiral.SetValue(2, j.a0 + j.turn);
+        f.Set(3, j.a0);
+        f.Set(2, j.a0 + j.turn);
     }
-    // A length of 0 reads as "derive it from the spiral parameter": one that runs none keeps the
-    // tiny length it was given.
     if (j.length != 0.0 || spiral.GetValue(0) == 0.0)
-        spiral.SetValue(0, j.length);
-    FillPoint(spiral, 0, j.x0, j.y0, start.position);
-    FillPoint(spiral, 1, j.x1, j.y1, start.position && start.direction);
+        f.Set(0, j.length);
+    PlanEnds(spiral, 1, j, start, readsPair, f);
+    return f;
 }
 
-// Stores the values the curve gives; the footing of the element's end.
-Footing Store(QVHorizontalElement& e, const zvl::math::HorizontalElement& placed, const Joint& j, Footing start)
+// Points keep a name they were given before their coordinates.
+template <class E>
+void Apply(const Fill& f, E& e)
 {
-    Footing end{start.position && start.direction, start.direction};
-    switch (e.GetElementType())
+    for (int k = 0; k < f.pointCount; ++k)
     {
-    case 0:
-        StoreLine(static_cast<QVAlignmentLine&>(e), j, start);
-        end.position = end.position && LineRunsItsLength(static_cast<QVAlignmentLine&>(e), j);
-        break;
-    case 1:
-        StoreArc(static_cast<QVAlignmentArc&>(e), static_cast<const zvl::math::ArcElement&>(placed), j, start);
-        break;
-    case 2: StoreSpiral(static_cast<QVAlignmentSpiral&>(e), j, start); break;
-    default:
-        // A point of intersection turns its curves along the tangent from the previous end to its point.
-        end = {start.position, placed.GetPieces().empty() ? start.direction : start.position};
-        break;
+        const Fill::Point& p = f.points[static_cast<std::size_t>(k)];
+        e.SetPoint(p.index, p.x, p.y, e.GetPointName(p.index));
     }
-    return end;
+    for (int k = 0; k < f.valueCount; ++k)
+        e.SetValue(f.values[static_cast<std::size_t>(k)].index, f.values[static_cast<std::size_t>(k)].value);
+    if constexpr (std::is_same_v<E, QVAlignmentLine>)
+    {
+        if (f.dropDirection)
+        {
+            e.SetValue(0, 0.0);
+            e.SetHasDirection(false);
+        }
+    }
 }
 
-// The part's start: its data object's position when it has one.
-bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
+// A fresh element holding what the conversion reads of another: points, values and flags (no names).
+template <class E>
+void CopyReadValues(const E& from, E& to)
 {
-    x = y = 0.0;
-    const QVDataObject* object = part.GetDataObject();
-    const QVCoordRecord* record = object ? object->GetCoordRecord() : nullptr;
-    if (!record || !record->IsXYValid() || !Finite(record->x) || !Finite(record->y))
-        return false;
-    x = record->x;
-    y = record->y;
-    return true;
+    for (int i = 0; i < E::PointCount; ++i)
+        if (from.IsPointSet(i))
+            to.SetPoint(i, from.GetPoint(i), zvl::WString());
+    if (from.IsChained())
+        to.SetChained();
+    if constexpr (std::is_same_v<E, QVAlignmentLine>)
+    {
+        for (int i = 0; i < E::ValueCount; ++i)
+            to.SetValue(i, from.GetValue(i));
+        to.SetHasDirection(from.HasDirection());
+    }
+    else if constexpr (std::is_same_v<E, QVAlignmentArc>)
+    {
+        for (int i = 0; i < E::ValueCount; ++i)
+            if (from.IsValueSet(i))
+                to.SetValue(i, from.GetValue(i));
+        to.SetRotation(from.GetRotation());
+        to.SetDefinitionCode(from.GetDefinitionCode());
+    }
+    else
+    {
+        for (int i = 0; i < E::ValueCount; ++i)
+            to.SetValue(i, from.GetValue(i));
+        to.SetRotation(from.GetRotation());
+        to.SetTransitionType(from.GetTransitionType());
+    }
+}
+
+// Whether two conversions of an element run the same curve, length aside: the same kind, rotation
+// and curvatures (within rounding of the radii).
+bool SameShape(const zvl::math::HorizontalElement& a, const zvl::math::HorizontalElement& b)
+{
+    auto near = [](double u, double v) { return std::fabs(u - v) <= zvl::math::kRoundingUlps * zvl::math::Ulp(u); };
+    switch (a.GetKind())
+    {
+    case 1:
+    {
+        const auto& p = static_cast<const zvl::math::ArcElement&>(a).GetCurve();
+        const auto& q = static_cast<const zvl::math::ArcElement&>(b).GetCurve();
+        return p.IsClockwise() == q.IsClockwise() && near(p.GetRadius(), q.GetRadius());
+    }
+    case 2:
+    {
+        const auto& p = static_cast<const zvl::math::Spiral&>(a).GetCurve();
+        const auto& q = static_cast<const zvl::math::Spiral&>(b).GetCurve();
+        return p.GetKind() == q.GetKind() && p.IsClockwise() == q.IsClockwise() &&
+               near(p.GetStartCurvature(), q.GetStartCurvature()) && near(p.GetEndCurvature(), q.GetEndCurvature());
+    }
+    default: return true;
+    }
+}
+
+// How an element reads again with the values completion would store: the library element, whether
+// it starts, runs and turns as the curve placed it within rounding, and by how much it does not
+// (metres at its end).
+struct Reading
+{
+    std::unique_ptr<zvl::math::HorizontalElement> again;
+    bool same = false;
+    double disagreement = std::numeric_limits<double>::infinity();
+    // The element reads again the same, but a point of intersection before it would turn otherwise.
+    bool turnsPointOfIntersection = false;
+};
+
+// The conversion of the trial is compared with the placed element before anything is placed again:
+// its own start point and direction (a direction read from two points is good to their rounding over
+// the chord), its length and its curve. A spiral built from its two directions runs their rounding
+// over its curvature on top.
+Reading ReadAgain(const QVHorizontalElement& trial, bool notFirst, const zvl::math::HorizontalElement& converted,
+                  const Joint& j)
+{
+    Reading r;
+    std::int32_t status = QVConversionNoInput;
+    r.again.reset(ConvertHorizontalElement(&trial, notFirst, status));
+    const zvl::math::HorizontalElement* a = r.again.get();
+    double length = 0.0;
+    if (!a || status != QVConversionOk || !a->HasFiniteValues() || a->GetKind() != converted.GetKind() ||
+        a->HasOwnStart() != converted.HasOwnStart() || !a->GetLength(length) || !SameShape(*a, converted))
+        return r;
+    double ds = 0.0, dd = 0.0;
+    if (a->HasOwnStart())
+    {
+        if (a->HasStartPoint() != converted.HasStartPoint() && !a->HasStartPoint())
+            return r;
+        if (a->HasStartPoint())
+            ds = std::hypot(a->GetStartX() - j.x0, a->GetStartY() - j.y0);
+        zvl::math::Angle direction(0.0);
+        if (a->GetStartDirection(direction))
+            dd = std::fabs(std::remainder(direction.GetValue() - j.a0, 360.0)) * kRadiansPerDegree;
+    }
+    const double dl = std::fabs(length - j.length);
+    const double scale = ScaleOf(j), chord = std::hypot(j.x1 - j.x0, j.y1 - j.y0);
+    const double rounding = zvl::math::PositionRounding(scale, 0.0, j.length);
+    double lengthRounding = rounding;
+    if (a->GetKind() == 2)
+    {
+        const auto& curve = static_cast<const zvl::math::Spiral&>(*a).GetCurve();
+        const double curvature = std::fabs(curve.GetStartCurvature()) + std::fabs(curve.GetEndCurvature());
+        if (curvature > 0.0)
+            lengthRounding += 2.0 * DirectionRounding(std::max(std::fabs(j.a0), std::fabs(j.a1))) / curvature;
+    }
+    const double turnRounding = zvl::math::ChordTurnRounding(scale, 0.0, chord) + DirectionRounding(j.a0);
+    r.disagreement = std::max({ds, dl, dd * std::max(chord, j.length)});
+    r.same = ds <= rounding && dl <= lengthRounding && dd <= turnRounding;
+    return r;
 }
 
 // Where an element of a curve is placed from: the previous element's end, or the curve's start.
@@ -384,71 +552,240 @@ Origin OriginOf(const zvl::math::HorizontalAlignment& curve, int index)
     return o;
 }
 
-// Whether two placements of an element are one within rounding: the same start, length, end and end
-// direction. A direction is held to the rounding of positions over the element's length (at least
-// 1 mm, so that an element of no length keeps its direction), and to 1e-6 rad at most, so that
-// coordinates too large for their digits do not make any direction pass.
-bool SamePlacement(const zvl::math::HorizontalElement& a, const zvl::math::HorizontalElement& b)
+// Whether a point of intersection just before the element is placed as it was with the element read
+// again as next: it turns towards the next start point, so one added there must give it no direction.
+bool PointOfIntersectionKeeps(const zvl::math::HorizontalAlignment& curve, int index,
+                              const zvl::math::HorizontalElement& next)
 {
-    constexpr double kUlps = 64.0;
-    constexpr double kRelative = 1e-9;
-    constexpr double kShortest = 1e-3;
-    constexpr double kLargestTurn = 1e-6;
-    double ax = 0.0, ay = 0.0, aa = 0.0, bx = 0.0, by = 0.0, ba = 0.0;
-    a.GetResolvedEnd(ax, ay, aa);
-    b.GetResolvedEnd(bx, by, ba);
-    const double la = a.GetResolvedLength(), lb = b.GetResolvedLength();
-    const double tol = kUlps * UlpOf({ax, ay, 1.0}) + kRelative * (1.0 + std::fabs(la));
-    auto near = [&](double u, double v) { return std::fabs(u - v) <= tol; };
-    if (a.GetPieces().empty() != b.GetPieces().empty())
-        return false;
-    if (!a.GetPieces().empty() &&
-        !(near(a.GetPieces().front().x, b.GetPieces().front().x) && near(a.GetPieces().front().y, b.GetPieces().front().y)))
-        return false;
-    const double angleTol =
-        std::min(tol / std::max(std::fabs(la), kShortest), kLargestTurn) * 180.0 / std::numbers::pi + kRelative;
-    return near(la, lb) && near(ax, bx) && near(ay, by) && std::fabs(std::remainder(aa - ba, 360.0)) <= angleTol;
-}
-
-// A copy of an element to try values on, with every value and flag the conversion reads.
-std::unique_ptr<QVHorizontalElement> TrialCopy(const QVHorizontalElement& e)
-{
-    std::unique_ptr<QVHorizontalElement> copy(e.Clone());
-    if (e.GetElementType() == 0)
-        static_cast<QVAlignmentLine&>(*copy).SetHasDirection(static_cast<const QVAlignmentLine&>(e).HasDirection());
-    return copy;
-}
-
-// Whether the element, with the values completion would store, is read again as the curve placed it,
-// and leaves a point of intersection before it placed as it was (it may turn towards the element's
-// start).
-bool ReadsAgainAsPlaced(const QVHorizontalElement& trial, bool notFirst, const zvl::math::HorizontalAlignment& curve,
-                        int index)
-{
-    std::int32_t status = QVConversionNoInput;
-    const std::unique_ptr<zvl::math::HorizontalElement> again(ConvertHorizontalElement(&trial, notFirst, status));
-    if (!again || status != QVConversionOk || !again->HasFiniteValues())
-        return false;
-    const Origin o = OriginOf(curve, index);
-    const zvl::math::HorizontalElement* placed = curve.GetElement(index);
-    // Only a point of intersection reads the element after it, and those store nothing.
-    if (!placed || !again->Resolve(o.x, o.y, o.azimuth, o.station, nullptr) || !SamePlacement(*placed, *again))
-        return false;
     const zvl::math::HorizontalElement* before = index > 0 ? curve.GetElement(index - 1) : nullptr;
     if (!before || before->GetKind() != 3)
         return true;
     const std::unique_ptr<zvl::math::HorizontalElement> pi(before->Clone());
-    const Origin po = OriginOf(curve, index - 1);
-    return pi->Resolve(po.x, po.y, po.azimuth, po.station, again.get()) && SamePlacement(*before, *pi);
+    const Origin o = OriginOf(curve, index - 1);
+    if (!pi->Resolve(o.x, o.y, o.azimuth, o.station, &next))
+        return false;
+    double ax = 0.0, ay = 0.0, aa = 0.0, bx = 0.0, by = 0.0, ba = 0.0;
+    before->GetResolvedEnd(ax, ay, aa);
+    pi->GetResolvedEnd(bx, by, ba);
+    return ax == bx && ay == by && aa == ba && before->GetResolvedLength() == pi->GetResolvedLength();
+}
+
+// The value a fill sets, else the element's own.
+template <class E>
+double ValueAfter(const E& e, const Fill& f, int index)
+{
+    for (int k = 0; k < f.valueCount; ++k)
+        if (f.values[static_cast<std::size_t>(k)].index == index)
+            return f.values[static_cast<std::size_t>(k)].value;
+    return e.GetValue(index);
+}
+
+template <class E>
+const QVCoord2D* PointAfter(const E& e, const Fill& f, int index, QVCoord2D& scratch)
+{
+    for (int k = 0; k < f.pointCount; ++k)
+        if (const Fill::Point& p = f.points[static_cast<std::size_t>(k)]; p.index == index)
+        {
+            scratch = QVCoord2D(p.x, p.y);
+            return &scratch;
+        }
+    return HasPoint(e, index) ? &e.GetPoint(index) : nullptr;
+}
+
+// How a chained element reads again, from the values its conversion read before, without converting
+// it again: a chained arc or spiral runs the length and radii it holds from the previous end (its
+// points and directions are not read), a chained line its length, or the chord of its two points
+// (which a point of intersection before it turns towards). Empty where that does not settle it: a
+// stored length or radius other than the one read (a spiral built from its two directions).
+template <class E>
+std::optional<Reading> ReadChainedAgain(const E& e, const Fill& f, const zvl::math::HorizontalElement& converted,
+                                        const Joint& j, const zvl::math::HorizontalAlignment& curve, int index)
+{
+    Reading r;
+    r.same = true;
+    r.disagreement = 0.0;
+    if constexpr (std::is_same_v<E, QVAlignmentArc>)
+    {
+        // An arc built from its points holds its start, which a point of intersection before it turns
+        // towards; read from its length and radius it holds none.
+        const auto& read = static_cast<const zvl::math::ArcElement&>(converted).GetCurve();
+        if (converted.HasStartPoint() || std::fabs(ValueAfter(e, f, 0)) != read.GetLength() ||
+            std::fabs(ValueAfter(e, f, 1)) != read.GetRadius())
+            return std::nullopt;
+    }
+    else if constexpr (std::is_same_v<E, QVAlignmentSpiral>)
+    {
+        if (std::fabs(ValueAfter(e, f, 0)) != static_cast<const zvl::math::Spiral&>(converted).GetCurve().GetLength())
+            return std::nullopt;
+    }
+    else
+    {
+        QVCoord2D s0, s1;
+        const QVCoord2D* p0 = PointAfter(e, f, 0, s0);
+        const QVCoord2D* p1 = PointAfter(e, f, 1, s1);
+        if (!f.AddsPoint(0) && !f.AddsPoint(1))
+        {
+            double read = 0.0;
+            return converted.GetLength(read) && ValueAfter(e, f, 1) == (p0 && p1 ? e.GetValue(1) : read)
+                       ? std::optional<Reading>(std::move(r))
+                       : std::nullopt;
+        }
+        if (p0 && p1)
+        {
+            zvl::math::Line pair;
+            pair.SetPoints(p0->x, p0->y, p1->x, p1->y);
+            double chord = 0.0;
+            if (!pair.GetLength(chord))
+                return std::nullopt;
+            r.disagreement = std::fabs(chord - j.length);
+            r.same = r.disagreement <= zvl::math::PositionRounding(ScaleOf(j), 0.0, j.length);
+        }
+        if (r.same && f.AddsPoint(0))
+        {
+            zvl::math::Line lead;
+            lead.SetStartPoint(p0->x, p0->y);
+            r.turnsPointOfIntersection = !PointOfIntersectionKeeps(curve, index, lead);
+            r.same = !r.turnsPointOfIntersection;
+        }
+    }
+    return r;
+}
+
+// Tries a fill: from what the conversion read of a chained element where that settles it, else on a
+// fresh element holding what the conversion reads of e, converted again.
+template <class E>
+Reading TryFill(const E& e, const Fill& f, bool notFirst, const zvl::math::HorizontalElement& converted,
+                const Joint& j, const zvl::math::HorizontalAlignment& curve, int index)
+{
+    if (!converted.HasOwnStart())
+        if (std::optional<Reading> quick = ReadChainedAgain(e, f, converted, j, curve, index))
+            return std::move(*quick);
+    E trial;
+    CopyReadValues(e, trial);
+    Apply(f, trial);
+    Reading r = ReadAgain(trial, notFirst, converted, j);
+    if (r.same && r.again->HasStartPoint() != converted.HasStartPoint() &&
+        !PointOfIntersectionKeeps(curve, index, *r.again))
+    {
+        r.same = false;
+        r.turnsPointOfIntersection = true;
+    }
+    return r;
+}
+
+// Names of what a fill gives that the element lacked.
+template <class E>
+std::string MissingFilled(const E& e, const Fill& f, const Fill& kept)
+{
+    std::string out;
+    auto add = [&](const char* what) { out += (out.empty() ? "" : ", ") + std::string(what); };
+    const int endIndex = e.GetElementType() == 1 ? 2 : 1;
+    if (f.AddsPoint(0) && !kept.AddsPoint(0))
+        add("start point");
+    if (f.AddsPoint(endIndex) && !kept.AddsPoint(endIndex))
+        add("end point");
+    if (e.GetElementType() == 1 && f.AddsPoint(1) && !kept.AddsPoint(1))
+        add("centre");
+    if constexpr (std::is_same_v<E, QVAlignmentLine>)
+    {
+        if (!e.HasDirection() && f.SetsValue(0) && !kept.SetsValue(0))
+            add("direction");
+        if (e.GetValue(1) == 0.0 && f.SetsValue(1) && !kept.SetsValue(1))
+            add("length");
+    }
+    else if constexpr (std::is_same_v<E, QVAlignmentArc>)
+    {
+        if (!e.IsValueSet(3) && f.SetsValue(3) && !kept.SetsValue(3))
+            add("direction");
+        if (!e.IsValueSet(0) && f.SetsValue(0) && !kept.SetsValue(0))
+            add("length");
+    }
+    else
+    {
+        if (e.GetValue(0) == 0.0 && f.SetsValue(0) && !kept.SetsValue(0))
+            add("length");
+    }
+    return out;
+}
+
+// Where a completed element is: its part (index among the horizontal parts, and name) and index.
+struct Place
+{
+    std::int32_t part = 0;
+    const QVHorizontalAlignment* partObject = nullptr;
+    std::int32_t element = 0;
+};
+
+void LogWarning(int line, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void LogWarning(int line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    zvl::LogRecordV(kSource, line, zvl::LogLevelWarning, format, args);
+    va_end(args);
+}
+
+const char* PointName(std::uint32_t type, int index)
+{
+    if (index == 0)
+        return "start point";
+    return type == 1 && index == 1 ? "centre" : "end point";
+}
+
+// Stores the fill when the element reads again as the curve placed it. Otherwise it tries the fill
+// without the start and end points. What is left unfilled is logged: what, and by how much the
+// element's own data disagree, or how near its ends lie.
+template <class E>
+void StoreChecked(E& e, const Fill& fill, bool notFirst, const zvl::math::HorizontalElement& converted,
+                  const Joint& j, const zvl::math::HorizontalAlignment& curve, int index, const Place& where)
+{
+    const Reading full = TryFill(e, fill, notFirst, converted, j, curve, index);
+    Fill kept = fill;
+    if (!full.same)
+    {
+        const int endIndex = e.GetElementType() == 1 ? 2 : 1;
+        kept = fill.WithoutEnds(0, endIndex);
+        if (kept.pointCount == fill.pointCount || !TryFill(e, kept, notFirst, converted, j, curve, index).same)
+            kept = Fill();
+    }
+    const std::string left = full.same ? std::string() : MissingFilled(e, fill, kept);
+    const int partIndex = static_cast<int>(where.part), elementIndex = static_cast<int>(where.element);
+    if (!left.empty() && full.turnsPointOfIntersection)
+        LogWarning(kLineLeftUnfilled,
+                   "horizontal part %d \"%ls\", element %d: %s left unfilled, a point of intersection before it would "
+                   "turn otherwise",
+                   partIndex, where.partObject->GetName().c_str(), elementIndex, left.c_str());
+    else if (!left.empty())
+        LogWarning(kLineLeftUnfilled, "horizontal part %d \"%ls\", element %d: %s left unfilled, its data disagree by %.6g m",
+                   partIndex, where.partObject->GetName().c_str(), elementIndex, left.c_str(), full.disagreement);
+    if (kept.withheld >= 0)
+        LogWarning(kLineLeftUnfilled,
+                   "horizontal part %d \"%ls\", element %d: %s left unfilled, its ends lie within rounding of each other (%.6g m)",
+                   partIndex, where.partObject->GetName().c_str(), elementIndex,
+                   PointName(e.GetElementType(), kept.withheld), std::hypot(j.x1 - j.x0, j.y1 - j.y0));
+    Apply(kept, e);
+}
+
+// The part's start: its data object's position when it has one.
+bool PartStart(const QVHorizontalAlignment& part, double& x, double& y)
+{
+    x = y = 0.0;
+    const QVDataObject* object = part.GetDataObject();
+    const QVCoordRecord* record = object ? object->GetCoordRecord() : nullptr;
+    if (!record || !record->IsXYValid() || !Finite(record->x) || !Finite(record->y))
+        return false;
+    x = record->x;
+    y = record->y;
+    return true;
 }
 
 // Completes the elements of a part from the curve it builds: each element is converted and placed as
 // BuildHorizontalAlignment places it, and takes the values that curve gives it when the element read
-// again with them is placed the same; otherwise it keeps its own. Values that rest on the library's
-// defaults stay unset. An element that does not convert or place keeps its values, and after it the
-// curve starts afresh with nothing known. False when a line, arc or spiral does not convert, has no
-// length, or does not place with finite ends.
-bool CompleteChain(QVHorizontalAlignment& part)
+// again with them is the same within rounding; otherwise it keeps its own, and what it lacks is
+// logged. Values that rest on the library's defaults stay unset. An element that does not convert or
+// place keeps its values, and after it the curve starts afresh with nothing known. False when a
+// line, arc or spiral does not convert, has no length, or does not place with finite ends.
+bool CompleteChain(QVHorizontalAlignment& part, std::int32_t partIndex)
 {
     bool result = true;
     double x = 0.0, y = 0.0;
@@ -480,10 +817,33 @@ bool CompleteChain(QVHorizontalAlignment& part)
             continue;
         }
         const Footing start = StartFooting(e, *converted, previous);
-        const std::unique_ptr<QVHorizontalElement> trial = TrialCopy(e);
-        previous = Store(*trial, *placed, joint, start);
-        if (type > 2 || ReadsAgainAsPlaced(*trial, i > 0, *curve, i - base))
-            Store(e, *placed, joint, start);
+        previous = EndFooting(*placed, start);
+        const Place where{partIndex, &part, i};
+        const int index = i - base;
+        const bool readsPair = converted->HasOwnStart();
+        switch (type)
+        {
+        case 0:
+        {
+            auto& line = static_cast<QVAlignmentLine&>(e);
+            StoreChecked(line, PlanLine(line, joint, start, readsPair), i > 0, *converted, joint, *curve, index, where);
+            break;
+        }
+        case 1:
+        {
+            auto& arc = static_cast<QVAlignmentArc&>(e);
+            const auto& placedArc = static_cast<const zvl::math::ArcElement&>(*placed);
+            StoreChecked(arc, PlanArc(arc, placedArc, joint, start, readsPair), i > 0, *converted, joint, *curve, index, where);
+            break;
+        }
+        case 2:
+        {
+            auto& spiral = static_cast<QVAlignmentSpiral&>(e);
+            StoreChecked(spiral, PlanSpiral(spiral, joint, start, readsPair), i > 0, *converted, joint, *curve, index, where);
+            break;
+        }
+        default: break;
+        }
     }
     return result;
 }
@@ -617,10 +977,12 @@ QVAlignmentSpiral* CreateSpiral(const QVCoord2D& start, double length, double ra
 bool QVAlignmentPartsDictionary::CompleteHorizontalElements()
 {
     bool result = true;
+    std::int32_t index = 0;
     for (QVAlignmentPart* part : m_parts[QVPartHorizontal])
     {
-        if (QVHorizontalAlignment* horizontal = Horizontal(part); horizontal && !CompleteChain(*horizontal))
+        if (QVHorizontalAlignment* horizontal = Horizontal(part); horizontal && !CompleteChain(*horizontal, index))
             result = false;
+        ++index;
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "qvUtils/QVGeometryUtils.h"
 #include "support/CurveCheck.h"
 #include "support/LogCapture.h"
+#include "support/SurveyPlaces.h"
 #include "zvlmath/Alignment.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,23 @@ std::vector<std::string> Snapshots(const QVHorizontalAlignment& part)
     return out;
 }
 
+struct Place
+{
+    double x, y;
+};
+
+// The survey places, each as it is and moved by digits below the metre.
+std::vector<Place> AtSurveyPlaces()
+{
+    std::vector<Place> out;
+    for (const qvtest::SurveyPlace& p : qvtest::kSurveyPlaces)
+    {
+        out.push_back({p.x, p.y});
+        out.push_back({p.x + 12345.678, p.y + 23456.789});
+    }
+    return out;
+}
+
 QVAlignmentLine* GivenLine(double x, double y, double direction, double length)
 {
     auto* line = new QVAlignmentLine();
@@ -141,8 +159,26 @@ std::uint64_t MaskOf(const QVHorizontalElement& e)
     }
 }
 
-// Each point completion added lies where the curve built before completion puts it: an element's
-// start, its end, an arc's centre.
+template <class E>
+const QVCoord2D& PointOf(const QVHorizontalElement& e, int k)
+{
+    return static_cast<const E&>(e).GetPoint(k);
+}
+
+const QVCoord2D& PointOf(const QVHorizontalElement& e, int k)
+{
+    switch (e.GetElementType())
+    {
+    case 0: return PointOf<QVAlignmentLine>(e, k);
+    case 1: return PointOf<QVAlignmentArc>(e, k);
+    default: return PointOf<QVAlignmentSpiral>(e, k);
+    }
+}
+
+// Each point completion added lies where the curve built before completion puts it, from the
+// element's start: an added start at the curve's start (a line holding only its end: that end less
+// the curve's offset), an added end at the element's start plus the curve's offset, an added centre
+// at the start plus the centre's offset.
 std::string MisplacedPoints(const QVHorizontalAlignment& part, const std::vector<std::uint64_t>& masks,
                             const zvl::math::HorizontalAlignment* curve)
 {
@@ -150,7 +186,8 @@ std::string MisplacedPoints(const QVHorizontalAlignment& part, const std::vector
     for (std::int32_t i = 0; i < part.GetElementCount(); ++i)
     {
         const QVHorizontalElement& e = *part.GetElement(i);
-        const std::uint64_t added = MaskOf(e) & ~masks[static_cast<std::size_t>(i)];
+        const std::uint64_t was = masks[static_cast<std::size_t>(i)];
+        const std::uint64_t added = MaskOf(e) & ~was;
         const zvl::math::HorizontalElement* placed = curve ? curve->GetElement(i) : nullptr;
         if (!added)
             continue;
@@ -165,29 +202,40 @@ std::string MisplacedPoints(const QVHorizontalAlignment& part, const std::vector
         const int endIndex = e.GetElementType() == 1 ? 2 : 1;
         const bool centre = e.GetElementType() == 1 &&
                             static_cast<const zvl::math::ArcElement*>(placed)->GetCentre(cx, cy);
+        auto held = [&](int k) { return (was & (std::uint64_t{1} << k)) != 0; };
+        // The element's start: its own, else the curve's (a line holding its end: set back from it).
+        double sx = first.x, sy = first.y;
+        if (held(0))
+        {
+            sx = PointOf(e, 0).x;
+            sy = PointOf(e, 0).y;
+        }
+        else if (e.GetElementType() == 0 && held(1))
+        {
+            sx = PointOf(e, 1).x - (ex - first.x);
+            sy = PointOf(e, 1).y - (ey - first.y);
+        }
         for (int k = 0; k < 3; ++k)
         {
             if (!(added & (std::uint64_t{1} << k)))
                 continue;
-            double x = first.x, y = first.y;
+            double x = sx, y = sy;
             if (k == endIndex)
             {
-                x = ex;
-                y = ey;
+                x = sx + (ex - first.x);
+                y = sy + (ey - first.y);
             }
             else if (k == 1 && centre)
             {
-                x = cx;
-                y = cy;
+                x = sx + (cx - first.x);
+                y = sy + (cy - first.y);
             }
             else if (k != 0)
             {
                 out += "element " + std::to_string(i) + ": point " + std::to_string(k) + " added\n";
                 continue;
             }
-            const QVCoord2D& p = e.GetElementType() == 0   ? static_cast<const QVAlignmentLine&>(e).GetPoint(k)
-                                 : e.GetElementType() == 1 ? static_cast<const QVAlignmentArc&>(e).GetPoint(k)
-                                                           : static_cast<const QVAlignmentSpiral&>(e).GetPoint(k);
+            const QVCoord2D& p = PointOf(e, k);
             const double tol = qvtest::CurveTolerance(x, y, placed->GetResolvedLength());
             if (!(std::fabs(p.x - x) <= tol && std::fabs(p.y - y) <= tol))
                 out += "element " + std::to_string(i) + ": point " + std::to_string(k) + " off the curve by " +
@@ -297,11 +345,7 @@ TEST(CompletedChainRebuild, LengthsThatAreNoNumbersAreRefused)
 // (before, the rebuilt curve bent by the noise: 739.6 m against 784.7 m for the point below).
 TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
 {
-    struct Case
-    {
-        double x, y;
-    };
-    for (const Case& c : {Case{0.0, 0.0}, Case{512345.678, 4123456.789}, Case{-3012345.5, 9876543.25}})
+    for (const Place& c : AtSurveyPlaces())
     {
         auto* part = new QVHorizontalAlignment();
         part->AddElement(GivenLine(c.x, c.y, 0.0, 100.0));
@@ -320,7 +364,7 @@ TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
         ASSERT_NE(o.before, nullptr);
         ASSERT_NE(o.after, nullptr);
         std::string why;
-        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << c.x << ": " << why;
+        EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << c.x << ", " << c.y << ": " << why;
     }
 }
 
@@ -382,7 +426,7 @@ TEST(CompletedChainRebuild, FullCircleFromItsCentreKeepsItsRadius)
 // points completion adds to the elements after it lie on the built curve, and the curve is rebuilt.
 TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
 {
-    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{498765.25, 4501234.5}, std::pair{702345.5, 9876543.0}})
+    for (const auto& [x, y] : AtSurveyPlaces())
     {
         auto* part = new QVHorizontalAlignment();
         part->AddElement(GivenLine(x, y, 0.0, 100.0));
@@ -408,6 +452,43 @@ TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
         EXPECT_TRUE(qvtest::SameCurve(*o.before, *o.after, &why)) << x << ": " << why;
         EXPECT_EQ(o.misplaced, "") << x;
         EXPECT_TRUE(arc->IsPointSet(0) && arc->IsPointSet(2)) << x;
+    }
+}
+
+// A chained arc given by its start, centre and end after a point of intersection: built from its
+// points it holds its start, which the point of intersection turns towards; read from a length and
+// radius it would hold none, and the point of intersection would turn otherwise. Completion leaves
+// its length and directions, logs it, and the curve is rebuilt (found by the fuzz target).
+TEST(CompletedChainRebuild, ArcFromItsPointsAfterAPointOfIntersection)
+{
+    for (const auto& [x, y] : AtSurveyPlaces())
+    {
+        auto* part = new QVHorizontalAlignment();
+        part->AddElement(GivenLine(x, y, 0.0, 100.0));
+        auto* pi = new QVAlignmentPI();
+        pi->SetPoint(QVCoord2D(x, y + 600.0));
+        pi->SetValue(0, 300.0);
+        part->AddElement(pi);
+        auto* arc = new QVAlignmentArc();
+        arc->SetChained();
+        arc->SetStartPoint(x + 400.0, y + 1000.0, zvl::WString(L"PC"));
+        arc->SetPoint(1, x + 400.0 - 250.0, y + 1000.0 + 250.0, zvl::WString());
+        arc->SetEndPoint(x + 400.0 - 250.0 + 250.0 * std::sqrt(2.0), y + 1000.0 + 250.0, zvl::WString());
+        part->AddElement(arc);
+        part->AddElement(ChainedLine(60.0));
+        std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
+        QVAlignmentPartsDictionary parts;
+        parts.AddPart(part);
+        qvtest::LogCapture log;
+        ASSERT_TRUE(parts.CompleteHorizontalElements()) << x;
+        std::unique_ptr<zvl::math::HorizontalAlignment> after(BuildHorizontalAlignment(part));
+        ASSERT_TRUE(before && after) << x;
+        std::string why;
+        EXPECT_TRUE(qvtest::SameCurve(*before, *after, &why)) << x << ", " << y << ": " << why;
+        EXPECT_FALSE(arc->IsValueSet(0)) << x;
+        ASSERT_EQ(log.Count("qvObjects/QVAlignmentPartsDictionary", 406), 1u) << x;
+        EXPECT_TRUE(log.HasMessage(L"element 2: direction, length left unfilled, a point of intersection before it"))
+            << log.Records().front().message.ToUtf8();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "zvlmath/Alignment.h"
+#include "zvlmath/Rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,7 @@ TEST(SpiralAccuracy, OffsetsMatchALongDoubleReference)
             EvaluatePiece(p, s, x, y, az);
             long double rx = 0.0L, ry = 0.0L;
             Reference(p, s, rx, ry);
-            const double bound = 1e-9 * c.length / 1000.0 + 0.5 * std::nextafter(std::fabs(x) + std::fabs(y), kInf) -
-                                 0.5 * (std::fabs(x) + std::fabs(y));
+            const double bound = 1e-9 * c.length / 1000.0 + 0.5 * zvl::math::Ulp(std::fabs(x) + std::fabs(y));
             EXPECT_LE(std::fabs(static_cast<long double>(x) - rx), bound) << c.name << " at " << s;
             EXPECT_LE(std::fabs(static_cast<long double>(y) - ry), bound) << c.name << " at " << s;
         }
