@@ -7,6 +7,7 @@
 
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVGeometryUtils.h"
+#include "support/AlignmentLines.h"
 #include "support/CurveCheck.h"
 #include "support/LogCapture.h"
 #include "zvlmath/Alignment.h"
@@ -23,23 +24,6 @@ namespace {
 
 constexpr double kEast = 500000.123, kNorth = 4500000.456;
 
-QVAlignmentLine* OwnLine(double x, double y, double direction, double length)
-{
-    auto* line = new QVAlignmentLine();
-    line->SetStartPoint(x, y, zvl::WString());
-    line->SetValue(0, direction);
-    line->SetValue(1, length);
-    return line;
-}
-
-QVAlignmentLine* ChainedLine(double length)
-{
-    auto* line = new QVAlignmentLine();
-    line->SetChained();
-    line->SetValue(1, length);
-    return line;
-}
-
 // A first line of the given length with its own start and direction, then twenty chained 1,000 m
 // lines; completed.
 struct Completed
@@ -53,9 +37,9 @@ std::unique_ptr<Completed> TwentyKilometres(double firstLength)
 {
     auto c = std::make_unique<Completed>();
     c->part = new QVHorizontalAlignment();
-    c->part->AddElement(OwnLine(kEast, kNorth, 31.0, firstLength));
+    c->part->AddElement(qvtest::LineFrom(kEast, kNorth, 31.0, firstLength));
     for (int i = 0; i < 20; ++i)
-        c->part->AddElement(ChainedLine(1000.0));
+        c->part->AddElement(qvtest::ChainedLine(1000.0));
     c->before.reset(BuildHorizontalAlignment(c->part));
     c->parts.AddPart(c->part);
     qvtest::LogCapture quiet;
@@ -132,17 +116,17 @@ TEST(CurveCheck, GoesOnAfterAnElementOfNoLength)
     {
         auto build = [&](int changed, double longer) {
             QVHorizontalAlignment part;
-            part.AddElement(OwnLine(kEast, kNorth, 0.0, 100.0));
-            part.AddElement(ChainedLine(tiny));
+            part.AddElement(qvtest::LineFrom(kEast, kNorth, 0.0, 100.0));
+            part.AddElement(qvtest::ChainedLine(tiny));
             auto* pi = new QVAlignmentPI();
             pi->SetPoint(QVCoord2D(kEast, kNorth + 600.0));
             pi->SetValue(0, 300.0);
             part.AddElement(pi);
-            auto* lead = ChainedLine(500.0 + (changed == 3 ? longer : 0.0));
+            auto* lead = qvtest::ChainedLine(500.0 + (changed == 3 ? longer : 0.0));
             lead->SetStartPoint(kEast + 400.0, kNorth + 1000.0, zvl::WString());
             part.AddElement(lead);
             for (int i = 4; i < 9; ++i)
-                part.AddElement(ChainedLine(1000.0 + (changed == i ? longer : 0.0)));
+                part.AddElement(qvtest::ChainedLine(1000.0 + (changed == i ? longer : 0.0)));
             return std::unique_ptr<zvl::math::HorizontalAlignment>(BuildHorizontalAlignment(&part));
         };
         const std::unique_ptr<zvl::math::HorizontalAlignment> a = build(-1, 0.0);
@@ -163,15 +147,15 @@ TEST(CurveCheck, SeesAStartMovedByAMillimetre)
 {
     auto build = [](double moved) {
         QVHorizontalAlignment part;
-        part.AddElement(OwnLine(kEast, kNorth, 31.0, 100.0));
+        part.AddElement(qvtest::LineFrom(kEast, kNorth, 31.0, 100.0));
         for (int i = 0; i < 10; ++i)
-            part.AddElement(ChainedLine(1000.0));
+            part.AddElement(qvtest::ChainedLine(1000.0));
         const std::unique_ptr<zvl::math::HorizontalAlignment> plain(BuildHorizontalAlignment(&part));
         double x = 0.0, y = 0.0, az = 0.0;
         plain->GetElement(10)->GetResolvedEnd(x, y, az);
-        part.AddElement(OwnLine(x + moved, y, 90.0, 500.0));
+        part.AddElement(qvtest::LineFrom(x + moved, y, 90.0, 500.0));
         for (int i = 0; i < 5; ++i)
-            part.AddElement(ChainedLine(1000.0));
+            part.AddElement(qvtest::ChainedLine(1000.0));
         return std::unique_ptr<zvl::math::HorizontalAlignment>(BuildHorizontalAlignment(&part));
     };
     const std::unique_ptr<zvl::math::HorizontalAlignment> a = build(0.0);

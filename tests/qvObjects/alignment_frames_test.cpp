@@ -7,6 +7,7 @@
 
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVGeometryUtils.h"
+#include "support/AlignmentLines.h"
 #include "support/CurveCheck.h"
 #include "support/LogCapture.h"
 #include "support/SurveyPlaces.h"
@@ -50,7 +51,7 @@ bool Chance(std::mt19937& rng, double p) { return Uniform(rng, 0.0, 1.0) < p; }
 double Millimetre(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 // One element of a chain: what the data give of it, before any point is taken from the curve.
-struct Spec
+struct Plan
 {
     int type = 0;  // 0 line, 1 arc, 2 spiral
     double length = 0.0, r1 = 0.0, r2 = 0.0;
@@ -63,10 +64,10 @@ struct Chain
 {
     double x = 0.0, y = 0.0, direction = 0.0;  // the first line's start and direction
     bool millimetre = false;
-    std::vector<Spec> specs;
+    std::vector<Plan> plans;
 };
 
-QVHorizontalElement* MakeElement(const Spec& s, bool first, double direction)
+QVHorizontalElement* MakeElement(const Plan& s, bool first, double direction)
 {
     switch (s.type)
     {
@@ -115,9 +116,9 @@ QVHorizontalElement* MakeElement(const Spec& s, bool first, double direction)
 QVHorizontalAlignment* Translated(const Chain& chain, double dx, double dy)
 {
     QVHorizontalAlignment full;
-    for (std::size_t i = 0; i < chain.specs.size(); ++i)
+    for (std::size_t i = 0; i < chain.plans.size(); ++i)
     {
-        Spec s = chain.specs[i];
+        Plan s = chain.plans[i];
         s.noLength = false;
         QVHorizontalElement* e = MakeElement(s, i == 0, chain.direction);
         if (i == 0)
@@ -127,9 +128,9 @@ QVHorizontalAlignment* Translated(const Chain& chain, double dx, double dy)
     const std::unique_ptr<zvl::math::HorizontalAlignment> curve(BuildHorizontalAlignment(&full));
     auto given = [&](double v, double offset) { return (chain.millimetre ? Millimetre(v) : v) + offset; };
     auto* part = new QVHorizontalAlignment();
-    for (std::size_t i = 0; i < chain.specs.size(); ++i)
+    for (std::size_t i = 0; i < chain.plans.size(); ++i)
     {
-        const Spec& s = chain.specs[i];
+        const Plan& s = chain.plans[i];
         QVHorizontalElement* e = MakeElement(s, i == 0, chain.direction);
         const zvl::math::HorizontalElement* placed = curve->GetElement(static_cast<int>(i));
         const zvl::math::CurvePiece& first = placed->GetPieces().front();
@@ -159,9 +160,9 @@ QVHorizontalAlignment* Translated(const Chain& chain, double dx, double dy)
     return part;
 }
 
-Spec RandomSpec(std::mt19937& rng, bool first, double shortest, double longest)
+Plan RandomPlan(std::mt19937& rng, bool first, double shortest, double longest)
 {
-    Spec s;
+    Plan s;
     s.type = first ? 0 : static_cast<int>(rng() % 3);
     s.right = rng() & 1;
     const double r = LogUniform(rng, 50.0, 5000.0);
@@ -185,9 +186,9 @@ Spec RandomSpec(std::mt19937& rng, bool first, double shortest, double longest)
     return s;
 }
 
-// Fills a spec's points and missing length: about 30 % of lengths left to the points or the
+// Fills a plan's points and missing length: about 30 % of lengths left to the points or the
 // parameter, half of the points held.
-void HoldPoints(std::mt19937& rng, Spec& s, bool first, double pointShare)
+void HoldPoints(std::mt19937& rng, Plan& s, bool first, double pointShare)
 {
     s.noLength = !first && Chance(rng, 0.3);
     s.start = first || Chance(rng, pointShare);
@@ -210,21 +211,13 @@ Chain RandomChain(std::mt19937& rng, bool millimetre)
     const int count = 2 + static_cast<int>(rng() % 6);
     for (int i = 0; i < count; ++i)
     {
-        Spec s = RandomSpec(rng, i == 0, 0.001, 1000.0);
+        Plan s = RandomPlan(rng, i == 0, 0.001, 1000.0);
         HoldPoints(rng, s, i == 0, 0.5);
         if (i == 0)
             s.end = s.length >= kDirectionChord && Chance(rng, 0.5);
-        c.specs.push_back(s);
+        c.plans.push_back(s);
     }
     return c;
-}
-
-QVAlignmentLine* ChainedLineOf(double length)
-{
-    auto* line = new QVAlignmentLine();
-    line->SetChained();
-    line->SetValue(1, length);
-    return line;
 }
 
 // Completes the part alone in a dictionary; the messages of what completion left unfilled.
@@ -300,7 +293,7 @@ std::vector<Held> HeldOf(const QVHorizontalElement& e)
 std::string Describe(const Chain& c)
 {
     std::string out = "chain at " + std::to_string(c.x) + ", " + std::to_string(c.y) + (c.millimetre ? " (mm)" : "");
-    for (const Spec& s : c.specs)
+    for (const Plan& s : c.plans)
         out += "\n  type " + std::to_string(s.type) + " length " + std::to_string(s.length) + " r " +
                std::to_string(s.r1) + "/" + std::to_string(s.r2) + (s.start ? " start" : "") + (s.end ? " end" : "") +
                (s.centre ? " centre" : "") + (s.noLength ? " no length" : "");
@@ -325,18 +318,18 @@ TEST(CompletionAtSurveyCoordinates, ChainedLineHoldingItsPointsAndLength)
             chain.x = frame.x;
             chain.y = frame.y;
             chain.direction = Uniform(rng, 0.0, 360.0);
-            Spec first;
+            Plan first;
             first.length = 100.0;
             first.start = true;
-            Spec line;
+            Plan line;
             line.length = Uniform(rng, 20.0, 500.0);
             line.start = line.end = true;
-            Spec arc;
+            Plan arc;
             arc.type = 1;
             arc.length = 150.0;
             arc.r1 = 600.0;
             arc.right = rng() & 1;
-            chain.specs = {first, line, arc};
+            chain.plans = {first, line, arc};
             QVHorizontalAlignment* part = Translated(chain, 0.0, 0.0);
             const std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
             QVAlignmentPartsDictionary parts;
@@ -425,9 +418,9 @@ Chain LongChain(unsigned seed, bool millimetre)
     c.millimetre = millimetre;
     for (int i = 0; i < 200; ++i)
     {
-        Spec s = RandomSpec(rng, i == 0, 10.0, 500.0);
+        Plan s = RandomPlan(rng, i == 0, 10.0, 500.0);
         HoldPoints(rng, s, i == 0, 0.5);
-        c.specs.push_back(s);
+        c.plans.push_back(s);
     }
     return c;
 }
@@ -577,7 +570,7 @@ TEST(CompletionAtSurveyCoordinates, DataThatDisagreeAreLeftAndLogged)
     tiny->SetValue(0, 45.0);
     tiny->SetValue(1, 1e-9);
     part->AddElement(tiny);
-    part->AddElement(ChainedLineOf(200.0));
+    part->AddElement(qvtest::ChainedLine(200.0));
     const std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
     QVAlignmentPartsDictionary parts;
     std::vector<std::string> left;

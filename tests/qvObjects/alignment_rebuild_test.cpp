@@ -6,6 +6,7 @@
 
 #include "qvObjects/QVObjects.h"
 #include "qvUtils/QVGeometryUtils.h"
+#include "support/AlignmentLines.h"
 #include "support/CurveCheck.h"
 #include "support/LogCapture.h"
 #include "support/SurveyPlaces.h"
@@ -107,23 +108,6 @@ std::vector<Place> AtSurveyPlaces()
         out.push_back({p.x + 12345.678, p.y + 23456.789});
     }
     return out;
-}
-
-QVAlignmentLine* GivenLine(double x, double y, double direction, double length)
-{
-    auto* line = new QVAlignmentLine();
-    line->SetStartPoint(x, y, zvl::WString(L"POB"));
-    line->SetValue(0, direction);
-    line->SetValue(1, length);
-    return line;
-}
-
-QVAlignmentLine* ChainedLine(double length)
-{
-    auto* line = new QVAlignmentLine();
-    line->SetChained();
-    line->SetValue(1, length);
-    return line;
 }
 
 QVAlignmentSpiral* ChainedSpiral(double length, double r1, double r2, bool right)
@@ -289,10 +273,10 @@ TEST(CompletedChainRebuild, SpiralsThatRunNoLength)
         {
             const std::string label = std::string(c.label) + (right ? " right" : " left");
             auto* part = new QVHorizontalAlignment();
-            part->AddElement(GivenLine(312345.6, 7123456.7, 45.0, 100.0));
+            part->AddElement(qvtest::LineFrom(312345.6, 7123456.7, 45.0, 100.0, zvl::WString(L"POB")));
             auto* spiral = ChainedSpiral(c.length, 0.0, c.endRadius, right);
             part->AddElement(spiral);
-            part->AddElement(ChainedLine(50.0));
+            part->AddElement(qvtest::ChainedLine(50.0));
             Outcome o = CompleteAndRebuild(part);
             ASSERT_TRUE(o.completed) << label;
             ASSERT_NE(o.before, nullptr) << label;
@@ -319,9 +303,9 @@ TEST(CompletedChainRebuild, LengthsThatAreNoNumbersAreRefused)
     for (const double length : {kNaN, -kNaN, kInf, -kInf})
     {
         auto* part = new QVHorizontalAlignment();
-        part->AddElement(GivenLine(312345.6, 7123456.7, 45.0, 100.0));
+        part->AddElement(qvtest::LineFrom(312345.6, 7123456.7, 45.0, 100.0, zvl::WString(L"POB")));
         part->AddElement(ChainedSpiral(length, 0.0, 350.0, true));
-        part->AddElement(ChainedLine(50.0));
+        part->AddElement(qvtest::ChainedLine(50.0));
         Outcome o = CompleteAndRebuild(part);
         EXPECT_FALSE(o.completed) << length;
         EXPECT_EQ(o.before, nullptr) << length;
@@ -330,7 +314,7 @@ TEST(CompletedChainRebuild, LengthsThatAreNoNumbersAreRefused)
     }
     // A length derived from the spiral parameter that overflows is refused the same way.
     auto* part = new QVHorizontalAlignment();
-    part->AddElement(GivenLine(512345.6, 4123456.7, 10.0, 100.0));
+    part->AddElement(qvtest::LineFrom(512345.6, 4123456.7, 10.0, 100.0, zvl::WString(L"POB")));
     auto* spiral = ChainedSpiral(0.0, 0.0, 1e-300, true);
     spiral->SetValue(7, 1e200);
     part->AddElement(spiral);
@@ -348,7 +332,7 @@ TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
     for (const Place& c : AtSurveyPlaces())
     {
         auto* part = new QVHorizontalAlignment();
-        part->AddElement(GivenLine(c.x, c.y, 0.0, 100.0));
+        part->AddElement(qvtest::LineFrom(c.x, c.y, 0.0, 100.0, zvl::WString(L"POB")));
         static_cast<QVAlignmentLine*>(part->GetElement(0))->SetEndPoint(c.x, c.y + 100.0, zvl::WString());
         auto* pi = new QVAlignmentPI();
         pi->SetPoint(QVCoord2D(c.x - 500.0, c.y - 445.0));
@@ -359,7 +343,7 @@ TEST(CompletedChainRebuild, PointOfIntersectionWithoutAForwardTangent)
         auto* line = new QVAlignmentLine();
         line->SetValue(1, 0.0);
         part->AddElement(line);
-        part->AddElement(ChainedLine(80.0));
+        part->AddElement(qvtest::ChainedLine(80.0));
         Outcome o = CompleteAndRebuild(part);
         ASSERT_NE(o.before, nullptr);
         ASSERT_NE(o.after, nullptr);
@@ -376,14 +360,14 @@ TEST(CompletedChainRebuild, LineOfNoLengthKeepsItsDirection)
     for (const bool startGiven : {true, false})
     {
         auto* part = new QVHorizontalAlignment();
-        part->AddElement(GivenLine(712345.25, 5123456.5, 30.0, 50.0));
+        part->AddElement(qvtest::LineFrom(712345.25, 5123456.5, 30.0, 50.0, zvl::WString(L"POB")));
         auto* line = new QVAlignmentLine();
         if (startGiven)
             line->SetStartPoint(712345.25 + 25.0, 5123456.5 + 25.0 * std::sqrt(3.0), zvl::WString(L"A"));
         line->SetValue(0, 20.0);
         part->AddElement(line);
         part->AddElement(ChainedSpiral(80.0, 0.0, 300.0, true));
-        part->AddElement(ChainedLine(120.0));
+        part->AddElement(qvtest::ChainedLine(120.0));
         Outcome o = CompleteAndRebuild(part);
         ASSERT_TRUE(o.completed);
         ASSERT_NE(o.after, nullptr);
@@ -410,7 +394,7 @@ TEST(CompletedChainRebuild, FullCircleFromItsCentreKeepsItsRadius)
         arc->SetValue(1, 84.0);
         arc->SetValue(3, -84.0);
         part->AddElement(arc);
-        part->AddElement(ChainedLine(120.0));
+        part->AddElement(qvtest::ChainedLine(120.0));
         Outcome o = CompleteAndRebuild(part);
         ASSERT_TRUE(o.completed);
         ASSERT_NE(o.before, nullptr);
@@ -429,14 +413,14 @@ TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
     for (const auto& [x, y] : AtSurveyPlaces())
     {
         auto* part = new QVHorizontalAlignment();
-        part->AddElement(GivenLine(x, y, 0.0, 100.0));
+        part->AddElement(qvtest::LineFrom(x, y, 0.0, 100.0, zvl::WString(L"POB")));
         auto* pi = new QVAlignmentPI();
         pi->SetPoint(QVCoord2D(x, y + 600.0));
         pi->SetValue(0, 300.0);
         pi->SetValue(1, 40.0);
         pi->SetValue(2, 40.0);
         part->AddElement(pi);
-        auto* line = ChainedLine(150.0);
+        auto* line = qvtest::ChainedLine(150.0);
         line->SetStartPoint(x + 400.0, y + 1000.0, zvl::WString(L"T"));
         part->AddElement(line);
         auto* arc = new QVAlignmentArc();
@@ -444,7 +428,7 @@ TEST(CompletedChainRebuild, PointOfIntersectionTurningTowardsTheNextStart)
         arc->SetValue(0, 80.0);
         arc->SetValue(1, 250.0);
         part->AddElement(arc);
-        part->AddElement(ChainedLine(60.0));
+        part->AddElement(qvtest::ChainedLine(60.0));
         Outcome o = CompleteAndRebuild(part);
         ASSERT_TRUE(o.completed);
         ASSERT_NE(o.after, nullptr);
@@ -464,7 +448,7 @@ TEST(CompletedChainRebuild, ArcFromItsPointsAfterAPointOfIntersection)
     for (const auto& [x, y] : AtSurveyPlaces())
     {
         auto* part = new QVHorizontalAlignment();
-        part->AddElement(GivenLine(x, y, 0.0, 100.0));
+        part->AddElement(qvtest::LineFrom(x, y, 0.0, 100.0, zvl::WString(L"POB")));
         auto* pi = new QVAlignmentPI();
         pi->SetPoint(QVCoord2D(x, y + 600.0));
         pi->SetValue(0, 300.0);
@@ -475,7 +459,7 @@ TEST(CompletedChainRebuild, ArcFromItsPointsAfterAPointOfIntersection)
         arc->SetPoint(1, x + 400.0 - 250.0, y + 1000.0 + 250.0, zvl::WString());
         arc->SetEndPoint(x + 400.0 - 250.0 + 250.0 * std::sqrt(2.0), y + 1000.0 + 250.0, zvl::WString());
         part->AddElement(arc);
-        part->AddElement(ChainedLine(60.0));
+        part->AddElement(qvtest::ChainedLine(60.0));
         std::unique_ptr<zvl::math::HorizontalAlignment> before(BuildHorizontalAlignment(part));
         QVAlignmentPartsDictionary parts;
         parts.AddPart(part);
@@ -519,7 +503,8 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
     {
         auto* part = new QVHorizontalAlignment();
         const double east = uniform(300000.0, 700000.0), north = uniform(100000.0, 9999000.0);
-        part->AddElement(GivenLine(east, north, uniform(0.0, 360.0), pick(5) == 0 ? 0.0 : logUniform(0.001, 1000.0)));
+        part->AddElement(qvtest::LineFrom(east, north, uniform(0.0, 360.0), pick(5) == 0 ? 0.0 : logUniform(0.001, 1000.0),
+                                          zvl::WString(L"POB")));
         std::string label = "trial " + std::to_string(trial);
         for (int i = 0, n = 1 + pick(5); i < n; ++i)
         {
@@ -528,7 +513,7 @@ TEST(CompletedChainRebuild, RandomDegenerateChains)
             {
                 // Some with a start point of their own, which a point of intersection before them
                 // turns towards.
-                auto* line = ChainedLine(length());
+                auto* line = qvtest::ChainedLine(length());
                 if (pick(3) == 0)
                     line->SetStartPoint(east + uniform(-1000.0, 1000.0), north + uniform(-1000.0, 1000.0), zvl::WString());
                 part->AddElement(line);
